@@ -1,0 +1,23 @@
+# Shared by run.sh and test.sh: the packages the project needs and the build.
+
+PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev libjpeg-dev libpng-dev libx11-dev
+          xvfb xauth xdotool xclip x11-utils fonts-wqy-microhei)
+
+install_missing_packages() {
+    local missing=()
+    local p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_project() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j"$(nproc)"
+}

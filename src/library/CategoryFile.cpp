@@ -1,0 +1,45 @@
+#include "CategoryFile.h"
+
+#include "FileOps.h"
+#include "Gb18030.h"
+#include "ProfileDocument.h"
+#include "RunDirectory.h"
+
+#include <QFileInfo>
+
+namespace CategoryFile {
+
+namespace {
+const QString kKey = QStringLiteral("项目文本");
+const QString kPadding = QStringLiteral("       ");
+} // namespace
+
+QString path() { return RunDirectory::path() + QStringLiteral("/配置.ini"); }
+
+QString padded(const QString& name) { return kPadding + name + kPadding; }
+
+QStringList load(const QString& file)
+{
+    const ProfileDocument doc = ProfileDocument::fromText(Gb18030::decode(FileOps::readWholeFile(file)));
+    QStringList items;
+    for (const QString& section : doc.sectionNames())
+        items.append(padded(doc.value(section, kKey, QString())));
+    return items;
+}
+
+bool save(const QString& file, const QStringList& itemTexts, QString* error)
+{
+    if (itemTexts.isEmpty()) {
+        if (!QFileInfo::exists(file) || FileOps::deleteFile(file))
+            return true;
+        if (error)
+            *error = QStringLiteral("无法删除 ") + file;
+        return false;
+    }
+    ProfileDocument doc;
+    for (const QString& item : itemTexts)
+        doc.setValue(item, kKey, item);
+    return FileOps::writeFileAtomically(file, Gb18030::encode(doc.toText()), error);
+}
+
+} // namespace CategoryFile

@@ -1,0 +1,108 @@
+#include "PictureCodecs.h"
+
+#include <QtEndian>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace PictureCodecs {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void failDecoding(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// A truncated file is a damaged file; other warnings (stray bytes) still give the picture.
+void onMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        failDecoding(info);
+}
+
+int scaleNumerator(JDIMENSION width, JDIMENSION height, QSize target)
+{
+    if (!target.isValid())
+        return 8;
+    for (int num = 1; num < 8; ++num)
+        if ((qint64(width) * num + 7) / 8 >= target.width() && (qint64(height) * num + 7) / 8 >= target.height())
+            return num;
+    return 8;
+}
+
+void cmykToRgb(QImage& image, bool inverted)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* pixel = reinterpret_cast<uchar*>(image.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(pixel);
+        for (int x = 0; x < image.width(); ++x, pixel += 4) {
+            int c = pixel[0], m = pixel[1], yy = pixel[2], k = pixel[3];
+            if (!inverted) {
+                c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+            }
+            out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+        }
+    }
+}
+
+// Kept free of C++ objects with destructors, since the error path leaves it by longjmp.
+bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteArray& bytes, QSize target,
+                QImage* image)
+{
+    info->err = jpeg_std_error(&errors->base);
+    errors->base.error_exit = failDecoding;
+    errors->base.emit_message = onMessage;
+    jpeg_create_decompress(info);
+    if (setjmp(errors->jump)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(info, TRUE);
+    if (!pixelCountAllowed(info->image_width, info->image_height)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+    info->out_color_space = cmyk ? JCS_CMYK : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB);
+    info->scale_num = scaleNumerator(info->image_width, info->image_height, target);
+    info->scale_denom = 8;
+    jpeg_start_decompress(info);
+    *image = QImage(int(info->output_width), int(info->output_height), QImage::Format_RGB32);
+    if (image->isNull()) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = image->scanLine(int(info->output_scanline));
+        jpeg_read_scanlines(info, &row, 1);
+    }
+    if (cmyk)
+        cmykToRgb(*image, info->saw_Adobe_marker);
+    jpeg_finish_decompress(info);
+    jpeg_destroy_decompress(info);
+    return true;
+}
+
+} // namespace
+
+QImage decodeJpeg(const QByteArray& bytes, QSize target)
+{
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    QImage image;
+    if (!decodeInto(&info, &errors, bytes, target, &image))
+        return QImage();
+    return image;
+}
+
+} // namespace PictureCodecs

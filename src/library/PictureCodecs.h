@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+// The decoders behind PictureDecoder, each returning a null image on any failure.
+namespace PictureCodecs {
+
+bool pixelCountAllowed(qint64 width, qint64 height);
+
+// Decodes with libjpeg, using its DCT scaling so that the result is the smallest size it offers
+// that still covers `target` (the full size when `target` is invalid).
+QImage decodeJpeg(const QByteArray& bytes, QSize target);
+QImage decodePng(const QByteArray& bytes);
+// 8-bit paletted and 24-bit, RLE encoded.
+QImage decodePcx(const QByteArray& bytes);
+
+} // namespace PictureCodecs

@@ -1,0 +1,131 @@
+#include "PictureDecoder.h"
+
+#include "PictureCodecs.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cstdlib>
+
+namespace PictureCodecs {
+
+bool pixelCountAllowed(qint64 width, qint64 height)
+{
+    // Both factors are below 2^32, so the product cannot overflow 64 bits.
+    return width > 0 && height > 0 && width <= 0xFFFFFFFFLL && height <= 0xFFFFFFFFLL &&
+           width * height <= PictureDecoder::kMaxPixels;
+}
+
+} // namespace PictureCodecs
+
+namespace PictureDecoder {
+
+namespace {
+
+constexpr int kQtAllocationLimitMb = 512;
+
+QImage readWithQt(const QByteArray& bytes, const char* format, bool* animated)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAllocationLimit(kQtAllocationLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && !PictureCodecs::pixelCountAllowed(size.width(), size.height()))
+        return QImage();
+    *animated = reader.supportsAnimation() && reader.imageCount() > 1;
+    return reader.read();
+}
+
+// Qt's BMP reader shows a truncated file as far as it goes; a cut-off file is a damaged one here.
+bool bmpIsComplete(const QByteArray& bytes)
+{
+    if (bytes.size() < 54)
+        return false;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 declaredSize = qFromLittleEndian<quint32>(data + 2);
+    if (declaredSize != 0 && declaredSize > quint64(bytes.size()))
+        return false;
+    const quint32 pixelsAt = qFromLittleEndian<quint32>(data + 10);
+    const qint64 width = qFromLittleEndian<qint32>(data + 18);
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(data + 22)));
+    const int bitsPerPixel = qFromLittleEndian<quint16>(data + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(data + 30);
+    if (compression != 0 || width <= 0 || !PictureCodecs::pixelCountAllowed(width, height))
+        return true; // left to Qt's reader, which checks the rest
+    const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
+    return pixelsAt + stride * height <= bytes.size();
+}
+
+} // namespace
+
+Format detectFormat(const QByteArray& bytes)
+{
+    const auto starts = [&bytes](const char* magic, qsizetype size) {
+        return bytes.size() >= size && std::equal(magic, magic + size, bytes.constData());
+    };
+    if (starts("\xFF\xD8\xFF", 3))
+        return Format::Jpeg;
+    if (starts("\x89PNG\r\n\x1A\n", 8))
+        return Format::Png;
+    if (starts("GIF87a", 6) || starts("GIF89a", 6))
+        return Format::Gif;
+    if (starts("BM", 2))
+        return Format::Bmp;
+    if (starts("\0\0\1\0", 4))
+        return Format::Ico;
+    if (starts("\0\0\2\0", 4))
+        return Format::Cur;
+    if (bytes.size() >= 4 && bytes[0] == '\x0A' && bytes[2] == '\x01')
+        return Format::Pcx;
+    return Format::Unknown;
+}
+
+QSize fitInside(QSize picture, QSize box)
+{
+    if (!box.isValid() || (picture.width() <= box.width() && picture.height() <= box.height()))
+        return picture;
+    return picture.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+Picture decode(const QByteArray& bytes, QSize box)
+{
+    Picture picture;
+    bool animated = false;
+    switch (detectFormat(bytes)) {
+    case Format::Jpeg:
+        picture.image = PictureCodecs::decodeJpeg(bytes, box);
+        break;
+    case Format::Png:
+        picture.image = PictureCodecs::decodePng(bytes);
+        break;
+    case Format::Pcx:
+        picture.image = PictureCodecs::decodePcx(bytes);
+        break;
+    case Format::Bmp:
+        if (bmpIsComplete(bytes))
+            picture.image = readWithQt(bytes, "bmp", &animated);
+        break;
+    case Format::Gif:
+        picture.image = readWithQt(bytes, "gif", &animated);
+        break;
+    case Format::Ico:
+    case Format::Cur:
+        picture.image = readWithQt(bytes, "ico", &animated);
+        break;
+    case Format::Unknown:
+        break;
+    }
+    if (picture.image.isNull())
+        return {};
+    if (animated)
+        picture.animation = bytes;
+    const QSize shown = fitInside(picture.image.size(), box);
+    if (shown != picture.image.size())
+        picture.image = picture.image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
+
+} // namespace PictureDecoder

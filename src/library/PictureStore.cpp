@@ -1,0 +1,417 @@
+#include "PictureStore.h"
+
+#include "FatalReport.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char kFieldsTableSql[] =
+    "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)";
+
+QString typeName(PictureStore::FieldType type)
+{
+    return type == PictureStore::FieldType::Text ? QStringLiteral("text") : QStringLiteral("logical");
+}
+
+QString columnName(int field) { return QStringLiteral("f") + QString::number(field); }
+
+QString recordsTableSql(const QList<PictureStore::Field>& fields)
+{
+    QString sql = QStringLiteral("CREATE TABLE records(number INTEGER PRIMARY KEY");
+    for (const PictureStore::Field& f : fields)
+        sql += QStringLiteral(", ") + columnName(f.number) +
+               (f.type == PictureStore::FieldType::Text ? QStringLiteral(" TEXT NOT NULL DEFAULT ''")
+                                                        : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
+    return sql + u')';
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    // A text ends at its first zero byte.
+    return text ? QString::fromUtf8(text, qsizetype(std::strlen(text))) : QString();
+}
+
+bool execute(sqlite3* db, const char* sql, QString* error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    setError(error, QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
+    sqlite3_free(message);
+    return false;
+}
+
+bool applyKey(sqlite3* db, const QString& password)
+{
+    const QByteArray key = password.toUtf8();
+    return sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK;
+}
+
+const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
+
+} // namespace
+
+void PictureStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void PictureStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+QList<PictureStore::Field> PictureStore::pictureFields()
+{
+    return {{1, QStringLiteral("serial"), FieldType::Text},
+            {2, QStringLiteral("file_name"), FieldType::Text},
+            {3, QStringLiteral("category"), FieldType::Text},
+            {4, QStringLiteral("description"), FieldType::Text},
+            {5, QStringLiteral("favourite"), FieldType::Logical}};
+}
+
+bool PictureStore::create(const QString& file, const QString& password, const QList<Field>& fields, QString* error)
+{
+    if (QFileInfo::exists(file)) {
+        setError(error, QStringLiteral("文件已存在：") + file);
+        return false;
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
+    if (rc != SQLITE_OK) {
+        setError(error, raw ? lastError(raw) : QStringLiteral("cannot create ") + file);
+        return false;
+    }
+    // An empty password makes a plain, unencrypted database (used to test that such a file is refused).
+    if (!password.isEmpty() && !applyKey(db.get(), password)) {
+        setError(error, lastError(db.get()));
+        return false;
+    }
+    QString sql = QStringLiteral("BEGIN; ") + QString::fromLatin1(kFieldsTableSql) + QStringLiteral("; ") +
+                  recordsTableSql(fields) + QStringLiteral("; ");
+    for (const Field& f : fields) {
+        if (f.number < 1) {
+            setError(error, QStringLiteral("field numbers start at 1"));
+            return false;
+        }
+        QString name = f.name;
+        sql += QStringLiteral("INSERT INTO fields VALUES(%1, '%2', '%3'); ")
+                   .arg(f.number)
+                   .arg(name.replace(u'\'', QStringLiteral("''")), typeName(f.type));
+    }
+    sql += QStringLiteral("COMMIT;");
+    return execute(db.get(), sql.toUtf8().constData(), error);
+}
+
+PictureStore::PictureStore() = default;
+PictureStore::~PictureStore() { close(); }
+
+void PictureStore::close()
+{
+    m_readStatements.clear();
+    m_writeStatements.clear();
+    m_db.reset();
+    m_fields.clear();
+    m_count = 0;
+    m_current = 1;
+}
+
+bool PictureStore::open(const QString& file, const QString& password, QString* error)
+{
+    close();
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        setError(error, QStringLiteral("文件不存在"));
+        return false;
+    }
+    if (!info.isFile()) {
+        setError(error, QStringLiteral("这不是一个文件"));
+        return false;
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    m_db.reset(raw);
+    if (rc != SQLITE_OK || !applyKey(raw, password)) {
+        setError(error, QStringLiteral("无法打开文件：") + (raw ? lastError(raw) : QString()));
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(raw, 2000);
+    if (!checkSchema(error)) {
+        close();
+        return false;
+    }
+    QString failure;
+    if (!execute(raw, "PRAGMA synchronous=EXTRA", &failure)) {
+        setError(error, failure);
+        close();
+        return false;
+    }
+    m_current = 1;
+    return true;
+}
+
+bool PictureStore::checkSchema(QString* error)
+{
+    sqlite3* db = m_db.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
+    Statement master(raw);
+    if (rc == SQLITE_NOTADB) {
+        setError(error, QStringLiteral("密码错误或文件已损坏"));
+        return false;
+    }
+    if (rc != SQLITE_OK) {
+        setError(error, QStringLiteral("文件已损坏：") + lastError(db));
+        return false;
+    }
+    QString recordsSql;
+    bool fieldsTable = false;
+    int objects = 0;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        ++objects;
+        const QString type = columnText(raw, 0), name = columnText(raw, 1), sql = columnText(raw, 2);
+        if (type == u"table" && name == u"fields" && sql == QLatin1String(kFieldsTableSql))
+            fieldsTable = true;
+        else if (type == u"table" && name == u"records")
+            recordsSql = sql;
+    }
+    if (rc == SQLITE_NOTADB) {
+        setError(error, QStringLiteral("密码错误或文件已损坏"));
+        return false;
+    }
+    if (rc != SQLITE_DONE) {
+        setError(error, QStringLiteral("文件已损坏：") + lastError(db));
+        return false;
+    }
+    // Exactly our two tables: no views, triggers, indexes or virtual tables of unknown origin.
+    if (objects != 2 || !fieldsTable || recordsSql.isEmpty()) {
+        setError(error, kNotOurStore);
+        return false;
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT number, name, type FROM fields ORDER BY number", -1, &raw, nullptr);
+    Statement fieldRows(raw);
+    QList<Field> fields;
+    while (rc == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW) {
+        const QString type = columnText(raw, 2);
+        if (sqlite3_column_type(raw, 0) != SQLITE_INTEGER || sqlite3_column_int64(raw, 0) < 1 ||
+            sqlite3_column_int64(raw, 0) > 1000 || (type != u"text" && type != u"logical")) {
+            setError(error, kNotOurStore);
+            return false;
+        }
+        fields.append({sqlite3_column_int(raw, 0), columnText(raw, 1),
+                       type == u"text" ? FieldType::Text : FieldType::Logical});
+    }
+    if (rc != SQLITE_OK || recordsSql != recordsTableSql(fields)) {
+        setError(error, kNotOurStore);
+        return false;
+    }
+
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+    Statement check(raw);
+    if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != u"ok") {
+        setError(error, QStringLiteral("文件已损坏"));
+        return false;
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT count(*), coalesce(max(number), 0), coalesce(min(number), 1) FROM records",
+                            -1, &raw, nullptr);
+    Statement count(raw);
+    if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW) {
+        setError(error, QStringLiteral("文件已损坏：") + lastError(db));
+        return false;
+    }
+    const qint64 records = sqlite3_column_int64(raw, 0);
+    // Records are numbered 1..count without gaps; anything else is not a store this program made.
+    if (records != sqlite3_column_int64(raw, 1) || sqlite3_column_int64(raw, 2) != 1 || records > 1000000) {
+        setError(error, QStringLiteral("文件已损坏（记录编号不连续）"));
+        return false;
+    }
+    m_fields = fields;
+    m_count = int(records);
+    return true;
+}
+
+bool PictureStore::isOpen() const { return bool(m_db); }
+int PictureStore::recordCount() const { return m_count; }
+int PictureStore::currentRecord() const { return m_current; }
+QList<PictureStore::Field> PictureStore::fields() const { return m_fields; }
+
+void PictureStore::goTo(int record)
+{
+    if (!isOpen())
+        return;
+    m_current = std::clamp(record, 1, std::max(1, m_count));
+}
+
+void PictureStore::goToLast() { goTo(m_count); }
+
+bool PictureStore::addBlankRecord(QString* error)
+{
+    if (!isOpen())
+        return false;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw, nullptr) != SQLITE_OK) {
+        setError(error, lastError(m_db.get()));
+        return false;
+    }
+    Statement insert(raw);
+    sqlite3_bind_int(raw, 1, m_count + 1);
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        setError(error, lastError(m_db.get()));
+        return false;
+    }
+    m_current = ++m_count;
+    return true;
+}
+
+std::optional<PictureStore::FieldType> PictureStore::fieldType(int field) const
+{
+    for (const Field& f : m_fields)
+        if (f.number == field)
+            return f.type;
+    return std::nullopt;
+}
+
+const PictureStore::Field& PictureStore::checkedField(int field, FieldType expected)
+{
+    if (!isOpen())
+        FatalReport::report(QStringLiteral("未指定当前数据库或者指定数据库未打开"));
+    const auto found = std::find_if(m_fields.cbegin(), m_fields.cend(), [field](const Field& f) { return f.number == field; });
+    if (found == m_fields.cend())
+        FatalReport::report(QStringLiteral("指定字段不存在"));
+    if (found->type != expected)
+        FatalReport::report(QStringLiteral("数据或数组类型不匹配"), 5);
+    return *found;
+}
+
+sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, const QString& sql, int field)
+{
+    Statement& statement = cache[field];
+    if (!statement) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+            return nullptr;
+        statement.reset(raw);
+    }
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    return statement.get();
+}
+
+QString PictureStore::readText(int field)
+{
+    checkedField(field, FieldType::Text);
+    if (m_current > m_count)
+        return QString();
+    sqlite3_stmt* statement = cachedStatement(
+        m_readStatements, QStringLiteral("SELECT %1 FROM records WHERE number=?1").arg(columnName(field)), field);
+    if (!statement)
+        return QString();
+    sqlite3_bind_int(statement, 1, m_current);
+    const QString value = sqlite3_step(statement) == SQLITE_ROW ? columnText(statement, 0) : QString();
+    sqlite3_reset(statement);
+    return value;
+}
+
+bool PictureStore::readLogical(int field)
+{
+    checkedField(field, FieldType::Logical);
+    if (m_current > m_count)
+        return false;
+    sqlite3_stmt* statement = cachedStatement(
+        m_readStatements, QStringLiteral("SELECT %1 FROM records WHERE number=?1").arg(columnName(field)), field);
+    if (!statement)
+        return false;
+    sqlite3_bind_int(statement, 1, m_current);
+    const bool value = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) != 0;
+    sqlite3_reset(statement);
+    return value;
+}
+
+bool PictureStore::write(int field, FieldType type, const QVariant& value, QString* error)
+{
+    checkedField(field, type);
+    if (m_current > m_count)
+        return true;
+    sqlite3_stmt* statement = cachedStatement(
+        m_writeStatements, QStringLiteral("UPDATE records SET %1=?2 WHERE number=?1").arg(columnName(field)), field);
+    if (!statement) {
+        setError(error, lastError(m_db.get()));
+        return false;
+    }
+    sqlite3_bind_int(statement, 1, m_current);
+    const QByteArray text = value.toString().toUtf8();
+    if (type == FieldType::Text)
+        sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_int(statement, 2, value.toBool() ? 1 : 0);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done)
+        setError(error, lastError(m_db.get()));
+    sqlite3_reset(statement);
+    return done;
+}
+
+bool PictureStore::writeText(int field, const QString& value, QString* error)
+{
+    return write(field, FieldType::Text, value, error);
+}
+
+bool PictureStore::writeLogical(int field, bool value, QString* error)
+{
+    return write(field, FieldType::Logical, value, error);
+}
+
+bool PictureStore::appendRecord(const QList<QVariant>& values, QString* error)
+{
+    if (!isOpen()) {
+        setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
+        return false;
+    }
+    if (values.size() != m_fields.size()) {
+        setError(error, QStringLiteral("记录的字段数与数据库不符"));
+        return false;
+    }
+    QString columns = QStringLiteral("number"), places = QStringLiteral("?1");
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        columns += u',' + columnName(m_fields[i].number);
+        places += QStringLiteral(",?") + QString::number(i + 2);
+    }
+    const QString sql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(columns, places);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK) {
+        setError(error, lastError(m_db.get()));
+        return false;
+    }
+    Statement insert(raw);
+    sqlite3_bind_int(raw, 1, m_count + 1);
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].type == FieldType::Text) {
+            const QByteArray text = values[i].toString().toUtf8();
+            sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int(raw, int(i + 2), values[i].toBool() ? 1 : 0);
+        }
+    }
+    // A single INSERT is its own transaction: the record is stored whole or not at all.
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        setError(error, lastError(m_db.get()));
+        return false;
+    }
+    m_current = ++m_count;
+    return true;
+}

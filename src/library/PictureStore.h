@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The encrypted record store "data.edb": numbered records (from 1) of numbered fields, each field
+// declared text or logical, with a current record. Every write is on disk when the call returns.
+class PictureStore {
+public:
+    enum class FieldType { Text, Logical };
+    struct Field {
+        int number;
+        QString name;
+        FieldType type;
+    };
+
+    // The five fields of a picture record.
+    static QList<Field> pictureFields();
+
+    // Makes a new, empty store file; fails when the file exists.
+    static bool create(const QString& file, const QString& password, const QList<Field>& fields,
+                       QString* error = nullptr);
+
+    PictureStore();
+    ~PictureStore();
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+
+    // Fails, with a reason for the user, when the file is missing, is not a store of this program,
+    // is damaged or the password does not fit. Nothing is written to the file then.
+    bool open(const QString& file, const QString& password, QString* error = nullptr);
+    bool isOpen() const;
+
+    int recordCount() const;            // 0 when no store is open
+    void goTo(int record);              // clamped to 1..count; record 1 when empty
+    void goToLast();
+    bool addBlankRecord(QString* error = nullptr);
+    int currentRecord() const;
+
+    // The declared type of a field, none for a field the store lacks.
+    std::optional<FieldType> fieldType(int field) const;
+    QList<Field> fields() const;
+
+    // Readers end the program with the fatal report when no store is open, the field does not
+    // exist or its declared type is another. A record that does not exist reads "" or false.
+    QString readText(int field);
+    bool readLogical(int field);
+
+    // The same reports without a store or field; nothing happens on a record that does not exist.
+    bool writeText(int field, const QString& value, QString* error = nullptr);
+    bool writeLogical(int field, bool value, QString* error = nullptr);
+
+    // Appends a whole record in one transaction: `values` are its fields from 1 on (QString for a
+    // text field, bool for a logical one). Either the record with every field is stored, or nothing.
+    bool appendRecord(const QList<QVariant>& values, QString* error = nullptr);
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    bool checkSchema(QString* error);
+    const Field& checkedField(int field, FieldType expected);
+    sqlite3_stmt* cachedStatement(std::map<int, Statement>& cache, const QString& sql, int field);
+    bool write(int field, FieldType type, const QVariant& value, QString* error);
+    void close();
+
+    std::unique_ptr<sqlite3, DatabaseCloser> m_db;
+    QList<Field> m_fields;
+    int m_count = 0;
+    int m_current = 1;
+    std::map<int, Statement> m_readStatements;
+    std::map<int, Statement> m_writeStatements;
+};

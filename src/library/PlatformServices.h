@@ -1,0 +1,48 @@
+#pragma once
+
+#include "MessageBoxService.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// A file-open dialog; the chosen full path, or nothing when the user cancels.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter, const QString& fileName) = 0;
+};
+
+// Hands an address to the desktop, which opens it with the program registered for its scheme.
+class AddressOpener {
+public:
+    virtual ~AddressOpener() = default;
+    virtual void open(const QString& address) = 0;
+};
+
+class ClipboardService {
+public:
+    virtual ~ClipboardService() = default;
+    virtual void setText(const QString& text) = 0;
+};
+
+// A system-wide hot key. Modifiers are sums of 1 Ctrl, 2 Shift, 4 Alt; key codes are the virtual
+// key codes of the layout (37 to 40 the arrow keys). Gives an identifier from 33001 up, or 0 when
+// the key cannot be had.
+class HotKeyService {
+public:
+    virtual ~HotKeyService() = default;
+    virtual int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) = 0;
+};
+
+// The platform services a window's handlers use, chosen in one place.
+struct PlatformServices {
+    MessageBoxService& messages;
+    FileDialogService& fileDialog;
+    AddressOpener& addresses;
+    ClipboardService& clipboard;
+    HotKeyService& hotKeys;
+};

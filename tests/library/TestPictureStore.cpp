@@ -1,0 +1,239 @@
+#include "FatalReport.h"
+#include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "ScriptedServices.h"
+
+#include <QProcess>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Field = PictureStore::Field;
+using Type = PictureStore::FieldType;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Pin9Ta8Luo7Ke6Sha");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fatal cases run in a child process (this test run again), since they end the process.
+int runFatalCase(const QString& name, const QString& folder)
+{
+    ScriptedMessageBox box;
+    box.echoToStdout = true;
+    FatalReport::installMessageBox(&box);
+    PictureStore store;
+    if (name == u"no-store") {
+        store.readText(1);
+    } else if (name == u"missing-field") {
+        PictureStore::create(folder + "/s.edb", kPassword, {{1, "serial", Type::Text}});
+        store.open(folder + "/s.edb", kPassword);
+        store.readText(4);
+    } else if (name == u"type-mismatch") {
+        PictureStore::create(folder + "/s.edb", kPassword, {{1, "serial", Type::Logical}});
+        store.open(folder + "/s.edb", kPassword);
+        store.readText(1);
+    } else if (name == u"write-no-store") {
+        store.writeLogical(5, true);
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestPictureStore : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    QString newStorePath() { return m_dir.filePath(QStringLiteral("store%1.edb").arg(++m_files)); }
+
+private slots:
+    void emptyStoreReadsBlankAndAddsRecordOne()
+    {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        PictureStore store;
+        QVERIFY(store.open(path, kPassword));
+        QCOMPARE(store.recordCount(), 0);
+        store.goTo(5);
+        QCOMPARE(store.currentRecord(), 1);
+        QCOMPARE(store.readText(2), QString());
+        QCOMPARE(store.readLogical(5), false);
+        QVERIFY(store.writeText(2, "ignored"));
+        QVERIFY(store.addBlankRecord());
+        QCOMPARE(store.recordCount(), 1);
+        QCOMPARE(store.readText(2), QString());
+    }
+
+    void goToClampsAndFieldsKeepTheirValues()
+    {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        {
+            PictureStore store;
+            QVERIFY(store.open(path, kPassword));
+            for (int k = 1; k <= 3; ++k) {
+                store.goToLast();
+                QVERIFY(store.addBlankRecord());
+                store.goTo(k);
+                QVERIFY(store.writeText(1, QString::number(k)));
+                QVERIFY(store.writeText(4, QStringLiteral("描述 %1").arg(k)));
+                QVERIFY(store.writeLogical(5, k == 2));
+            }
+            QVERIFY(store.appendRecord({"4", "4.png", "2", QStringLiteral("整条记录"), true}));
+        }
+        PictureStore store; // a second open sees everything: writes are on disk
+        QVERIFY(store.open(path, kPassword));
+        QCOMPARE(store.recordCount(), 4);
+        const QList<std::pair<int, int>> moves{{0, 1}, {-3, 1}, {2, 2}, {14, 4}};
+        for (const auto& [target, reached] : moves) {
+            store.goTo(target);
+            QCOMPARE(store.currentRecord(), reached);
+        }
+        store.goTo(2);
+        QCOMPARE(store.readText(4), QStringLiteral("描述 2"));
+        QCOMPARE(store.readLogical(5), true);
+        store.goToLast();
+        QCOMPARE(store.readText(2), QStringLiteral("4.png"));
+        QCOMPARE(store.readText(4), QStringLiteral("整条记录"));
+    }
+
+    void textEndsAtItsFirstZero()
+    {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        PictureStore store;
+        QVERIFY(store.open(path, kPassword));
+        QVERIFY(store.addBlankRecord());
+        QVERIFY(store.writeText(4, QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")));
+        QCOMPARE(store.readText(4), QStringLiteral("ab"));
+    }
+
+    void notOpenStoreCountsNothing()
+    {
+        PictureStore store;
+        QCOMPARE(store.recordCount(), 0);
+        store.goTo(3);
+        QVERIFY(!store.addBlankRecord());
+        QString error;
+        QVERIFY(!store.appendRecord({"1", "1.jpg", "1", "d", false}, &error));
+    }
+
+    void badFilesAreRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << QByteArray() << "missing";
+        QTest::newRow("directory") << QByteArray() << "directory";
+        QTest::newRow("empty file") << QByteArray() << "file";
+        QTest::newRow("random bytes") << QByteArray(5000, '\x5A') << "file";
+        QTest::newRow("wrong password") << QByteArray() << "wrong-password";
+        QTest::newRow("truncated") << QByteArray() << "truncated";
+        QTest::newRow("damaged first page") << QByteArray() << "damaged";
+        QTest::newRow("plain sqlite") << QByteArray() << "plain";
+        QTest::newRow("extra trigger") << QByteArray() << "trigger";
+    }
+    void badFilesAreRefusedAndLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        const QString path = newStorePath();
+        QString password = kPassword;
+        if (kind == u"directory") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == u"file") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else if (kind != u"missing") {
+            QVERIFY(PictureStore::create(path, kind == u"plain" ? QString() : kPassword, PictureStore::pictureFields()));
+            PictureStore store;
+            if (kind != u"plain") {
+                QVERIFY(store.open(path, kPassword));
+                for (int k = 0; k < 200; ++k)
+                    QVERIFY(store.appendRecord({QString::number(k + 1), "x.jpg", "1", QString(300, u'描'), false}));
+            }
+        }
+        QByteArray bytes = fileBytes(path);
+        if (kind == u"wrong-password")
+            password = QStringLiteral("not the password");
+        if (kind == u"truncated" || kind == u"damaged") {
+            if (kind == u"truncated")
+                bytes.truncate(bytes.size() / 2);
+            else
+                bytes.replace(100, 200, QByteArray(200, '\0'));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        if (kind == u"trigger") {
+            // A store holding an object we did not make is not ours, whatever else it holds.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+            const QByteArray key = kPassword.toUtf8();
+            sqlite3_key(db, key.constData(), int(key.size()));
+            QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM fields; END",
+                                  nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            bytes = fileBytes(path);
+        }
+        PictureStore store;
+        QString error;
+        QVERIFY(!store.open(path, password, &error));
+        QVERIFY2(!error.isEmpty(), "a reason for the user");
+        QVERIFY(!store.isOpen());
+        QCOMPARE(store.recordCount(), 0);
+        if (kind == u"wrong-password" || kind == u"damaged")
+            QCOMPARE(error, QStringLiteral("密码错误或文件已损坏"));
+        if (kind != u"directory" && kind != u"missing")
+            QCOMPARE(fileBytes(path), bytes);
+    }
+
+    void fatalReports_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read without store") << "no-store" << "运行时出错!\r\n\r\n错误信息：未指定当前数据库或者指定数据库未打开\r\n";
+        QTest::newRow("write without store") << "write-no-store" << "错误信息：未指定当前数据库或者指定数据库未打开";
+        QTest::newRow("missing field") << "missing-field" << "错误信息：指定字段不存在";
+        QTest::newRow("type mismatch") << "type-mismatch" << "错误代码：5\r\n\r\n错误信息：数据或数组类型不匹配";
+    }
+    void fatalReports()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("STORE_FATAL_CASE", name);
+        env.insert("STORE_FATAL_FOLDER", dir.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 255);
+        QVERIFY2(shown.startsWith("MESSAGE[错误|16]运行时出错!"), qPrintable(shown));
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet("STORE_FATAL_CASE"))
+        return runFatalCase(qEnvironmentVariable("STORE_FATAL_CASE"), qEnvironmentVariable("STORE_FATAL_FOLDER"));
+    QCoreApplication app(argc, argv);
+    TestPictureStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestPictureStore.moc"

@@ -1,0 +1,44 @@
+#include "LibraryFixture.h"
+
+#include "LibraryTool.h"
+#include "PictureFiling.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
+#include "TextRules.h"
+
+#include <QImage>
+#include <QTextStream>
+
+LibraryFixture::LibraryFixture(const Options& options)
+{
+    QString sink;
+    QTextStream out(&sink), err(&sink);
+    if (!m_dir.isValid() || LibraryTool::init(m_dir.path(), out, err) != 0)
+        return;
+    const QString picture = m_dir.filePath(QStringLiteral("source.png"));
+    if (!writePicture(picture))
+        return;
+    PictureStore store;
+    if (!store.open(storePath(), storePassword()))
+        return;
+    for (int k = 1; k <= options.records; ++k) {
+        QString error;
+        const QString category = TextRules::integerToText(k % options.categories + 1);
+        const bool favourite = options.favouriteEvery > 0 && k % options.favouriteEvery == 0;
+        if (!PictureFiling::addPicture(store, dataPath(), picture, category, descriptionOf(k), favourite, &error))
+            return;
+    }
+    QFile::remove(picture);
+    if (options.defaultPicture && !writePicture(dataPath() + QStringLiteral("001.jpg"), 20, 10, "JPG"))
+        return;
+    m_valid = true;
+}
+
+QString LibraryFixture::descriptionOf(int record) { return QStringLiteral("图片描述%1号").arg(record); }
+
+bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(20 * (width % 10), 100, 200));
+    return image.save(path, format);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary library folder for one test: data.edb made with the store tool's code, one small
+// picture file per record in data/, and the default picture data/001.jpg.
+class LibraryFixture {
+public:
+    struct Options {
+        int records = 0;
+        // Record k gets category (k % categories) + 1 and is a favourite when k % favouriteEvery == 0.
+        int categories = 3;
+        int favouriteEvery = 0;
+        bool defaultPicture = true;
+    };
+
+    explicit LibraryFixture(const Options& options);
+    LibraryFixture() : LibraryFixture(Options{}) {}
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_dir.path(); }
+    QString dataPath() const { return m_dir.path() + QStringLiteral("/data/"); }
+    QString storePath() const { return m_dir.path() + QStringLiteral("/data.edb"); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    static QString descriptionOf(int record);
+    // Writes a small PNG picture of the given size.
+    static bool writePicture(const QString& path, int width = 8, int height = 6, const char* format = "PNG");
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};

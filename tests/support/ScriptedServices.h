@@ -1,0 +1,67 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Test doubles of the platform services: they record what the program asked for and answer from
+// a script.
+class ScriptedMessageBox : public MessageBoxService {
+public:
+    struct Shown {
+        QString text;
+        int style;
+        QString title;
+    };
+    QList<Shown> shown;
+    std::deque<int> answers; // answers in order; OK (or Yes for a question) when the script is empty
+    bool echoToStdout = false;
+
+protected:
+    int present(const QString& text, int style, const QString& title) override;
+};
+
+class ScriptedFileDialog : public FileDialogService {
+public:
+    struct Opened {
+        QString title, filter, fileName;
+    };
+    QList<Opened> opened;
+    std::deque<std::optional<QString>> answers; // nullopt cancels; cancel when empty
+    std::optional<QString> openFile(const QString& title, const QString& filter, const QString& fileName) override;
+};
+
+class RecordingAddressOpener : public AddressOpener {
+public:
+    QStringList opened;
+    void open(const QString& address) override { opened.append(address); }
+};
+
+class RecordingClipboard : public ClipboardService {
+public:
+    QStringList texts;
+    void setText(const QString& text) override { texts.append(text); }
+};
+
+class ScriptedHotKeys : public HotKeyService {
+public:
+    struct Registered {
+        int modifiers, keyCode;
+        std::function<void()> onPress;
+    };
+    QList<Registered> registered;
+    int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) override;
+    void press(int index = 0) { registered.at(index).onPress(); }
+};
+
+struct ScriptedServices {
+    ScriptedMessageBox messages;
+    ScriptedFileDialog fileDialog;
+    RecordingAddressOpener addresses;
+    RecordingClipboard clipboard;
+    ScriptedHotKeys hotKeys;
+    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys}; }
+};

@@ -1,0 +1,311 @@
+#include "LibraryTool.h"
+
+#include "CategoryFile.h"
+#include "FileOps.h"
+#include "PictureFiling.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
+#include "TextRules.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+
+#include <unistd.h>
+
+namespace LibraryTool {
+
+namespace {
+
+constexpr int kCapacity = 999;
+const QString kStoreName = QStringLiteral("data.edb");
+const QString kDefaultPicture = QStringLiteral("001.jpg");
+
+QString storePath(const QString& library) { return QDir(library).filePath(kStoreName); }
+QString dataPath(const QString& library) { return QDir(library).filePath(QStringLiteral("data")) + u'/'; }
+
+bool openStore(const QString& library, PictureStore& store, QTextStream& err)
+{
+    if (!QFileInfo(library).isDir()) {
+        err << "picture-store: no library folder " << library << Qt::endl;
+        return false;
+    }
+    QString reason;
+    if (!store.open(storePath(library), storePassword(), &reason)) {
+        err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+QStringList pictureFilesByName(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& n) { return !PictureFiling::hasPictureExtension(n); }),
+                names.end());
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+QHash<QString, QString> readDescriptions(const QString& csvPath, QTextStream& err, bool* ok)
+{
+    QHash<QString, QString> descriptions;
+    *ok = true;
+    if (csvPath.isEmpty())
+        return descriptions;
+    QFile file(csvPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err << "picture-store: cannot read " << csvPath << ": " << file.errorString() << Qt::endl;
+        *ok = false;
+        return descriptions;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString& line : lines) {
+        const QStringList fields = splitCsvLine(line);
+        if (fields.size() >= 2)
+            descriptions.insert(fields[0], fields[1]);
+    }
+    return descriptions;
+}
+
+struct DemoPicture {
+    QString description;
+    int category;
+    bool favourite;
+};
+
+QImage paintDemoPicture(int index, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 230));
+    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 120) % 360, 200, 120));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QPen(Qt::white, std::max(2, size.width() / 100)));
+    for (int i = 0; i < 6; ++i)
+        painter.drawEllipse(QPoint(size.width() * (i + 1) / 7, size.height() / 2), size.width() / 12 + i * 3,
+                            size.height() / 5);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(12, size.height() / 5));
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index));
+    return image;
+}
+
+} // namespace
+
+QStringList splitCsvLine(const QString& line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"')
+                field += u'"', ++i;
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields.append(field);
+            field.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    fields.append(field);
+    return fields;
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+int init(const QString& library, QTextStream& out, QTextStream& err)
+{
+    if (QFileInfo::exists(storePath(library))) {
+        err << "picture-store: " << storePath(library) << " exists already; nothing changed" << Qt::endl;
+        return 1;
+    }
+    if (!QDir().mkpath(dataPath(library))) {
+        err << "picture-store: cannot create " << dataPath(library) << Qt::endl;
+        return 1;
+    }
+    QString reason;
+    if (!PictureStore::create(storePath(library), storePassword(), PictureStore::pictureFields(), &reason)) {
+        err << "picture-store: cannot create " << storePath(library) << ": " << reason << Qt::endl;
+        return 1;
+    }
+    out << "created " << storePath(library) << Qt::endl;
+    return 0;
+}
+
+int import(const QString& library, const QString& folder, const QString& category, const QString& descriptionsCsv,
+           QTextStream& out, QTextStream& err)
+{
+    if (!QFileInfo(folder).isDir()) {
+        err << "picture-store: no folder " << folder << Qt::endl;
+        return 1;
+    }
+    bool ok = false;
+    const QHash<QString, QString> descriptions = readDescriptions(descriptionsCsv, err, &ok);
+    PictureStore store;
+    if (!ok || !openStore(library, store, err))
+        return 1;
+    const QStringList names = pictureFilesByName(folder);
+    const bool terminal = isatty(STDERR_FILENO);
+    int added = 0;
+    for (const QString& name : names) {
+        if (FileOps::listFiles(dataPath(library)).size() >= kCapacity) {
+            err << "picture-store: the library holds " << kCapacity << " files already; " << names.size() - added
+                << " pictures not imported" << Qt::endl;
+            return 1;
+        }
+        QString reason;
+        const QString description = descriptions.value(name, QFileInfo(name).completeBaseName());
+        if (!PictureFiling::addPicture(store, dataPath(library), QDir(folder).filePath(name), category, description,
+                                       false, &reason)) {
+            err << "picture-store: " << name << ": " << reason << Qt::endl;
+            return 1;
+        }
+        ++added;
+        if (terminal && names.size() > 20)
+            err << "\rimported " << added << "/" << names.size() << Qt::flush;
+    }
+    if (terminal && names.size() > 20)
+        err << Qt::endl;
+    out << "imported " << added << " pictures; the library holds " << store.recordCount() << " records" << Qt::endl;
+    return 0;
+}
+
+int list(const QString& library, bool csv, QTextStream& out, QTextStream& err)
+{
+    PictureStore store;
+    if (!openStore(library, store, err))
+        return 1;
+    const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    if (csv)
+        out << "serial,file_name,category,description,favourite\n";
+    for (int n = 1; n <= store.recordCount(); ++n) {
+        store.goTo(n);
+        QStringList fields;
+        for (const PictureStore::Field& f : store.fields()) {
+            const QString value = f.type == PictureStore::FieldType::Text
+                                      ? store.readText(f.number)
+                                      : (store.readLogical(f.number) ? QStringLiteral("true") : QStringLiteral("false"));
+            fields.append(csv ? csvField(value) : value);
+        }
+        out << fields.join(separator) << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
+int check(const QString& library, QTextStream& out, QTextStream& err)
+{
+    PictureStore store;
+    if (!openStore(library, store, err))
+        return 1;
+    int problems = 0;
+    const auto problem = [&](const QString& text) {
+        out << text << '\n';
+        ++problems;
+    };
+    const QList<PictureStore::Field> expected = PictureStore::pictureFields();
+    for (const PictureStore::Field& f : expected) {
+        const auto type = store.fieldType(f.number);
+        if (!type)
+            problem(QStringLiteral("field %1 (%2) is missing").arg(f.number).arg(f.name));
+        else if (*type != f.type)
+            problem(QStringLiteral("field %1 (%2) has another type").arg(f.number).arg(f.name));
+    }
+    if (problems > 0) {
+        out.flush();
+        return 1;
+    }
+    QSet<QString> named;
+    for (int n = 1; n <= store.recordCount(); ++n) {
+        store.goTo(n);
+        const QString serial = store.readText(1), fileName = store.readText(2);
+        named.insert(fileName);
+        if (serial != TextRules::integerToText(n))
+            problem(QStringLiteral("record %1: serial \"%2\" is not the record number").arg(n).arg(serial));
+        if (!QFileInfo(QDir(dataPath(library)).filePath(fileName)).isFile() || fileName.contains(u'/'))
+            problem(QStringLiteral("record %1: picture file \"%2\" is missing").arg(n).arg(fileName));
+    }
+    for (const QString& name : FileOps::listFiles(dataPath(library)))
+        if (name != kDefaultPicture && !named.contains(name))
+            problem(QStringLiteral("file data/%1 belongs to no record").arg(name));
+    out << (problems ? QStringLiteral("%1 problems found").arg(problems) : QStringLiteral("no problems found"))
+        << Qt::endl;
+    return problems ? 1 : 0;
+}
+
+int demo(const QString& library, QTextStream& out, QTextStream& err)
+{
+    if (init(library, out, err) != 0)
+        return 1;
+    const QStringList categories{QStringLiteral("风景"), QStringLiteral("人物"), QStringLiteral("动物")};
+    const QStringList subjects{QStringLiteral("湖边的日落"), QStringLiteral("雪山下的小村庄"), QStringLiteral("城市夜景"),
+                               QStringLiteral("老人在公园下棋"), QStringLiteral("孩子们放风筝"), QStringLiteral("毕业合影"),
+                               QStringLiteral("橘猫晒太阳"), QStringLiteral("草原上的马群"), QStringLiteral("池塘里的锦鲤"),
+                               QStringLiteral("秋天的银杏大道")};
+    const QString staging = QDir(library).filePath(QStringLiteral(".demo-staging"));
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    PictureStore store;
+    if (!openStore(library, store, err))
+        return 1;
+    const int count = 40;
+    for (int i = 1; i <= count; ++i) {
+        const bool large = i == 17;
+        const QSize size = large ? QSize(4000, 3000) : QSize(200 + (i * 53) % 900, 150 + (i * 31) % 600);
+        const QString name = QStringLiteral("demo%1.%2").arg(i).arg(i % 3 == 0 ? "png" : "jpg");
+        const QString source = QDir(staging).filePath(name);
+        if (!paintDemoPicture(i, size).save(source)) {
+            err << "picture-store: cannot write " << source << Qt::endl;
+            return 1;
+        }
+        const int subject = (i - 1) % subjects.size();
+        const int category = subject / 3 + 1 > 3 ? 1 : subject / 3 + 1;
+        const QString description = subjects[subject] + QStringLiteral("（第%1张）").arg(i);
+        QString reason;
+        if (!PictureFiling::addPicture(store, dataPath(library), source, TextRules::integerToText(category),
+                                       description, i % 7 == 0, &reason)) {
+            err << "picture-store: " << reason << Qt::endl;
+            return 1;
+        }
+    }
+    QDir(staging).removeRecursively();
+    if (!paintDemoPicture(0, QSize(376, 254)).save(dataPath(library) + kDefaultPicture)) {
+        err << "picture-store: cannot write the default picture" << Qt::endl;
+        return 1;
+    }
+    QStringList items;
+    for (const QString& c : categories)
+        items.append(CategoryFile::padded(c));
+    QString reason;
+    if (!CategoryFile::save(QDir(library).filePath(QStringLiteral("配置.ini")), items, &reason)) {
+        err << "picture-store: cannot write the category file: " << reason << Qt::endl;
+        return 1;
+    }
+    out << "demo library with " << count << " pictures in " << library << Qt::endl;
+    return 0;
+}
+
+} // namespace LibraryTool

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+// The commands of the store tool, each working on a library folder (the folder that holds
+// data.edb and data/). Each returns the process exit code and writes what it has to say to `out`
+// and its errors to `err`.
+namespace LibraryTool {
+
+int init(const QString& library, QTextStream& out, QTextStream& err);
+int import(const QString& library, const QString& folder, const QString& category, const QString& descriptionsCsv,
+           QTextStream& out, QTextStream& err);
+int list(const QString& library, bool csv, QTextStream& out, QTextStream& err);
+int check(const QString& library, QTextStream& out, QTextStream& err);
+int demo(const QString& library, QTextStream& out, QTextStream& err);
+
+// Splits one CSV line into its fields ("" quoting, "," separated).
+QStringList splitCsvLine(const QString& line);
+QString csvField(const QString& text);
+
+} // namespace LibraryTool

@@ -1,0 +1,86 @@
+#include "LibraryTool.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char kUsage[] =
+    "usage: picture-store COMMAND LIBRARY [options]\n"
+    "\n"
+    "Makes and inspects a picture library: the folder that holds data.edb and data/.\n"
+    "The store password is the setting PICTURE_STORE_PASSWORD (the library default when unset).\n"
+    "\n"
+    "commands:\n"
+    "  init LIBRARY                      create LIBRARY, LIBRARY/data/ and an empty data.edb\n"
+    "  import LIBRARY FOLDER [--category N] [--descriptions FILE.csv]\n"
+    "                                    add every picture of FOLDER, in name order; the CSV holds\n"
+    "                                    lines \"file name,description\" (UTF-8)\n"
+    "  list LIBRARY [--csv]              one line per record with its five fields\n"
+    "  check LIBRARY                     report missing files, stray files, wrong serials and\n"
+    "                                    field types; exit code 1 when anything was found\n"
+    "  demo LIBRARY                      create a demo library of 40 generated pictures\n"
+    "\n"
+    "COMMAND --help shows this text.\n";
+
+int usage(QTextStream& stream, int code)
+{
+    stream << kUsage;
+    stream.flush();
+    return code;
+}
+
+// Takes "--name VALUE" out of `args`.
+QString takeOption(QStringList& args, const QString& name, bool* missingValue)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return QString();
+    if (at + 1 >= args.size()) {
+        *missingValue = true;
+        return QString();
+    }
+    const QString value = args[at + 1];
+    args.remove(at, 2);
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The demo paints its pictures with Qt, which needs a platform even without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
+        return usage(args.isEmpty() ? err : out, args.isEmpty() ? 2 : 0);
+
+    const QString command = args.takeFirst();
+    bool missingValue = false;
+    const bool csv = args.removeAll(QStringLiteral("--csv")) > 0;
+    const QString category = takeOption(args, QStringLiteral("--category"), &missingValue);
+    const QString descriptions = takeOption(args, QStringLiteral("--descriptions"), &missingValue);
+    if (missingValue || args.isEmpty() || std::any_of(args.cbegin(), args.cend(), [](const QString& a) {
+            return a.startsWith(QStringLiteral("--"));
+        }))
+        return usage(err, 2);
+
+    if (command == u"init" && args.size() == 1)
+        return LibraryTool::init(args[0], out, err);
+    if (command == u"import" && args.size() == 2)
+        return LibraryTool::import(args[0], args[1], category.isEmpty() ? QStringLiteral("1") : category, descriptions,
+                                   out, err);
+    if (command == u"list" && args.size() == 1)
+        return LibraryTool::list(args[0], csv, out, err);
+    if (command == u"check" && args.size() == 1)
+        return LibraryTool::check(args[0], out, err);
+    if (command == u"demo" && args.size() == 1)
+        return LibraryTool::demo(args[0], out, err);
+    return usage(err, 2);
+}
