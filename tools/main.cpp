@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <cstdio>
+#include <QDir>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -52,12 +55,15 @@ QString takeOption(QStringList& args, const QString& name, bool* missingValue)
 
 int main(int argc, char* argv[])
 {
-    // The demo paints its pictures with Qt, which needs a platform even without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Only the demo paints pictures, which needs a (display-less) platform.
+    const bool painting = argc > 1 && std::strcmp(argv[1], "demo") == 0;
+    if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    if (painting && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit());
+    std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QTextStream out(stdout), err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
         return usage(args.isEmpty() ? err : out, args.isEmpty() ? 2 : 0);
 
@@ -66,6 +72,13 @@ int main(int argc, char* argv[])
     const bool csv = args.removeAll(QStringLiteral("--csv")) > 0;
     const QString category = takeOption(args, QStringLiteral("--category"), &missingValue);
     const QString descriptions = takeOption(args, QStringLiteral("--descriptions"), &missingValue);
+    const bool badCategory = !category.isEmpty() && !std::all_of(category.cbegin(), category.cend(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    if (badCategory) {
+        err << "picture-store: --category takes a category number (1 for the first category)" << Qt::endl;
+        return 2;
+    }
     if (missingValue || args.isEmpty() || std::any_of(args.cbegin(), args.cend(), [](const QString& a) {
             return a.startsWith(QStringLiteral("--"));
         }))

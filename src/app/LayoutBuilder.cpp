@@ -1,0 +1,156 @@
+#include "LayoutBuilder.h"
+
+#include "WindowLayout.h"
+#include "controls/ComboBox.h"
+#include "controls/EditBox.h"
+#include "controls/FileDialogControl.h"
+#include "controls/HotKeyLabel.h"
+#include "controls/KeyButton.h"
+#include "controls/ListView.h"
+#include "controls/PictureBox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace WindowLayout;
+
+namespace {
+
+QColor colourOf(Colour colour)
+{
+    switch (colour) {
+    case Colour::Red: return QColor(255, 0, 0);
+    case Colour::Green: return QColor(0, 128, 0);
+    case Colour::Blue: return QColor(0, 136, 255);
+    case Colour::Black: return QColor(0, 0, 0);
+    case Colour::Default: break;
+    }
+    return QColor();
+}
+
+void setTextColour(QWidget* widget, Colour colour, QPalette::ColorRole role)
+{
+    if (colour == Colour::Default)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, colourOf(colour));
+    widget->setPalette(palette);
+}
+
+QLabel* makeLabel(const Control& c, QWidget* parent)
+{
+    QLabel* label = (c.look & HotKeyFeedback) ? new HotKeyLabel(parent) : new QLabel(parent);
+    label->setText(QString::fromUtf8(c.text));
+    label->setWordWrap(c.look & Wraps);
+    const Qt::Alignment vertical = (c.look & Wraps) ? Qt::AlignTop : Qt::AlignVCenter;
+    label->setAlignment(((c.look & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | vertical);
+    setTextColour(label, c.colour, QPalette::WindowText);
+    return label;
+}
+
+EditBox* makeEditBox(const Control& c, QWidget* parent)
+{
+    auto* box = new EditBox(parent);
+    box->setText(QString::fromUtf8(c.text));
+    box->setAlignment((c.look & Centred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    if (c.look & SingleBorder)
+        box->setStyleSheet(QStringLiteral("EditBox { border: 1px solid black; background: white; }"));
+    if (c.look & IntegerInput)
+        box->setInputMode(EditBox::Integer);
+    setTextColour(box, c.colour, QPalette::Text);
+    box->setCursorPosition(0);
+    return box;
+}
+
+QGroupBox* makeGroupBox(const Control& c, QWidget* parent)
+{
+    auto* group = new QGroupBox(QString::fromUtf8(c.text), parent);
+    if (c.colour != Colour::Default)
+        group->setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }")
+                                 .arg(QString::fromUtf8(c.name), colourOf(c.colour).name()));
+    return group;
+}
+
+ListView* makeListView(QWidget* parent)
+{
+    auto* list = new ListView(parent);
+    list->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("            描述")});
+    list->setColumnWidth(0, kSerialColumnWidth);
+    list->setColumnWidth(1, kDescriptionColumnWidth);
+    return list;
+}
+
+QStatusBar* makeStatusBar(QWidget* window)
+{
+    auto* bar = new QStatusBar(window);
+    bar->setSizeGripEnabled(false);
+    constexpr int kHeight = 20;
+    bar->setGeometry(0, kClientSize.height() - kHeight, kClientSize.width(), kHeight);
+    auto* first = new QLabel(QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"), bar);
+    first->setToolTip(QStringLiteral("本软件旨在管理特定意义的图片 欢迎大家多多点评指正"));
+    first->setFixedWidth(550 - 4);
+    auto* second = new QLabel(QStringLiteral("制作者：苇岚"), bar);
+    second->setFixedWidth(110);
+    bar->addWidget(first);
+    bar->addWidget(second);
+    return bar;
+}
+
+QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDialogService* fileDialog)
+{
+    switch (c.kind) {
+    case Kind::Label:
+    case Kind::TransparentLabel: return makeLabel(c, parent);
+    case Kind::EditBox: return makeEditBox(c, parent);
+    case Kind::Button: return new KeyButton(QString::fromUtf8(c.text), parent);
+    case Kind::CheckBox: {
+        auto* box = new QCheckBox(QString::fromUtf8(c.text), parent);
+        setTextColour(box, c.colour, QPalette::WindowText);
+        return box;
+    }
+    case Kind::ComboBox: return new ComboBox(parent);
+    case Kind::GroupBox: return makeGroupBox(c, parent);
+    case Kind::ListView: return makeListView(parent);
+    case Kind::PictureBox: return new PictureBox(parent);
+    case Kind::StatusBar: return makeStatusBar(window);
+    case Kind::Timer: {
+        auto* timer = new QTimer(window);
+        const int period = QByteArray(c.text).toInt();
+        timer->setInterval(period);
+        if (period > 0)
+            timer->start();
+        return timer;
+    }
+    case Kind::FileDialog: return new FileDialogControl(fileDialog, window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void buildWindowLayout(QWidget* window, FileDialogService* fileDialog)
+{
+    QHash<QString, QWidget*> parents{{QStringLiteral("MainWindow"), window}};
+    for (const Container& container : containers()) {
+        QWidget* parent = parents.value(QString::fromUtf8(container.name));
+        Q_ASSERT(parent);
+        for (const Control& c : container.controls) {
+            QObject* object = makeControl(c, parent, window, fileDialog);
+            object->setObjectName(QString::fromUtf8(c.name));
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (!widget)
+                continue;
+            if (c.kind != Kind::StatusBar)
+                widget->setGeometry(c.x, c.y, c.width, c.height);
+            widget->setEnabled(!(c.look & Disabled));
+            widget->setVisible(!(c.look & Hidden));
+            if (c.kind == Kind::GroupBox || c.kind == Kind::PictureBox)
+                parents.insert(widget->objectName(), widget);
+        }
+    }
+}

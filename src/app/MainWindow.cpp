@@ -1,0 +1,105 @@
+#include "MainWindow.h"
+
+#include "LayoutBuilder.h"
+#include "LibraryState.h"
+#include "PlatformServices.h"
+#include "StartUp.h"
+#include "WindowLayout.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace {
+
+QWidget* builtWindow(QWidget* window, PlatformServices& services)
+{
+    buildWindowLayout(window, &services.fileDialog);
+    return window;
+}
+
+} // namespace
+
+MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      services(services), library(library), ui(builtWindow(this, services)), pages(ui, library, services.messages),
+      preview(ui, library, services.messages, pages), searchBox(ui, filter),
+      categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages),
+      categoryEditor(ui, services.messages), favouriteEditor(ui, library, services.messages),
+      descriptionEditor(ui, library, services.messages), feedbackLinks(ui, services)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
+    setFixedSize(WindowLayout::kClientSize);
+    ui.编辑框5->setCancelOnEscape(true);
+    bindEvents();
+}
+
+void MainWindow::bindEvents()
+{
+    connect(ui.按钮1, &QPushButton::clicked, this, [this] { pages.previousPage(); });
+    connect(ui.按钮2, &QPushButton::clicked, this, [this] { pages.firstPage(); });
+    connect(ui.按钮3, &QPushButton::clicked, this, [this] { pages.nextPage(); });
+    connect(ui.按钮4, &QPushButton::clicked, this, [this] { pages.jumpToPage(); });
+    connect(ui.时钟1, &QTimer::timeout, this, [this] { pages.removeOneBlankRow(); });
+
+    connect(ui.超级列表框1, &ListView::currentRowChangedEvent, this, [this] { preview.ShowRow(); });
+    connect(ui.按钮15, &QPushButton::clicked, this, [this] { preview.StepPrevious(); });
+    connect(ui.按钮16, &QPushButton::clicked, this, [this] { preview.StepNext(); });
+    connect(ui.按钮16, &KeyButton::keyDown, this, [this](int key) { preview.keyDown(key); });
+    connect(ui.标签9, &HotKeyLabel::feedback, this, [this] { preview.StepNext(); });
+    connect(ui.图片框1, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
+    connect(ui.按钮20, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
+
+    connect(ui.编辑框1, &EditBox::textChangedEvent, this, [this](const QString& text) { searchBox.textChanged(text); });
+    connect(ui.编辑框1, &EditBox::gotFocus, this, [this] { searchBox.gotFocus(); });
+    connect(ui.编辑框1, &EditBox::lostFocus, this, [this] { searchBox.lostFocus(); });
+    connect(ui.组合框2, &ComboBox::itemChosen, this, [this] { categoryViews.itemChosen(); });
+
+    connect(ui.按钮18, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
+    connect(ui.按钮19, &QPushButton::clicked, this, [this] { pictureAdder.add(); });
+    connect(ui.按钮5, &QPushButton::clicked, this, [this] { categoryEditor.addCategory(); });
+    connect(ui.按钮6, &QPushButton::clicked, this, [this] { categoryEditor.modifyCategory(); });
+    connect(ui.选择框3, &QCheckBox::clicked, this, [this] { categoryEditor.switchModes(); });
+    connect(ui.按钮17, &QPushButton::clicked, this, [this] { favouriteEditor.toggleFavourite(); });
+    connect(ui.选择框1, &QCheckBox::clicked, this, [this] { favouriteEditor.editingNotice(); });
+    connect(ui.超级列表框1, &ListView::cellDoubleClickedEvent, this,
+            [this](int row, int column) { descriptionEditor.cellDoubleClicked(row, column); });
+    connect(ui.编辑框5, &EditBox::lostFocus, this, [this] { descriptionEditor.commit(); });
+    connect(ui.编辑框5, &EditBox::escapePressed, this, [this] { descriptionEditor.cancel(); });
+
+    connect(ui.按钮9, &QPushButton::clicked, this, [this] { feedbackLinks.contactAuthor(); });
+    connect(ui.按钮8, &QPushButton::clicked, this, [this] { feedbackLinks.joinGroup(); });
+    connect(ui.编辑框6, &EditBox::leftButtonDown, this, [this] { feedbackLinks.copyDownloadAddress(); });
+    connect(ui.编辑框6, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
+}
+
+bool MainWindow::startUp() { return StartUp(this, ui, library, services, pages, filter).run(); }
+
+void MainWindow::centreOnScreen()
+{
+    if (const QScreen* screen = this->screen()) {
+        QRect frame(QPoint(0, 0), WindowLayout::kOuterSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The categories are saved on every change already; this keeps the file in item order too.
+    if (!m_closed) {
+        m_closed = true;
+        categoryEditor.saveCategories();
+    }
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

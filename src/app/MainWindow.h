@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CategoryViews.h"
+#include "CategoryEditor.h"
+#include "DescriptionEditor.h"
+#include "FavouriteEditor.h"
+#include "FeedbackLinks.h"
+#include "MainWindowControls.h"
+#include "PagedList.h"
+#include "PictureAdder.h"
+#include "Preview.h"
+#include "SearchBox.h"
+#include "SearchFilter.h"
+
+#include <QWidget>
+
+struct LibraryState;
+struct PlatformServices;
+
+// The program's window: its layout, the handlers of its controls and the bindings between them.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(PlatformServices& services, LibraryState& library);
+
+    // Loads the library; false when the program has to stop at once.
+    bool startUp();
+    void centreOnScreen();
+
+    MainWindowControls& controls() { return ui; }
+    const SearchFilter& searchFilter() const { return filter; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void bindEvents();
+
+    PlatformServices& services;
+    LibraryState& library;
+    MainWindowControls ui;
+    SearchFilter filter;
+    PagedList pages;
+    Preview preview;
+    SearchBox searchBox;
+    CategoryViews categoryViews;
+    PictureAdder pictureAdder;
+    CategoryEditor categoryEditor;
+    FavouriteEditor favouriteEditor;
+    DescriptionEditor descriptionEditor;
+    FeedbackLinks feedbackLinks;
+    bool m_closed = false;
+};

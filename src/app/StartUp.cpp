@@ -1,0 +1,85 @@
+#include "StartUp.h"
+
+#include "CategoryFile.h"
+#include "FileOps.h"
+#include "LibraryState.h"
+#include "ListFiles.h"
+#include "MainWindowControls.h"
+#include "PagedList.h"
+#include "PictureFiling.h"
+#include "PlatformServices.h"
+#include "RunDirectory.h"
+#include "SearchFilter.h"
+#include "StorePassword.h"
+#include "TextRules.h"
+
+using TextRules::integerToText;
+
+namespace {
+constexpr int kCapacity = 999;
+constexpr int kCleanUpPeriodMs = 10;
+constexpr int kHotKeyModifiers = 0;
+constexpr int kHotKeyDownArrow = 40;
+const QString kStoreFile = QStringLiteral("data.edb");
+} // namespace
+
+StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
+                 PagedList& pages, SearchFilter& searchFilter)
+    : window(window), ui(ui), library(library), services(services), pages(pages), searchFilter(searchFilter)
+{
+}
+
+bool StartUp::run()
+{
+    // A copy left by an add that was cut short belongs to no record.
+    PictureFiling::removeInterruptedCopies(RunDirectory::dataDirectory());
+    ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
+    if (library.LibraryFileList.size() > kCapacity) {
+        services.messages.show(QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
+                                              "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
+                               MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+        return false;
+    }
+    openStore();
+    PictureStore& store = library.pictureStore;
+    library.RecordCount = store.recordCount();
+    library.PageCount = TextRules::pageCount(library.RecordCount);
+    ui.标签6->setText(integerToText(library.PageCount));
+    ui.标签12->setText(integerToText(library.RecordCount));
+    library.CurrentPage = 1;
+    pages.ShowPage(1);
+    for (int j = 1; j <= library.RecordCount; ++j) {
+        store.goTo(j);
+        library.DescriptionColumn.append(store.readText(4));
+        library.SerialColumn.append(store.readText(1));
+    }
+    ui.超级列表框1->setCurrentRowIndex(0);
+    ui.图片框1->setPictureBytes(FileOps::readWholeFile(RunDirectory::dataDirectory() + QStringLiteral("001.jpg")));
+    searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
+    ui.时钟1->start(kCleanUpPeriodMs);
+    HotKeyLabel* feedbackLabel = ui.标签9;
+    services.hotKeys.registerHotKey(window, kHotKeyModifiers, kHotKeyDownArrow,
+                                    [feedbackLabel] { emit feedbackLabel->feedback(); });
+    loadCategories();
+    return true;
+}
+
+void StartUp::openStore()
+{
+    QString reason;
+    if (library.pictureStore.open(kStoreFile, storePassword(), &reason))
+        return;
+    services.messages.show(QStringLiteral("无法打开图片数据库 data.edb：") + reason +
+                               QStringLiteral("\r\n程序将以空图库运行，不能添加图片。"),
+                           MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+}
+
+void StartUp::loadCategories()
+{
+    // The file stays where it is: it is rewritten whole whenever the categories change.
+    const QStringList items = CategoryFile::load(CategoryFile::path());
+    for (int k = 1; k <= items.size(); ++k) {
+        ui.组合框1->insertValueItem(k - 1, items[k - 1], k);
+        ui.组合框2->insertValueItem(k, items[k - 1], k);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+class QWidget;
+class CategoryEditor;
+class PagedList;
+class SearchFilter;
+struct LibraryState;
+struct MainWindowControls;
+struct PlatformServices;
+
+// Loads the library into the window, in order: the files of the data folder (refusing to run
+// with 1000 or more), the record store, the totals, the first page, the search columns, record 1
+// in the preview, the default picture, the search, the clean-up timer, the hot key, the categories.
+class StartUp {
+public:
+    StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
+            PagedList& pages, SearchFilter& searchFilter);
+
+    // False when the program must stop at once (too many files), with exit code 0.
+    bool run();
+
+private:
+    void openStore();
+    void loadCategories();
+
+    QWidget* window;
+    MainWindowControls& ui;
+    LibraryState& library;
+    PlatformServices& services;
+    PagedList& pages;
+    SearchFilter& searchFilter;
+};

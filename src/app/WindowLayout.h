@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+
+// The fixed layout of the main window, as data: one table per container. Coordinates are relative
+// to the container; a control lies over those listed before it.
+namespace WindowLayout {
+
+enum class Kind { Label, TransparentLabel, EditBox, Button, CheckBox, ComboBox, GroupBox, ListView, PictureBox,
+                  StatusBar, Timer, FileDialog };
+
+enum class Colour { Default, Red, Green, Blue, Black };
+
+enum Look : unsigned {
+    Plain = 0,
+    Hidden = 1 << 0,
+    Disabled = 1 << 1,
+    Centred = 1 << 2,       // text centred
+    Wraps = 1 << 3,         // text wraps onto more lines
+    SingleBorder = 1 << 4,  // a single-line border instead of the sunken one
+    ColouredCaption = 1 << 5, // the colour applies to a group box's or check box's caption
+    IntegerInput = 1 << 6,  // edit box in integer input mode
+    HotKeyFeedback = 1 << 7, // the label that reports the presses of the global hot key
+};
+
+struct Control {
+    const char* name;
+    Kind kind;
+    int x, y, width, height;
+    const char* text; // a timer's text is its period in milliseconds
+    Colour colour = Colour::Default;
+    unsigned look = Plain;
+};
+
+struct Container {
+    const char* name; // "MainWindow" for the window itself
+    QList<Control> controls;
+};
+
+const QList<Container>& containers();
+
+// The window's outer size, and its client area inside the frame (4 px each side, 30 px caption).
+inline constexpr QSize kOuterSize{663, 545};
+inline constexpr QSize kClientSize{655, 511};
+
+// The column titles and widths of the list.
+inline constexpr int kSerialColumnWidth = 37;
+inline constexpr int kDescriptionColumnWidth = 189;
+
+} // namespace WindowLayout

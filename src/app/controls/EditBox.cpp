@@ -1,0 +1,67 @@
+#include "EditBox.h"
+
+#include "TextRules.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &EditBox::textChangedEvent);
+}
+
+void EditBox::writeText(const QString& text)
+{
+    {
+        const QSignalBlocker quiet(this);
+        setText(text);
+    }
+    emit textChangedEvent(text);
+}
+
+void EditBox::setInputMode(InputMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    if (mode == Normal)
+        setValidator(nullptr);
+    else
+        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), this));
+}
+
+void EditBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+void EditBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_mode == Integer) {
+        const qint32 value = TextRules::textToInteger(text());
+        writeText(value == 0 ? QString() : TextRules::integerToText(value));
+    }
+    emit lostFocus();
+}
+
+void EditBox::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit leftButtonDown();
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event)
+{
+    if (m_cancelOnEscape && event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit escapePressed();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}

@@ -1,0 +1,114 @@
+#include "ListView.h"
+
+#include <QHeaderView>
+
+#include <utility>
+
+ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(false);
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+    connect(this, &QTableWidget::currentCellChanged, this, &ListView::onCurrentCellChanged);
+    connect(this, &QTableWidget::cellDoubleClicked, this, &ListView::cellDoubleClickedEvent);
+}
+
+void ListView::onCurrentCellChanged(int row, int, int previousRow, int)
+{
+    if (!m_quiet && row >= 0 && row != previousRow)
+        emit currentRowChangedEvent(row);
+}
+
+// Taking the focus may make the first row current; that is not a user's choice of a row.
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    const bool wasQuiet = std::exchange(m_quiet, true);
+    QTableWidget::focusInEvent(event);
+    m_quiet = wasQuiet;
+}
+
+int ListView::appendRow()
+{
+    return appendRows(1);
+}
+
+int ListView::appendRows(int count)
+{
+    const int first = rowCount();
+    const bool wasQuiet = std::exchange(m_quiet, true);
+    setRowCount(first + std::max(count, 0));
+    m_quiet = wasQuiet;
+    return first;
+}
+
+void ListView::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (QTableWidgetItem* existing = item(row, column))
+        existing->setText(text);
+    else
+        setItem(row, column, new QTableWidgetItem(text));
+}
+
+QString ListView::cell(int row, int column) const
+{
+    const QTableWidgetItem* found = item(row, column);
+    return found ? found->text() : QString();
+}
+
+void ListView::deleteRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const bool wasQuiet = std::exchange(m_quiet, true);
+    removeRow(row);
+    m_quiet = wasQuiet;
+}
+
+void ListView::deleteAllRows()
+{
+    const bool wasQuiet = std::exchange(m_quiet, true);
+    setRowCount(0);
+    m_quiet = wasQuiet;
+}
+
+int ListView::findRow(const QString& firstColumnText) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (cell(row, 0) == firstColumnText)
+            return row;
+    return -1;
+}
+
+int ListView::currentRowIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ListView::setCurrentRowIndex(int row)
+{
+    if (row < 0) {
+        const bool wasQuiet = std::exchange(m_quiet, true);
+        setCurrentCell(-1, -1);
+        clearSelection();
+        m_quiet = wasQuiet;
+        return;
+    }
+    if (row >= rowCount())
+        return;
+    setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTableWidget>
+
+// The report-mode list: rows of two text columns, whole-row single selection that stays visible
+// without the focus. currentRowChangedEvent is raised when a row gains the focus mark, by the user
+// or by setCurrentRowIndex, before that write returns; deleting rows never raises it.
+class ListView : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    int appendRow();
+    // Appends `count` empty rows at once; gives the index of the first.
+    int appendRows(int count);
+    void setCell(int row, int column, const QString& text);
+    QString cell(int row, int column) const; // "" outside the rows
+    void deleteRow(int row);                 // -1 deletes nothing
+    void deleteAllRows();
+    int findRow(const QString& firstColumnText) const;
+
+    int currentRowIndex() const; // -1 when none
+    // n >= 0 selects row n and gives it the focus mark; -1 clears the selection quietly.
+    void setCurrentRowIndex(int row);
+
+signals:
+    void currentRowChangedEvent(int row);
+    void cellDoubleClickedEvent(int row, int column);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+
+    bool m_quiet = false;
+};

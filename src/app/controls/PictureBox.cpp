@@ -1,0 +1,68 @@
+#include "PictureBox.h"
+
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+}
+
+PictureBox::~PictureBox() { stopAnimation(); }
+
+void PictureBox::stopAnimation()
+{
+    if (m_movie)
+        m_movie->stop();
+    m_movie.reset();
+    m_movieData.reset();
+}
+
+void PictureBox::setPictureBytes(const QByteArray& bytes) { showPicture(PictureDecoder::decode(bytes, pictureArea())); }
+
+void PictureBox::showPicture(const PictureDecoder::Picture& picture)
+{
+    stopAnimation();
+    m_still = picture.image;
+    if (!picture.animation.isEmpty()) {
+        m_movieData = std::make_unique<QBuffer>();
+        m_movieData->setData(picture.animation);
+        m_movieData->open(QIODevice::ReadOnly);
+        m_movie = std::make_unique<QMovie>(m_movieData.get(), QByteArray("gif"));
+        m_movie->setScaledSize(m_still.size());
+        connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+        m_movie->start();
+    }
+    update();
+}
+
+QImage PictureBox::shownImage() const
+{
+    return m_movie && m_movie->isValid() ? m_movie->currentImage() : m_still;
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    const QImage image = shownImage();
+    if (image.isNull())
+        return;
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QSize size = PictureDecoder::fitInside(image.size(), area.size());
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(area.center());
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    QFrame::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit leftButtonDown();
+}

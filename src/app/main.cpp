@@ -1,0 +1,14 @@
+#include "Program.h"
+#include "QtPlatformServices.h"
+#include "RunDirectory.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    RunDirectory::enter(QCoreApplication::applicationDirPath());
+    QtPlatform platform;
+    PlatformServices services = platform.services();
+    return runProgram(services);
+}

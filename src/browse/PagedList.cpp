@@ -1,0 +1,91 @@
+#include "PagedList.h"
+
+#include "LibraryState.h"
+#include "MainWindowControls.h"
+#include "MessageBoxService.h"
+#include "TextRules.h"
+
+using TextRules::integerToText;
+using TextRules::kPageSize;
+
+PagedList::PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
+    : ui(ui), library(library), messages(messages)
+{
+}
+
+void PagedList::ShowPage(int p)
+{
+    ui.超级列表框1->deleteAllRows();
+    const int r = library.RecordCount % kPageSize;
+    int first;
+    if (p != library.PageCount)
+        first = p * kPageSize - kPageSize;
+    else if (r == 0)
+        first = library.RecordCount - kPageSize;
+    else
+        first = library.RecordCount - r;
+    ui.标签8->setText(integerToText(p));
+    PictureStore& store = library.pictureStore;
+    for (int i = 1; i <= kPageSize; ++i) {
+        const int n = first + i;
+        if (n > library.RecordCount)
+            break;
+        store.goTo(n);
+        const int row = ui.超级列表框1->appendRow();
+        ui.超级列表框1->setCell(row, 0, store.readText(1));
+        ui.超级列表框1->setCell(row, 1, store.readText(4));
+    }
+}
+
+void PagedList::previousPage()
+{
+    if (library.CurrentPage <= 1)
+        return;
+    --library.CurrentPage;
+    ShowPage(library.CurrentPage);
+}
+
+void PagedList::firstPage()
+{
+    library.CurrentPage = 1;
+    ShowPage(1);
+    ui.标签13->hide();
+    ui.标签14->hide();
+}
+
+void PagedList::nextPage()
+{
+    // An empty library has no next page either.
+    if (library.CurrentPage >= library.PageCount)
+        return;
+    ++library.CurrentPage;
+    ShowPage(library.CurrentPage);
+}
+
+void PagedList::jumpToPage()
+{
+    const QString text = ui.编辑框2->text();
+    if (text.isEmpty()) {
+        messages.show(QStringLiteral("请输入将要跳转的页数！！！"), MessageBoxService::Ok, QStringLiteral("注意："));
+        return;
+    }
+    const int p = TextRules::textToInteger(text);
+    ui.编辑框2->setInputMode(EditBox::IntegerText);
+    if (p > library.PageCount) {
+        messages.show(QStringLiteral("你已经超出总页数，总页数共") + integerToText(library.PageCount) +
+                      QStringLiteral("页，请重新输入！！！"));
+    } else if (p < 1) {
+        messages.show(QStringLiteral("页数从1开始，总页数共") + integerToText(library.PageCount) +
+                      QStringLiteral("页，请重新输入！！！"));
+    } else {
+        library.CurrentPage = p;
+        ShowPage(p);
+        ui.超级列表框1->setCurrentRowIndex(-1);
+    }
+    ui.编辑框2->writeText(QString());
+}
+
+void PagedList::removeOneBlankRow()
+{
+    ui.超级列表框1->deleteRow(ui.超级列表框1->findRow(QString()));
+}

@@ -1,0 +1,113 @@
+#include "Preview.h"
+
+#include "LibraryState.h"
+#include "MainWindowControls.h"
+#include "MessageBoxService.h"
+#include "PagedList.h"
+#include "RunDirectory.h"
+#include "TextRules.h"
+
+using TextRules::integerToText;
+using TextRules::textToInteger;
+
+Preview::Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages)
+    : ui(ui), library(library), messages(messages), pages(pages)
+{
+}
+
+void Preview::showRecord(int n, bool withRealName)
+{
+    PictureStore& store = library.pictureStore;
+    store.goTo(n);
+    const QString fileName = store.readText(2);
+    const QString category = store.readText(3);
+    const QString description = store.readText(4);
+    ui.图片框1->showPicture(pictures.load(RunDirectory::picturePath(fileName), ui.图片框1->pictureArea()));
+    ui.透明标签1->setText(integerToText(n));
+    if (withRealName)
+        ui.透明标签2->setText(fileName);
+    ui.透明标签3->setText(fileName);
+    ui.透明标签4->setText(description);
+    ui.透明标签5->setText(category);
+}
+
+void Preview::ShowRow()
+{
+    const int k = ui.超级列表框1->currentRowIndex();
+    const int files = int(library.LibraryFileList.size());
+    const int n = textToInteger(ui.超级列表框1->cell(k, 0));
+    // A blank row names no record; a record beyond the files found at start-up is not shown.
+    if (n < 1 || n > files)
+        return;
+    showRecord(n, true);
+}
+
+void Preview::step(int n)
+{
+    showRecord(n, false);
+    library.CurrentPage = TextRules::pageOfRecord(n);
+    pages.ShowPage(library.CurrentPage);
+    SelectRecordRow();
+    ui.标签13->hide();
+    ui.标签14->hide();
+    ui.组合框2->setCurrentItem(0);
+}
+
+void Preview::StepNext()
+{
+    const int n = textToInteger(ui.透明标签1->text());
+    if (n >= library.RecordCount)
+        return;
+    step(std::max(n, 0) + 1);
+}
+
+void Preview::StepPrevious()
+{
+    const int n = textToInteger(ui.透明标签1->text());
+    // A preview that names no record has nothing before it either.
+    if (n <= 1 || n > library.RecordCount)
+        return;
+    step(n - 1);
+}
+
+void Preview::SelectRecordRow()
+{
+    const int n = textToInteger(ui.透明标签1->text());
+    ui.超级列表框1->setCurrentRowIndex(TextRules::rowOfRecord(n));
+    ui.超级列表框1->setFocus();
+}
+
+void Preview::JumpToRecord(int n)
+{
+    if (n > library.RecordCount || n < 1) {
+        messages.show(n < 1 ? QStringLiteral("序号从1开始，总项数共") + integerToText(library.RecordCount) +
+                                  QStringLiteral("个，请重新输入")
+                            : QStringLiteral("你输入的数值大于总项数") + integerToText(library.RecordCount) +
+                                  QStringLiteral("个，请重新输入"),
+                      MessageBoxService::Ok, QStringLiteral("注意："));
+        ui.编辑框8->writeText(QString());
+        return;
+    }
+    ui.透明标签1->setText(integerToText(n));
+    library.CurrentPage = TextRules::pageOfRecord(n);
+    pages.ShowPage(library.CurrentPage);
+    SelectRecordRow();
+}
+
+void Preview::jumpClicked()
+{
+    if (ui.编辑框8->text().isEmpty()) {
+        messages.show(QStringLiteral("请输入跳转并转到的相应位置的序号"), MessageBoxService::Ok, QStringLiteral("注意："));
+        return;
+    }
+    JumpToRecord(textToInteger(ui.编辑框8->text()));
+    ui.编辑框8->writeText(QString());
+}
+
+void Preview::keyDown(int virtualKey)
+{
+    if (virtualKey == 39)
+        StepNext();
+    else if (virtualKey == 37)
+        StepPrevious();
+}

@@ -1,0 +1,54 @@
+#include "FavouriteEditor.h"
+
+#include "LibraryState.h"
+#include "MainWindowControls.h"
+#include "MessageBoxService.h"
+#include "TextRules.h"
+
+FavouriteEditor::FavouriteEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
+    : ui(ui), library(library), messages(messages)
+{
+}
+
+bool FavouriteEditor::write(bool favourite)
+{
+    QString error;
+    if (library.pictureStore.writeLogical(5, favourite, &error))
+        return true;
+    messages.show(QStringLiteral("常用图片设置没有保存：") + error, MessageBoxService::OkExclamation,
+                  QStringLiteral("注意："));
+    return false;
+}
+
+void FavouriteEditor::toggleFavourite()
+{
+    const int r = TextRules::textToInteger(ui.透明标签1->text());
+    // Without a record on preview the mark would land on record 1.
+    if (r < 1 || r > library.RecordCount) {
+        messages.show(QStringLiteral("请先选择一张图片，再设置为常用图片！！！"), MessageBoxService::Ok,
+                      QStringLiteral("注意："));
+        return;
+    }
+    PictureStore& store = library.pictureStore;
+    store.goTo(r);
+    if (store.readLogical(5)) {
+        if (messages.show(QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"),
+                          MessageBoxService::YesNoQuestion,
+                          QStringLiteral("主人：请勿重复")) == MessageBoxService::AnswerYes)
+            write(false);
+        return;
+    }
+    if (write(true))
+        messages.show(QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"), MessageBoxService::Ok,
+                      QStringLiteral("恭喜："));
+}
+
+void FavouriteEditor::editingNotice()
+{
+    if (!ui.选择框1->isChecked())
+        return;
+    messages.show(QStringLiteral("    如果是对图片内容描述不满，或是，图片不够用可以把要添加的图片改名，\r\n"
+                                 "改为你要替换掉的原图片名！\r\n    你还可以选中该项，然后在其右上方把其进行分类！\r\n"
+                                 "你是否进行分类！"),
+                  MessageBoxService::Ok, QStringLiteral("注意：正在修改数据："));
+}

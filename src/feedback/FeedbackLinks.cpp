@@ -1,0 +1,19 @@
+#include "FeedbackLinks.h"
+
+#include "Addresses.h"
+#include "MainWindowControls.h"
+#include "PlatformServices.h"
+
+FeedbackLinks::FeedbackLinks(MainWindowControls& ui, PlatformServices& services) : ui(ui), services(services) {}
+
+void FeedbackLinks::contactAuthor() { services.addresses.open(QString::fromUtf8(Addresses::kContact)); }
+
+void FeedbackLinks::joinGroup() { services.addresses.open(QString::fromUtf8(Addresses::kGroup)); }
+
+void FeedbackLinks::copyDownloadAddress()
+{
+    services.clipboard.setText(ui.编辑框6->text());
+    ui.标签19->show();
+}
+
+void FeedbackLinks::hideCopyNotice() { ui.标签19->hide(); }

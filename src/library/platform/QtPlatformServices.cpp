@@ -1,0 +1,54 @@
+#include "QtPlatformServices.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QUrl>
+
+int QtMessageBox::present(const QString& text, int style, const QString& title)
+{
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(text);
+    const int buttons = style & 0x0F;
+    const int icon = style & 0xF0;
+    box.setIcon(icon == 16 ? QMessageBox::Critical
+                : icon == 32 ? QMessageBox::Question
+                : icon == 48 ? QMessageBox::Warning
+                : icon == 64 ? QMessageBox::Information
+                             : QMessageBox::NoIcon);
+    if (buttons == 4) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setButtonText(QMessageBox::Yes, QStringLiteral("是(&Y)"));
+        box.setButtonText(QMessageBox::No, QStringLiteral("否(&N)"));
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return AnswerYes;
+    case QMessageBox::No: return AnswerNo;
+    default: return AnswerOk;
+    }
+}
+
+std::optional<QString> QtFileDialog::openFile(const QString& title, const QString& filter, const QString& fileName)
+{
+    // The filter is "description|pattern" pairs; a description alone lists every file.
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')');
+    if (filters.isEmpty() && !filter.isEmpty())
+        filters.append(filter + QStringLiteral(" (*)"));
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, title, fileName, filters.join(QStringLiteral(";;")));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+void DesktopAddressOpener::open(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+void QtClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }

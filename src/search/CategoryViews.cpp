@@ -1,0 +1,98 @@
+#include "CategoryViews.h"
+
+#include "LibraryState.h"
+#include "MainWindowControls.h"
+#include "MessageBoxService.h"
+#include "TextRules.h"
+
+using TextRules::integerToText;
+
+CategoryViews::CategoryViews(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
+    : ui(ui), library(library), messages(messages)
+{
+}
+
+void CategoryViews::itemChosen()
+{
+    if (ui.选择框1->isChecked()) {
+        assignToCurrentRow();
+        return;
+    }
+    if (ui.选择框3->isChecked()) {
+        messages.show(QStringLiteral("请按照右边提示步骤修改分类！！！"));
+        ui.按钮5->setEnabled(false);
+        return;
+    }
+    const int c = ui.组合框2->itemValueAt(ui.组合框2->currentItem());
+    if (c != 0)
+        ListCategory(c);
+    else
+        ListFavourites();
+}
+
+void CategoryViews::assignToCurrentRow()
+{
+    const int c = ui.组合框2->itemValueAt(ui.组合框2->currentItem());
+    const int row = ui.超级列表框1->currentRowIndex();
+    const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
+    // Without a chosen picture the category would land on record 1.
+    if (row < 0 || n < 1 || n > library.RecordCount) {
+        messages.show(QStringLiteral("请先在左边列表中选中要分类的图片，再选择分类！！！"), MessageBoxService::Ok,
+                      QStringLiteral("注意："));
+        return;
+    }
+    library.pictureStore.goTo(n);
+    QString error;
+    if (!library.pictureStore.writeText(3, integerToText(c), &error))
+        messages.show(QStringLiteral("分类没有保存：") + error, MessageBoxService::OkExclamation,
+                      QStringLiteral("注意："));
+}
+
+void CategoryViews::appendHit(int& hits)
+{
+    PictureStore& store = library.pictureStore;
+    const int row = ui.超级列表框1->appendRow();
+    ui.超级列表框1->setCell(row, 0, store.readText(1));
+    ui.超级列表框1->setCell(row, 1, store.readText(4));
+    ++hits;
+    ui.标签14->setText(integerToText(hits));
+    ui.标签13->show();
+    ui.标签14->show();
+}
+
+// A listing without hits says so instead of keeping an earlier count.
+void CategoryViews::showNoHits(int hits)
+{
+    if (hits > 0)
+        return;
+    ui.标签14->setText(integerToText(0));
+    ui.标签13->show();
+    ui.标签14->show();
+}
+
+void CategoryViews::ListCategory(int c)
+{
+    ui.超级列表框1->deleteAllRows();
+    const QString wanted = integerToText(c);
+    PictureStore& store = library.pictureStore;
+    int hits = 0;
+    for (int n = 1; n <= library.RecordCount; ++n) {
+        store.goTo(n);
+        if (store.readText(3) == wanted)
+            appendHit(hits);
+    }
+    showNoHits(hits);
+}
+
+void CategoryViews::ListFavourites()
+{
+    ui.超级列表框1->deleteAllRows();
+    PictureStore& store = library.pictureStore;
+    int hits = 0;
+    for (int n = 1; n <= library.RecordCount; ++n) {
+        store.goTo(n);
+        if (store.readLogical(5))
+            appendHit(hits);
+    }
+    showNoHits(hits);
+}

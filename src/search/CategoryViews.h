@@ -1,0 +1,25 @@
+#pragma once
+
+struct LibraryState;
+struct MainWindowControls;
+class MessageBoxService;
+
+// The category box 组合框2: choosing an item lists that category's pictures or the favourites, or,
+// in data-editing mode, assigns the category to the picture of the list's current row.
+class CategoryViews {
+public:
+    CategoryViews(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
+
+    void itemChosen();
+    void ListCategory(int c);
+    void ListFavourites();
+
+private:
+    void assignToCurrentRow();
+    void appendHit(int& hits);
+    void showNoHits(int hits);
+
+    MainWindowControls& ui;
+    LibraryState& library;
+    MessageBoxService& messages;
+};

@@ -1,0 +1,20 @@
+#include "SearchBox.h"
+
+#include "MainWindowControls.h"
+#include "SearchFilter.h"
+#include "TextRules.h"
+
+SearchBox::SearchBox(MainWindowControls& ui, SearchFilter& filter) : ui(ui), filter(filter) {}
+
+void SearchBox::textChanged(const QString& text)
+{
+    if (text.isEmpty() || text == placeholder())
+        return;
+    ui.标签14->setText(TextRules::integerToText(filter.Filter()));
+    ui.标签13->show();
+    ui.标签14->show();
+}
+
+void SearchBox::gotFocus() { ui.编辑框1->writeText(QString()); }
+
+void SearchBox::lostFocus() { ui.编辑框1->writeText(placeholder()); }
