@@ -113,7 +113,15 @@ QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDia
         setTextColour(box, c.colour, QPalette::WindowText);
         return box;
     }
-    case Kind::ComboBox: return new ComboBox(parent);
+    case Kind::ComboBox: {
+        auto* box = new ComboBox(parent);
+        // A combo box's text is its one built-in item, with item value 0, current from the start.
+        if (*c.text) {
+            box->insertValueItem(0, QString::fromUtf8(c.text), 0);
+            box->setCurrentItem(0);
+        }
+        return box;
+    }
     case Kind::GroupBox: return makeGroupBox(c, parent);
     case Kind::ListView: return makeListView(parent);
     case Kind::PictureBox: return new PictureBox(parent);

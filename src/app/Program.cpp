@@ -6,20 +6,17 @@
 #include "PlatformServices.h"
 
 #include <QApplication>
-#include <QFont>
 
-int runProgram(PlatformServices& services)
+int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running)
 {
     FatalReport::installMessageBox(&services.messages);
-    // The layout's pixel sizes are made for a 12-pixel interface font.
-    QFont font = QApplication::font();
-    font.setPixelSize(12);
-    QApplication::setFont(font);
     LibraryState library;
     MainWindow window(services, library);
     if (!window.startUp())
         return 0;
     window.centreOnScreen();
     window.show();
+    if (running)
+        running(window);
     return QApplication::exec();
 }

@@ -48,7 +48,7 @@ const QList<Container>& containers()
          }},
         {"分组框1",
          {
-             {"组合框2", ComboBox, 8, 14, 136, 20, ""},
+             {"组合框2", ComboBox, 8, 14, 136, 20, "     常用图片              "},
              {"选择框3", CheckBox, 144, 14, 48, 16, "修改"},
              {"分组框4", GroupBox, 192, 6, 176, 62, "特别提醒：", Red, ColouredCaption},
              {"分组框3", GroupBox, 8, 32, 178, 38, "修改或添加新分类", Red, ColouredCaption},

@@ -28,7 +28,8 @@ struct Control {
     const char* name;
     Kind kind;
     int x, y, width, height;
-    const char* text; // a timer's text is its period in milliseconds
+    // A timer's text is its period in milliseconds, a combo box's its one built-in item.
+    const char* text;
     Colour colour = Colour::Default;
     unsigned look = Plain;
 };

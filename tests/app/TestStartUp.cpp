@@ -1,0 +1,173 @@
+#include "LibraryFixture.h"
+#include "WindowHarness.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+bool makeFiles(const QString& folder, int count, const QString& prefix = QStringLiteral("extra"))
+{
+    for (int i = 0; i < count; ++i) {
+        QFile f(folder + prefix + QString::number(i) + QStringLiteral(".txt"));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsTheLibrary_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("65 records") << 65 << 3 << 30;
+        QTest::newRow("60 records") << 60 << 2 << 30;
+        QTest::newRow("30 records") << 30 << 1 << 30;
+        QTest::newRow("7 records") << 7 << 1 << 7;
+        QTest::newRow("empty") << 0 << 0 << 0;
+    }
+    void loadsTheLibrary()
+    {
+        QFETCH(int, records);
+        QFETCH(int, pages);
+        QFETCH(int, rows);
+        LibraryFixture fixture({.records = records});
+        QVERIFY(fixture.isValid());
+        WindowHarness harness(fixture.path());
+        QVERIFY(harness.started);
+        MainWindowControls& ui = harness.ui();
+        QCOMPARE(harness.scripted.messages.shown.size(), 0);
+        QCOMPARE(ui.标签6->text(), QString::number(pages));
+        QCOMPARE(ui.标签12->text(), QString::number(records));
+        QCOMPARE(ui.标签8->text(), QStringLiteral("1"));
+        QCOMPARE(harness.library.CurrentPage, 1);
+        QCOMPARE(ui.超级列表框1->rowCount(), rows);
+        QStringList serials;
+        for (int k = 1; k <= rows; ++k)
+            serials.append(QString::number(k));
+        QCOMPARE(harness.column(0), serials);
+        QCOMPARE(harness.library.SerialColumn.size(), records);
+        QCOMPARE(harness.library.DescriptionColumn.value(records - 1), records ? LibraryFixture::descriptionOf(records) : QString());
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), records ? 0 : -1);
+        QCOMPARE(ui.透明标签1->text(), records ? QStringLiteral("1") : QString());
+        QCOMPARE(ui.透明标签4->text(), records ? LibraryFixture::descriptionOf(1) : QStringLiteral("图片内容描述"));
+        QCOMPARE(ui.透明标签5->text(), records ? QStringLiteral("2") : QStringLiteral("图类型"));
+        QCOMPARE(ui.透明标签2->text(), records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
+        // The default picture replaces record 1's picture (8 × 6) in the box.
+        QCOMPARE(ui.图片框1->shownImage().size(), QSize(20, 10));
+        QCOMPARE(harness.scripted.hotKeys.registered.size(), 1);
+        QCOMPARE(harness.scripted.hotKeys.registered[0].keyCode, 40);
+        QCOMPARE(harness.scripted.hotKeys.registered[0].modifiers, 0);
+    }
+
+    void capacityCountsFilesNotFolders_data()
+    {
+        QTest::addColumn<int>("plainFiles");
+        QTest::addColumn<bool>("hiddenFile");
+        QTest::addColumn<bool>("starts");
+        // Besides these, the data folder holds the default picture and one picture per record (3).
+        QTest::newRow("999 files") << 995 << false << true;
+        QTest::newRow("1000 files") << 996 << false << false;
+        QTest::newRow("999 and a hidden file") << 995 << true << false;
+    }
+    void capacityCountsFilesNotFolders()
+    {
+        QFETCH(int, plainFiles);
+        QFETCH(bool, hiddenFile);
+        QFETCH(bool, starts);
+        LibraryFixture fixture({.records = 3});
+        QVERIFY(makeFiles(fixture.dataPath(), plainFiles));
+        if (hiddenFile)
+            QVERIFY(makeFiles(fixture.dataPath(), 1, QStringLiteral(".hidden")));
+        QVERIFY(QDir().mkpath(fixture.dataPath() + "folder/inner"));
+        QVERIFY(makeFiles(fixture.dataPath() + "folder/", 20));
+        WindowHarness harness(fixture.path());
+        QCOMPARE(harness.started, starts);
+        if (starts) {
+            QCOMPARE(harness.library.LibraryFileList.size(), 999);
+            QCOMPARE(harness.scripted.messages.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(harness.scripted.messages.shown.size(), 1);
+        const auto& shown = harness.scripted.messages.shown[0];
+        QCOMPARE(shown.text, QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n      "
+                                            "程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"));
+        QCOMPARE(shown.style, 48);
+        QCOMPARE(shown.title, QStringLiteral("用户请注意"));
+        QVERIFY(!harness.library.pictureStore.isOpen());
+        QCOMPARE(harness.ui().组合框2->count(), 1);
+    }
+
+    void capacityStopEndsTheProcessWithCodeZero()
+    {
+        LibraryFixture fixture;
+        QVERIFY(makeFiles(fixture.dataPath(), 999));
+        const QByteArray categories("[       x       ]\r\n\xCF\xEE\xC4\xBF\xCE\xC4\xB1\xBE=       x       \r\n");
+        QFile ini(fixture.file(QStringLiteral("配置.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(categories);
+        ini.close();
+        QProcess program;
+        program.start(QStringLiteral(SCRIPTED_PROGRAM), {fixture.path()});
+        QVERIFY(program.waitForFinished(30000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(out.startsWith(QStringLiteral("MESSAGE[用户请注意|48]      程序使用图片最大使用量为999张")), qPrintable(out));
+        QVERIFY(!out.contains("STARTED"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), categories);
+    }
+
+    void unopenableStoreGivesAnEmptyLibrary_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("wrong password") << "password";
+        QTest::newRow("damaged") << "damaged";
+    }
+    void unopenableStoreGivesAnEmptyLibrary()
+    {
+        QFETCH(QString, damage);
+        LibraryFixture fixture({.records = 5});
+        if (damage == u"missing") {
+            QVERIFY(QFile::remove(fixture.storePath()));
+        } else if (damage == u"password") {
+            qputenv("PICTURE_STORE_PASSWORD", "another password");
+        } else {
+            QFile f(fixture.storePath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(0);
+            f.write(QByteArray(64, 'x'));
+        }
+        WindowHarness harness(fixture.path());
+        qunsetenv("PICTURE_STORE_PASSWORD");
+        QVERIFY(harness.started);
+        QCOMPARE(harness.scripted.messages.shown.size(), 1);
+        QVERIFY2(harness.lastMessages()[0].startsWith(QStringLiteral("无法打开图片数据库 data.edb：")),
+                 qPrintable(harness.lastMessages()[0]));
+        MainWindowControls& ui = harness.ui();
+        QCOMPARE(ui.标签6->text(), QStringLiteral("0"));
+        QCOMPARE(ui.标签12->text(), QStringLiteral("0"));
+        QCOMPARE(ui.超级列表框1->rowCount(), 0);
+        // No action reads the store now: none of these ends the program.
+        for (QPushButton* button : {ui.按钮3, ui.按钮1, ui.按钮2, ui.按钮16, ui.按钮15, ui.按钮17})
+            button->click();
+        ui.组合框2->setCurrentItem(0);
+        emit ui.组合框2->itemChosen(0);
+        ui.编辑框8->writeText("1");
+        ui.按钮20->click();
+        ui.按钮19->click();
+        QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("没有打开")));
+        QCOMPARE(ui.超级列表框1->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "TestStartUp.moc"

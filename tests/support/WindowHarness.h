@@ -1,0 +1,25 @@
+#pragma once
+
+#include "LibraryState.h"
+#include "MainWindow.h"
+#include "ScriptedServices.h"
+
+#include <memory>
+
+// The main window on a library folder, with scripted platform services, started as the program
+// starts it (without showing it unless asked).
+class WindowHarness {
+public:
+    explicit WindowHarness(const QString& libraryFolder, bool show = false);
+
+    bool started = false;
+    ScriptedServices scripted;
+    PlatformServices services;
+    LibraryState library;
+    std::unique_ptr<MainWindow> window;
+
+    MainWindowControls& ui() { return window->controls(); }
+    // The texts of column 0 of every row, and of column 1.
+    QStringList column(int column);
+    QStringList lastMessages(int count = 1) const;
+};
