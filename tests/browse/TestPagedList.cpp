@@ -1,0 +1,140 @@
+#include "LibraryFixture.h"
+#include "WindowHarness.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList serials(int first, int last)
+{
+    QStringList texts;
+    for (int k = first; k <= last; ++k)
+        texts.append(QString::number(k));
+    return texts;
+}
+
+} // namespace
+
+class TestPagedList : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LibraryFixture> m_fixture65;
+    const LibraryFixture& fixture65()
+    {
+        if (!m_fixture65)
+            m_fixture65 = std::make_unique<LibraryFixture>(LibraryFixture::Options{.records = 65});
+        return *m_fixture65;
+    }
+
+private slots:
+    void pagesThroughSixtyFiveRecords()
+    {
+        WindowHarness harness(fixture65().path());
+        MainWindowControls& ui = harness.ui();
+        ui.按钮1->click(); // previous on page 1: nothing
+        QCOMPARE(harness.column(0), serials(1, 30));
+        ui.按钮3->click();
+        QCOMPARE(harness.column(0), serials(31, 60));
+        QCOMPARE(harness.column(1).first(), LibraryFixture::descriptionOf(31));
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), -1);
+        ui.按钮3->click();
+        QCOMPARE(harness.column(0), serials(61, 65));
+        QCOMPARE(ui.标签8->text(), QStringLiteral("3"));
+        ui.超级列表框1->setCurrentRowIndex(2);
+        ui.按钮3->click(); // next on the last page: nothing, not even a refill
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
+        QCOMPARE(harness.library.CurrentPage, 3);
+        ui.按钮1->click();
+        QCOMPARE(harness.column(0), serials(31, 60));
+        ui.标签13->show();
+        ui.标签14->show();
+        ui.按钮2->click();
+        QCOMPARE(harness.column(0), serials(1, 30));
+        QVERIFY(ui.标签13->isHidden() && ui.标签14->isHidden());
+        QCOMPARE(harness.library.CurrentPage, 1);
+    }
+
+    void lastPageOfSixtyHoldsThirty()
+    {
+        LibraryFixture fixture({.records = 60});
+        WindowHarness harness(fixture.path());
+        harness.ui().按钮3->click();
+        QCOMPARE(harness.column(0), serials(31, 60));
+    }
+
+    void jumpToPage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("page");
+        QTest::newRow("page 2") << "2" << "" << 2;
+        QTest::newRow("3abc") << "3abc" << "" << 3;
+        QTest::newRow("beyond") << "7" << "你已经超出总页数，总页数共3页，请重新输入！！！" << 1;
+        QTest::newRow("zero") << "0" << "页数从1开始，总页数共3页，请重新输入！！！" << 1;
+        QTest::newRow("negative") << "-2" << "页数从1开始，总页数共3页，请重新输入！！！" << 1;
+        QTest::newRow("empty") << "" << "请输入将要跳转的页数！！！" << 1;
+    }
+    void jumpToPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(int, page);
+        WindowHarness harness(fixture65().path());
+        MainWindowControls& ui = harness.ui();
+        ui.标签13->show();
+        ui.编辑框2->writeText(typed);
+        ui.按钮4->click();
+        QCOMPARE(harness.library.CurrentPage, page);
+        QCOMPARE(ui.标签8->text(), QString::number(page));
+        QCOMPARE(ui.超级列表框1->item(0, 0)->text(), QString::number(page * 30 - 29));
+        QCOMPARE(ui.编辑框2->text(), QString());
+        QVERIFY(!ui.标签13->isHidden());
+        QCOMPARE(ui.编辑框2->inputMode(), typed.isEmpty() ? EditBox::Normal : EditBox::IntegerText);
+        if (message.isEmpty()) {
+            QCOMPARE(harness.scripted.messages.shown.size(), 0);
+            QCOMPARE(ui.超级列表框1->currentRowIndex(), -1);
+            return;
+        }
+        QCOMPARE(harness.lastMessages(), QStringList{message});
+        QCOMPARE(harness.scripted.messages.shown.last().title,
+                 typed.isEmpty() ? QStringLiteral("注意：") : QStringLiteral("信息："));
+        // The rejected jump leaves CurrentPage, so "下一页" goes on from page 1.
+        ui.按钮3->click();
+        QCOMPARE(harness.column(0), serials(31, 60));
+    }
+
+    void timerRemovesOneBlankRowPerTick()
+    {
+        LibraryFixture fixture({.records = 7});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.时钟1->stop();
+        ui.超级列表框1->deleteAllRows();
+        const QStringList rows{"", "3", "", "", "5", ""};
+        for (const QString& serial : rows)
+            ui.超级列表框1->setCell(ui.超级列表框1->appendRow(), 0, serial);
+        QList<QStringList> afterEachTick;
+        QObject::connect(ui.时钟1, &QTimer::timeout, [&] { afterEachTick.append(harness.column(0)); });
+        ui.时钟1->start(10);
+        QTRY_VERIFY(afterEachTick.size() >= 5);
+        ui.时钟1->stop();
+        const QList<QStringList> expected{
+            {"3", "", "", "5", ""}, {"3", "", "5", ""}, {"3", "5", ""}, {"3", "5"}, {"3", "5"}};
+        QCOMPARE(afterEachTick.mid(0, 5), expected);
+    }
+
+    void emptyLibraryPagesNowhere()
+    {
+        LibraryFixture fixture;
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.按钮3->click();
+        QCOMPARE(harness.library.CurrentPage, 1);
+        ui.按钮2->click();
+        QCOMPARE(ui.超级列表框1->rowCount(), 0);
+        QCOMPARE(ui.标签8->text(), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestPagedList)
+#include "TestPagedList.moc"

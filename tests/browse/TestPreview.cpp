@@ -1,0 +1,168 @@
+#include "LibraryFixture.h"
+#include "WindowHarness.h"
+
+#include <QtTest>
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LibraryFixture> m_fixture;
+    const LibraryFixture& fixture65()
+    {
+        if (!m_fixture)
+            m_fixture = std::make_unique<LibraryFixture>(LibraryFixture::Options{.records = 65});
+        return *m_fixture;
+    }
+    static void showRecordInPreview(WindowHarness& harness, int record)
+    {
+        harness.ui().编辑框8->writeText(QString::number(record));
+        harness.ui().按钮20->click();
+        QCOMPARE(harness.ui().透明标签1->text(), QString::number(record));
+    }
+
+private slots:
+    void choosingARowShowsItsRecord()
+    {
+        WindowHarness harness(fixture65().path());
+        MainWindowControls& ui = harness.ui();
+        ui.超级列表框1->setCurrentRowIndex(4);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
+        QCOMPARE(ui.透明标签2->text(), QStringLiteral("5.png"));
+        QCOMPARE(ui.透明标签3->text(), QStringLiteral("5.png"));
+        QCOMPARE(ui.透明标签4->text(), LibraryFixture::descriptionOf(5));
+        QCOMPARE(ui.透明标签5->text(), QStringLiteral("3"));
+        QCOMPARE(ui.图片框1->shownImage().size(), QSize(8, 6));
+        QCOMPARE(harness.library.CurrentPage, 1);
+    }
+
+    void stepsAcrossPageBoundaries_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("currentRow");
+        QTest::newRow("30 to 31") << 30 << true << 31 << 31 << 0;
+        QTest::newRow("31 back to 30") << 31 << false << 30 << 1 << 29;
+        QTest::newRow("64 to 65") << 64 << true << 65 << 61 << 4;
+        QTest::newRow("65 is the end") << 65 << true << 65 << 61 << 4;
+        QTest::newRow("1 is the start") << 1 << false << 1 << 1 << 0;
+    }
+    void stepsAcrossPageBoundaries()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        QFETCH(int, shown);
+        QFETCH(int, firstRow);
+        QFETCH(int, currentRow);
+        WindowHarness harness(fixture65().path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        showRecordInPreview(harness, from);
+        ui.标签13->show();
+        ui.组合框2->insertValueItem(1, "x", 1);
+        ui.组合框2->setCurrentItem(1);
+        ui.按钮16->setFocus();
+        QTest::keyClick(ui.按钮16, forward ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(ui.透明标签1->text(), QString::number(shown));
+        QCOMPARE(ui.透明标签2->text(), QString::number(shown) + ".png");
+        QCOMPARE(ui.超级列表框1->cell(0, 0), QString::number(firstRow));
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), currentRow);
+        QCOMPARE(harness.library.CurrentPage, (shown + 29) / 30);
+        QCOMPARE(harness.scripted.messages.shown.size(), 0);
+        if (shown != from) {
+            QVERIFY(ui.超级列表框1->hasFocus());
+            QVERIFY(ui.标签13->isHidden());
+            QCOMPARE(ui.组合框2->currentItem(), 0);
+        }
+    }
+
+    void everyTriggerSteps()
+    {
+        WindowHarness harness(fixture65().path());
+        MainWindowControls& ui = harness.ui();
+        ui.按钮16->click();
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        harness.scripted.hotKeys.press();
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTest::mouseClick(ui.图片框1, Qt::LeftButton);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("4"));
+        ui.按钮15->click();
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+    }
+
+    void stepFromEmptyPreviewShowsRecordOne()
+    {
+        WindowHarness harness(fixture65().path());
+        MainWindowControls& ui = harness.ui();
+        ui.透明标签1->setText(QString());
+        ui.按钮15->click();
+        QCOMPARE(ui.透明标签1->text(), QString());
+        ui.按钮16->click();
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), 0);
+    }
+
+    void jumpToRecord_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("65") << "65" << "";
+        QTest::newRow("66") << "66" << "你输入的数值大于总项数65个，请重新输入";
+        QTest::newRow("0") << "0" << "序号从1开始，总项数共65个，请重新输入";
+        QTest::newRow("empty") << "" << "请输入跳转并转到的相应位置的序号";
+    }
+    void jumpToRecord()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        WindowHarness harness(fixture65().path());
+        MainWindowControls& ui = harness.ui();
+        ui.标签13->show();
+        ui.编辑框8->writeText(typed);
+        ui.按钮20->click();
+        QCOMPARE(ui.编辑框8->text(), QString());
+        QVERIFY(!ui.标签13->isHidden());
+        if (!message.isEmpty()) {
+            QCOMPARE(harness.lastMessages(), QStringList{message});
+            QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
+            QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+            QCOMPARE(harness.library.CurrentPage, 1);
+            return;
+        }
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("65"));
+        QCOMPARE(ui.透明标签4->text(), LibraryFixture::descriptionOf(65));
+        QCOMPARE(ui.超级列表框1->rowCount(), 5);
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), 4);
+        QCOMPARE(harness.library.CurrentPage, 3);
+    }
+
+    void rowBeyondTheFilesFoundKeepsThePreview()
+    {
+        // Three records but only two files: record 3 was added after the files were counted.
+        LibraryFixture fixture({.records = 3, .defaultPicture = false});
+        QVERIFY(QFile::remove(fixture.dataPath() + "3.png"));
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        QCOMPARE(harness.library.LibraryFileList.size(), 2);
+        ui.超级列表框1->setCurrentRowIndex(1);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        ui.超级列表框1->setCurrentRowIndex(2);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+    }
+
+    void missingPictureStillWritesTheLabels()
+    {
+        LibraryFixture fixture({.records = 3});
+        QVERIFY(QFile::remove(fixture.dataPath() + "2.png"));
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "spare.png"));
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.超级列表框1->setCurrentRowIndex(1);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QVERIFY(!ui.图片框1->hasPicture());
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "TestPreview.moc"
