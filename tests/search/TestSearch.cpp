@@ -1,0 +1,146 @@
+#include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "SearchFilter.h"
+#include "StorePassword.h"
+#include "WindowHarness.h"
+
+#include <QtTest>
+
+namespace {
+
+// A library whose descriptions the search tests choose.
+void describe(const LibraryFixture& fixture, const QMap<int, QString>& descriptions)
+{
+    PictureStore store;
+    QVERIFY(store.open(fixture.storePath(), storePassword()));
+    for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
+        store.goTo(it.key());
+        QVERIFY(store.writeText(4, it.value()));
+    }
+}
+
+QStringList filled(const QStringList& column)
+{
+    QStringList texts = column;
+    texts.removeAll(QString());
+    return texts;
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void matchingRule_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("chinese") << "湖边的日落" << "日落" << true;
+        QTest::newRow("ascii case folds") << "Sunset at the LAKE" << "lake" << true;
+        QTest::newRow("upper text") << "sunset" << "SUN" << true;
+        QTest::newRow("at the end") << "abc" << "bc" << true;
+        QTest::newRow("longer than description") << "ab" << "abc" << false;
+        // 乙 (D2D2 in GBK) and 床 (B4B2) share their second byte with "R"/"r" once folded: still different.
+        QTest::newRow("second byte is no letter") << "床" << "乙" << false;
+        QTest::newRow("wide letters do not fold") << "ＡＢ" << "ａｂ" << false;
+        QTest::newRow("no fold beyond ascii") << "É" << "é" << false;
+    }
+    void matchingRule()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QCOMPARE(SearchFilter::matches(description, text), found);
+    }
+
+    void typingNarrowsTheList()
+    {
+        LibraryFixture fixture({.records = 65});
+        describe(fixture, {{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.时钟1->stop();
+        ui.编辑框1->writeText(QStringLiteral("猫"));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("4"));
+        QVERIFY(!ui.标签13->isHidden() && !ui.标签14->isHidden());
+        QCOMPARE(ui.超级列表框1->rowCount(), 65);
+        QCOMPARE(filled(harness.column(0)), (QStringList{"4", "30", "61", "62"}));
+        QCOMPARE(harness.column(1)[29], QStringLiteral("两只小猫"));
+        QVERIFY(ui.超级列表框1->isVisible() || !ui.超级列表框1->isHidden());
+
+        ui.编辑框1->writeText(QStringLiteral("cAT"));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
+        // The clean-up timer takes the blank rows away, one per tick.
+        ui.时钟1->start(10);
+        QTRY_COMPARE(harness.column(0), QStringList{"62"});
+
+        ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
+        QVERIFY(!ui.标签13->isHidden());
+        QTRY_COMPARE(ui.超级列表框1->rowCount(), 0);
+        QVERIFY(!ui.超级列表框1->isHidden());
+    }
+
+    void emptyTextAndPlaceholderDoNothing()
+    {
+        LibraryFixture fixture({.records = 5});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.编辑框1->writeText(QStringLiteral("号"));
+        ui.时钟1->stop();
+        const QStringList rows = harness.column(0);
+        ui.编辑框1->writeText(QString());
+        ui.编辑框1->writeText(QStringLiteral("输入汉字就可以搜索相关图片"));
+        QCOMPARE(harness.column(0), rows);
+        QCOMPARE(ui.标签14->text(), QStringLiteral("5"));
+    }
+
+    void focusEmptiesAndRestoresTheBox()
+    {
+        LibraryFixture fixture({.records = 5});
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        ui.编辑框4->setFocus();
+        QStringList written;
+        QObject::connect(ui.编辑框1, &EditBox::textChangedEvent, [&](const QString& t) { written.append(t); });
+        ui.编辑框1->setFocus();
+        QCOMPARE(ui.编辑框1->text(), QString());
+        QTest::keyClicks(ui.编辑框1, "5");
+        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
+        ui.编辑框4->setFocus();
+        QCOMPARE(ui.编辑框1->text(), QStringLiteral("输入汉字就可以搜索相关图片"));
+        QCOMPARE(written, (QStringList{"", "5", "输入汉字就可以搜索相关图片"}));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
+    }
+
+    void picturesAddedLaterAreNotSearched()
+    {
+        LibraryFixture fixture({.records = 2});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        harness.library.pictureStore.appendRecord({"3", "3.png", "1", "新来的长颈鹿", false});
+        ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
+    }
+
+    void copiesAreIndependent()
+    {
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        SearchFilter copy = harness.window->searchFilter();
+        QStringList descriptions{"a"}, serials{"1"};
+        copy.SetUp(harness.ui().编辑框1, harness.ui().超级列表框1, false, descriptions, serials);
+        descriptions[0] = "changed";
+        harness.ui().编辑框1->setText("a");
+        QCOMPARE(copy.Filter(), 1);
+        QCOMPARE(harness.ui().超级列表框1->cell(0, 1), QStringLiteral("a"));
+        // The window's own filter still holds the three descriptions of the library.
+        QCOMPARE(const_cast<SearchFilter&>(harness.window->searchFilter()).Filter(), 0);
+        QCOMPARE(harness.ui().超级列表框1->rowCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestSearch)
+#include "TestSearch.moc"
