@@ -1,0 +1,259 @@
+#include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
+#include "WindowHarness.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kCapacityText = QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
+                                             "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！");
+
+// Fills the inputs as a user would: a browsed file, a description, a category.
+void fillInputs(WindowHarness& harness, const QString& source)
+{
+    MainWindowControls& ui = harness.ui();
+    harness.scripted.fileDialog.answers.push_back(source);
+    ui.按钮18->click();
+    QCOMPARE(ui.编辑框3->text(), source);
+    ui.编辑框4->writeText(QStringLiteral("新的图片"));
+    ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+    ui.组合框1->insertValueItem(1, QStringLiteral("       人物       "), 2);
+    ui.组合框1->setCurrentItem(1);
+    ui.选择框2->setChecked(true);
+}
+
+} // namespace
+
+class TestPictureAdder : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_sources;
+    QString source(const QString& name)
+    {
+        const QString path = m_sources.filePath(name);
+        if (!QFile::exists(path))
+            LibraryFixture::writePicture(path, 30, 20);
+        return path;
+    }
+
+private slots:
+    void addsThePicture()
+    {
+        LibraryFixture fixture({.records = 30});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        const QStringList rows = harness.column(0);
+        fillInputs(harness, source("IMG_1.JPG"));
+        QCOMPARE(ui.图片框1->shownImage().size(), QSize(30, 20));
+        ui.按钮19->click();
+        QCOMPARE(harness.scripted.messages.shown.size(), 1);
+        const auto& shown = harness.scripted.messages.shown[0];
+        QCOMPARE(shown.text, QStringLiteral("第31张图片添加成功！"));
+        QCOMPARE(shown.title, QStringLiteral("主人：恭喜你"));
+        QVERIFY(QFile::exists(fixture.dataPath() + "31.JPG"));
+        QVERIFY(QFile::exists(source("IMG_1.JPG")));
+        QCOMPARE(ui.标签12->text(), QStringLiteral("31"));
+        QCOMPARE(ui.标签6->text(), QStringLiteral("2"));
+        QCOMPARE(harness.library.RecordCount, 31);
+        QCOMPARE(harness.library.PageCount, 2);
+        QCOMPARE(ui.编辑框3->text(), QString());
+        QCOMPARE(ui.编辑框4->text(), QString());
+        QCOMPARE(ui.组合框1->currentItem(), -1);
+        QCOMPARE(ui.组合框1->storedText(), QStringLiteral("请选择以下分类"));
+        QVERIFY(!ui.选择框2->isChecked());
+        QCOMPARE(harness.column(0), rows);                 // the list is not refilled
+        QCOMPARE(harness.library.SerialColumn.size(), 30); // nor the search columns
+        PictureStore& store = harness.library.pictureStore;
+        store.goTo(31);
+        QCOMPARE(store.readText(1), QStringLiteral("31"));
+        QCOMPARE(store.readText(2), QStringLiteral("31.JPG"));
+        QCOMPARE(store.readText(3), QStringLiteral("2"));
+        QCOMPARE(store.readText(4), QStringLiteral("新的图片"));
+        QCOMPARE(store.readLogical(5), true);
+    }
+
+    void browseChecksTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("jpg") << "a.jpg" << true;
+        QTest::newRow("upper case") << "IMG_1.JPG" << true;
+        QTest::newRow("jpeg") << "a.jpeg" << true;
+        QTest::newRow("gif") << "a.Gif" << true;
+        QTest::newRow("png") << "a.png" << true;
+        QTest::newRow("bmp") << "a.bmp" << true;
+        QTest::newRow("jpg only in the folder") << "jpgs/notes.txt" << false;
+        QTest::newRow("jpg inside the name") << "a.jpg.txt" << false;
+        QTest::newRow("no extension") << "picture" << false;
+    }
+    void browseChecksTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        LibraryFixture fixture({.records = 1});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        harness.scripted.fileDialog.answers.push_back(QStringLiteral("/somewhere/") + name);
+        ui.按钮18->click();
+        QCOMPARE(ui.编辑框3->text(), accepted ? QStringLiteral("/somewhere/") + name : QString());
+        QCOMPARE(harness.lastMessages(), accepted ? QStringList() : QStringList{"暂不支持该格式图片 请选择其他图片！！！"});
+    }
+
+    void dialogKeepsItsChoiceAndLearnsItsTitle()
+    {
+        LibraryFixture fixture({.records = 1});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.按钮18->click(); // cancelled at the first opening
+        QCOMPARE(harness.lastMessages(), QStringList{"请选择要添加的图片"});
+        QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
+        harness.scripted.fileDialog.answers.push_back(source("b.png"));
+        ui.按钮18->click();
+        ui.编辑框3->writeText(QString());
+        ui.按钮18->click(); // cancelled: the earlier choice comes back
+        QCOMPARE(ui.编辑框3->text(), source("b.png"));
+        const auto& opened = harness.scripted.fileDialog.opened;
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened[0].title, QString());
+        QCOMPARE(opened[1].title, QStringLiteral("请选择所要添加的图片："));
+        QCOMPARE(opened[1].filter, QStringLiteral("图片文件(*.jpg ,*.gif ,*.png ,*.bmp)"));
+        QCOMPARE(opened[2].fileName, source("b.png"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("capacity") << "capacity" << kCapacityText;
+        QTest::newRow("fewer files than records") << "fewer files" << kCapacityText;
+        QTest::newRow("no picture, No") << "no picture" << "请添加即将录入的图片";
+        QTest::newRow("no picture, Yes") << "no picture yes" << "请添加即将录入的图片";
+        QTest::newRow("no description") << "no description" << "请添加相应的图片描述";
+        QTest::newRow("no category") << "no category" << "请选择相应图片的分类，以便用户更加快捷的查找";
+    }
+    void refusals()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        LibraryFixture fixture({.records = 3});
+        if (refusal == u"fewer files")
+            QVERIFY(QFile::remove(fixture.dataPath() + "001.jpg") && QFile::remove(fixture.dataPath() + "3.png"));
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        if (refusal == u"capacity")
+            while (harness.library.LibraryFileList.size() < 999)
+                harness.library.LibraryFileList.append("x");
+        fillInputs(harness, source("c.png"));
+        if (refusal.startsWith(u"no picture"))
+            ui.编辑框3->writeText(QString());
+        if (refusal == u"no description")
+            ui.编辑框4->writeText(QString());
+        if (refusal == u"no category")
+            ui.组合框1->setCurrentItem(-1);
+        harness.scripted.messages.answers.push_back(refusal == u"no picture yes" ? MessageBoxService::AnswerYes
+                                                                                 : MessageBoxService::AnswerNo);
+        ui.按钮19->click();
+        QCOMPARE(harness.scripted.messages.shown.first().text, message);
+        QCOMPARE(harness.library.pictureStore.recordCount(), 3);
+        QVERIFY(!QFile::exists(fixture.dataPath() + "4.png"));
+        QCOMPARE(harness.scripted.fileDialog.opened.size(), refusal == u"no picture yes" ? 2 : 1);
+        if (message == kCapacityText) {
+            QCOMPARE(harness.scripted.messages.shown.first().style, 48);
+            QCOMPARE(harness.scripted.messages.shown.first().title, QStringLiteral("用户请注意："));
+            QVERIFY(!ui.按钮19->isEnabled());
+        } else {
+            QVERIFY(ui.按钮19->isEnabled());
+            QCOMPARE(ui.编辑框4->text().isEmpty(), refusal == u"no description");
+        }
+    }
+
+    void secondAddBeyondTheFilesIsRefused()
+    {
+        // One file per record plus the default picture: the files found at start-up run out once
+        // the records outnumber them, and adding stops for the run.
+        LibraryFixture fixture({.records = 2});
+        WindowHarness harness(fixture.path());
+        for (const char* added : {"第3张图片添加成功！", "第4张图片添加成功！"}) {
+            fillInputs(harness, source("d.png"));
+            harness.ui().按钮19->click();
+            QCOMPARE(harness.lastMessages(), QStringList{QString::fromUtf8(added)});
+        }
+        fillInputs(harness, source("d.png"));
+        harness.ui().按钮19->click();
+        QCOMPARE(harness.lastMessages(), QStringList{kCapacityText});
+        QVERIFY(!harness.ui().按钮19->isEnabled());
+    }
+
+    void failedCopyAddsNothing()
+    {
+        LibraryFixture fixture({.records = 2});
+        WindowHarness harness(fixture.path());
+        const QString path = m_sources.filePath("vanishing.png");
+        QVERIFY(LibraryFixture::writePicture(path));
+        fillInputs(harness, path);
+        QVERIFY(QFile::remove(path));
+        harness.ui().按钮19->click();
+        QVERIFY(harness.lastMessages()[0].startsWith(QStringLiteral("图片没有添加：")));
+        QCOMPARE(harness.library.pictureStore.recordCount(), 2);
+        QCOMPARE(harness.ui().标签12->text(), QStringLiteral("2"));
+        QCOMPARE(QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QCOMPARE(harness.ui().编辑框3->text(), path); // the inputs stay for another try
+    }
+
+    void killedAddLeavesAConsistentLibrary_data()
+    {
+        QTest::addColumn<int>("killAfterMs");
+        for (int ms : {0, 3, 10, 25, 60})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void killedAddLeavesAConsistentLibrary()
+    {
+        QFETCH(int, killAfterMs);
+        LibraryFixture fixture({.records = 1});
+        // A large source file widens the window in which the copy is under way.
+        const QString big = m_sources.filePath("big.bmp");
+        if (!QFile::exists(big))
+            QVERIFY(LibraryFixture::writePicture(big, 2000, 1500, "BMP"));
+        QProcess adder;
+        adder.start(QStringLiteral(ADD_LOOP), {fixture.path(), big});
+        QVERIFY(adder.waitForStarted());
+        QTest::qWait(killAfterMs + 150); // the store's key derivation takes a moment first
+        ::kill(pid_t(adder.processId()), SIGKILL);
+        QVERIFY(adder.waitForFinished());
+
+        WindowHarness harness(fixture.path()); // start-up removes an interrupted copy
+        PictureStore& store = harness.library.pictureStore;
+        const QStringList files = QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : files)
+            QVERIFY2(!name.startsWith('.'), qPrintable(name));
+        for (int n = 1; n <= store.recordCount(); ++n) {
+            store.goTo(n);
+            QCOMPARE(store.readText(1), QString::number(n));
+            QVERIFY2(files.contains(store.readText(2)), qPrintable(store.readText(2)));
+        }
+        // Besides the records' files and the default picture there is at most the next record's
+        // file, when the kill came between its move and its record.
+        const int strays = int(files.size()) - store.recordCount() - 1;
+        QVERIFY2(strays == 0 || (strays == 1 && files.contains(QString::number(store.recordCount() + 1) + ".bmp")),
+                 qPrintable(files.join(' ')));
+    }
+
+    void noStoreRefusesToAdd()
+    {
+        LibraryFixture fixture({.records = 1});
+        QVERIFY(QFile::remove(fixture.storePath()));
+        WindowHarness harness(fixture.path());
+        fillInputs(harness, source("e.png"));
+        harness.ui().按钮19->click();
+        QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("没有打开")));
+        QVERIFY(!QFile::exists(fixture.storePath()));
+    }
+};
+
+QTEST_MAIN(TestPictureAdder)
+#include "TestPictureAdder.moc"

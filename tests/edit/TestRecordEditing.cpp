@@ -1,0 +1,131 @@
+#include "LibraryFixture.h"
+#include "WindowHarness.h"
+
+#include <QtTest>
+
+class TestRecordEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void favouriteToggle()
+    {
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ScriptedMessageBox& messages = harness.scripted.messages;
+        PictureStore& store = harness.library.pictureStore;
+        ui.超级列表框1->setCurrentRowIndex(1); // record 2 on preview
+        const auto favourite = [&] {
+            store.goTo(2);
+            return store.readLogical(5);
+        };
+
+        ui.按钮17->click();
+        QVERIFY(favourite());
+        QCOMPARE(messages.shown.last().text, QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"));
+        QCOMPARE(messages.shown.last().title, QStringLiteral("恭喜："));
+
+        messages.answers.push_back(MessageBoxService::AnswerNo);
+        ui.按钮17->click();
+        QCOMPARE(messages.shown.last().text, QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"));
+        QCOMPARE(messages.shown.last().style, 36);
+        QCOMPARE(messages.shown.last().title, QStringLiteral("主人：请勿重复"));
+        QVERIFY(favourite());
+
+        messages.answers.push_back(MessageBoxService::AnswerYes);
+        ui.按钮17->click();
+        QVERIFY(!favourite());
+        QCOMPARE(messages.shown.size(), 3); // no message after Yes
+
+        ui.按钮17->click();
+        QVERIFY(favourite());
+        QCOMPARE(messages.shown.size(), 4);
+        store.goTo(1);
+        QVERIFY(!store.readLogical(5));
+    }
+
+    void favouriteNeedsAPictureOnPreview()
+    {
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        harness.ui().透明标签1->setText(QString());
+        harness.ui().按钮17->click();
+        QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
+        harness.library.pictureStore.goTo(1);
+        QVERIFY(!harness.library.pictureStore.readLogical(5));
+    }
+
+    void editingNoticeOncePerTick()
+    {
+        LibraryFixture fixture({.records = 1});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.选择框1->click();
+        QCOMPARE(harness.scripted.messages.shown.size(), 1);
+        QCOMPARE(harness.scripted.messages.shown[0].title, QStringLiteral("注意：正在修改数据："));
+        QVERIFY(harness.scripted.messages.shown[0].text.endsWith(QStringLiteral("你是否进行分类！")));
+        ui.选择框1->click();
+        QCOMPARE(harness.scripted.messages.shown.size(), 1);
+    }
+
+    void descriptionEditorCommitsAndCancels()
+    {
+        LibraryFixture fixture({.records = 5});
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        PictureStore& store = harness.library.pictureStore;
+        const auto description = [&](int n) {
+            store.goTo(n);
+            return store.readText(4);
+        };
+
+        emit ui.超级列表框1->cellDoubleClicked(2, 1); // without the tick: nothing
+        QVERIFY(ui.编辑框5->isHidden());
+
+        ui.选择框1->setChecked(true);
+        emit ui.超级列表框1->cellDoubleClicked(2, 1);
+        QVERIFY(!ui.编辑框5->isHidden());
+        QVERIFY(ui.编辑框5->hasFocus());
+        QCOMPARE(ui.编辑框5->text(), LibraryFixture::descriptionOf(3));
+        ui.编辑框5->selectAll();
+        ui.编辑框5->insert(QStringLiteral("新的描述"));
+        ui.编辑框4->setFocus(); // losing the focus commits
+        QVERIFY(ui.编辑框5->isHidden());
+        QCOMPARE(ui.超级列表框1->cell(2, 1), QStringLiteral("新的描述"));
+        QCOMPARE(description(3), QStringLiteral("新的描述"));
+        QCOMPARE(harness.library.DescriptionColumn[2], LibraryFixture::descriptionOf(3));
+
+        emit ui.超级列表框1->cellDoubleClicked(3, 1);
+        ui.编辑框5->insert(QStringLiteral("作废"));
+        QTest::keyClick(ui.编辑框5, Qt::Key_Escape);
+        QVERIFY(ui.编辑框5->isHidden());
+        QVERIFY(harness.window->isVisible()); // Esc cancelled the editor, not the window
+        QCOMPARE(description(4), LibraryFixture::descriptionOf(4));
+        QCOMPARE(ui.超级列表框1->cell(3, 1), LibraryFixture::descriptionOf(4));
+
+        emit ui.超级列表框1->cellDoubleClicked(1, 0); // the serial column is not edited
+        QVERIFY(ui.编辑框5->isHidden());
+    }
+
+    void editorFollowsItsRowWhenBlankRowsGo()
+    {
+        LibraryFixture fixture({.records = 5});
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        ui.时钟1->stop();
+        ui.编辑框1->writeText(QStringLiteral("4号")); // row 3 holds the hit, rows 0-2 are blank
+        ui.选择框1->setChecked(true);
+        emit ui.超级列表框1->cellDoubleClicked(3, 1);
+        ui.编辑框5->setText(QStringLiteral("改过的"));
+        ui.超级列表框1->deleteRow(0); // a tick of the clean-up timer meanwhile
+        ui.编辑框4->setFocus();
+        harness.library.pictureStore.goTo(4);
+        QCOMPARE(harness.library.pictureStore.readText(4), QStringLiteral("改过的"));
+        harness.library.pictureStore.goTo(3);
+        QCOMPARE(harness.library.pictureStore.readText(4), LibraryFixture::descriptionOf(3));
+    }
+};
+
+QTEST_MAIN(TestRecordEditing)
+#include "TestRecordEditing.moc"
