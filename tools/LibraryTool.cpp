@@ -7,7 +7,6 @@
 #include "StorePassword.h"
 #include "TextRules.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -44,13 +43,10 @@ bool openStore(const QString& library, PictureStore& store, QTextStream& err)
 
 QStringList pictureFilesByName(const QString& folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString& n) { return !PictureFiling::hasPictureExtension(n); }),
                 names.end());
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
     return names;
 }
 

@@ -1,0 +1,142 @@
+#include "CategoryFile.h"
+#include "LibraryFixture.h"
+#include "LibraryTool.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int code;
+    QString out, err;
+};
+
+Run tool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(STORE_TOOL), arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestStoreTool : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initImportListCheckRoundTrip()
+    {
+        const QString library = m_dir.filePath("library");
+        const QString pictures = m_dir.filePath("pictures");
+        QVERIFY(QDir().mkpath(pictures + "/sub"));
+        for (const char* name : {"b10.png", "b2.JPG", "a.jpeg"})
+            QVERIFY(LibraryFixture::writePicture(pictures + "/" + name));
+        QVERIFY(LibraryFixture::writePicture(pictures + "/sub/ignored.png"));
+        QFile(pictures + "/notes.txt").open(QIODevice::WriteOnly);
+        QFile csv(m_dir.filePath("d.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("b2.JPG,\"夕阳, 海边\"\na.jpeg,\"他说\"\"好\"\"\"\n");
+        csv.close();
+
+        QCOMPARE(tool({"init", library}).code, 0);
+        QVERIFY(QFile::exists(library + "/data.edb"));
+        const Run again = tool({"init", library});
+        QCOMPARE(again.code, 1);
+        QVERIFY(again.err.contains("exists"));
+
+        QCOMPARE(tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()}).code, 0);
+        const Run listed = tool({"list", library, "--csv"});
+        QCOMPARE(listed.code, 0);
+        QCOMPARE(listed.out, QStringLiteral("serial,file_name,category,description,favourite\n"
+                                            "1,1.jpeg,2,\"他说\"\"好\"\"\",false\n"
+                                            "2,2.png,2,b10,false\n"
+                                            "3,3.JPG,2,\"夕阳, 海边\",false\n"));
+        QVERIFY(QFile::exists(library + "/data/3.JPG"));
+
+        QCOMPARE(tool({"check", library}).code, 0);
+        QFile::remove(library + "/data/2.png");
+        QFile(library + "/data/stray.png").open(QIODevice::WriteOnly);
+        const Run checked = tool({"check", library});
+        QCOMPARE(checked.code, 1);
+        QVERIFY(checked.out.contains("record 2: picture file \"2.png\" is missing"));
+        QVERIFY(checked.out.contains("data/stray.png belongs to no record"));
+    }
+
+    void clearErrors()
+    {
+        const Run missing = tool({"list", m_dir.filePath("nowhere")});
+        QCOMPARE(missing.code, 1);
+        QVERIFY(missing.err.contains("no library folder"));
+
+        LibraryFixture fixture({.records = 1});
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PICTURE_STORE_PASSWORD", "wrong");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(STORE_TOOL), {"list", fixture.path()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY(err.contains(QStringLiteral("密码错误或文件已损坏")));
+        QVERIFY(!err.contains("wrong"));
+
+        QCOMPARE(tool({"import", fixture.path(), m_dir.path(), "--category", "abc"}).code, 2);
+        QCOMPARE(tool({"frobnicate", fixture.path()}).code, 2);
+        const Run help = tool({"list", "--help"});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.out.contains("usage: picture-store"));
+    }
+
+    void importStopsAtCapacity()
+    {
+        LibraryFixture fixture({.records = 1});
+        for (int i = 0; i < 996; ++i) // with 001.jpg and 1.png: 998 files
+            QFile(fixture.dataPath() + QString::number(1000 + i)).open(QIODevice::WriteOnly);
+        const QString pictures = m_dir.filePath("more");
+        QVERIFY(QDir().mkpath(pictures));
+        for (const char* name : {"x.png", "y.png", "z.png"})
+            QVERIFY(LibraryFixture::writePicture(pictures + "/" + name));
+        const Run run = tool({"import", fixture.path(), pictures});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains("999 files"));
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2);
+    }
+
+    void demoLibraryIsComplete()
+    {
+        const QString library = m_dir.filePath("demo");
+        QCOMPARE(tool({"demo", library}).code, 0);
+        QCOMPARE(tool({"check", library}).code, 0);
+        const QStringList categories = CategoryFile::load(library + "/配置.ini");
+        QCOMPARE(categories.size(), 3);
+        QVERIFY(QFile::exists(library + "/data/001.jpg"));
+        const QString listed = tool({"list", library}).out;
+        QCOMPARE(listed.count('\n'), 40);
+        QVERIFY(listed.contains("true"));
+    }
+
+    void csvFields_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("plain") << "a,b" << QStringList{"a", "b"};
+        QTest::newRow("quoted comma") << "\"a,b\",c" << QStringList{"a,b", "c"};
+        QTest::newRow("doubled quote") << "\"a\"\"b\"" << QStringList{"a\"b"};
+        QTest::newRow("crlf") << "a,b\r" << QStringList{"a", "b"};
+    }
+    void csvFields()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        QCOMPARE(LibraryTool::splitCsvLine(line), fields);
+        QCOMPARE(LibraryTool::splitCsvLine(LibraryTool::csvField(fields[0])).first(), fields[0]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreTool)
+#include "TestStoreTool.moc"
