@@ -154,7 +154,9 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
         return false;
     }
     QString failure;
-    if (!execute(raw, "PRAGMA synchronous=EXTRA", &failure)) {
+    // The program is the store's only user while it runs: holding the lock keeps the decrypted
+    // pages cached between reads instead of checking the file again before each one.
+    if (!execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure)) {
         setError(error, failure);
         close();
         return false;
@@ -298,17 +300,17 @@ const PictureStore::Field& PictureStore::checkedField(int field, FieldType expec
     return *found;
 }
 
-sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, const QString& sql, int field)
+sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern, int field)
 {
     Statement& statement = cache[field];
     if (!statement) {
+        const QByteArray sql = QString::fromLatin1(sqlPattern).arg(columnName(field)).toUtf8();
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
             return nullptr;
         statement.reset(raw);
     }
     sqlite3_reset(statement.get());
-    sqlite3_clear_bindings(statement.get());
     return statement.get();
 }
 
@@ -317,8 +319,7 @@ QString PictureStore::readText(int field)
     checkedField(field, FieldType::Text);
     if (m_current > m_count)
         return QString();
-    sqlite3_stmt* statement = cachedStatement(
-        m_readStatements, QStringLiteral("SELECT %1 FROM records WHERE number=?1").arg(columnName(field)), field);
+    sqlite3_stmt* statement = cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
     if (!statement)
         return QString();
     sqlite3_bind_int(statement, 1, m_current);
@@ -332,8 +333,7 @@ bool PictureStore::readLogical(int field)
     checkedField(field, FieldType::Logical);
     if (m_current > m_count)
         return false;
-    sqlite3_stmt* statement = cachedStatement(
-        m_readStatements, QStringLiteral("SELECT %1 FROM records WHERE number=?1").arg(columnName(field)), field);
+    sqlite3_stmt* statement = cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
     if (!statement)
         return false;
     sqlite3_bind_int(statement, 1, m_current);
@@ -347,8 +347,7 @@ bool PictureStore::write(int field, FieldType type, const QVariant& value, QStri
     checkedField(field, type);
     if (m_current > m_count)
         return true;
-    sqlite3_stmt* statement = cachedStatement(
-        m_writeStatements, QStringLiteral("UPDATE records SET %1=?2 WHERE number=?1").arg(columnName(field)), field);
+    sqlite3_stmt* statement = cachedStatement(m_writeStatements, "UPDATE records SET %1=?2 WHERE number=?1", field);
     if (!statement) {
         setError(error, lastError(m_db.get()));
         return false;

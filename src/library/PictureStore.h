@@ -73,7 +73,7 @@ private:
 
     bool checkSchema(QString* error);
     const Field& checkedField(int field, FieldType expected);
-    sqlite3_stmt* cachedStatement(std::map<int, Statement>& cache, const QString& sql, int field);
+    sqlite3_stmt* cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern, int field);
     bool write(int field, FieldType type, const QVariant& value, QString* error);
     void close();
 
