@@ -28,7 +28,7 @@ public:
     void centreOnScreen();
 
     MainWindowControls& controls() { return ui; }
-    const SearchFilter& searchFilter() const { return filter; }
+    SearchFilter& searchFilter() { return filter; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

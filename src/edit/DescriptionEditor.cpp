@@ -26,8 +26,7 @@ void DescriptionEditor::cellDoubleClicked(int row, int column)
     m_editing = true;
     EditBox* editor = ui.编辑框5;
     editor->writeText(list->cell(row, column));
-    QTableWidgetItem* item = list->item(row, column);
-    const QRect cell = list->visualItemRect(item);
+    const QRect cell = list->visualRect(list->model()->index(row, column));
     const QPoint topLeft = list->viewport()->mapTo(editor->parentWidget(), cell.topLeft());
     editor->setGeometry(QRect(topLeft, cell.size()).adjusted(0, 0, 0, 1));
     editor->show();

@@ -314,31 +314,38 @@ sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, con
     return statement.get();
 }
 
-QString PictureStore::readText(int field)
+sqlite3_stmt* PictureStore::stepToCurrent(int field, FieldType type)
 {
-    checkedField(field, FieldType::Text);
+    checkedField(field, type);
     if (m_current > m_count)
-        return QString();
+        return nullptr;
     sqlite3_stmt* statement = cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
     if (!statement)
-        return QString();
+        return nullptr;
     sqlite3_bind_int(statement, 1, m_current);
-    const QString value = sqlite3_step(statement) == SQLITE_ROW ? columnText(statement, 0) : QString();
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        return statement;
     sqlite3_reset(statement);
+    return nullptr;
+}
+
+QString PictureStore::readText(int field)
+{
+    sqlite3_stmt* row = stepToCurrent(field, FieldType::Text);
+    if (!row)
+        return QString();
+    const QString value = columnText(row, 0);
+    sqlite3_reset(row);
     return value;
 }
 
 bool PictureStore::readLogical(int field)
 {
-    checkedField(field, FieldType::Logical);
-    if (m_current > m_count)
+    sqlite3_stmt* row = stepToCurrent(field, FieldType::Logical);
+    if (!row)
         return false;
-    sqlite3_stmt* statement = cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
-    if (!statement)
-        return false;
-    sqlite3_bind_int(statement, 1, m_current);
-    const bool value = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) != 0;
-    sqlite3_reset(statement);
+    const bool value = sqlite3_column_int64(row, 0) != 0;
+    sqlite3_reset(row);
     return value;
 }
 

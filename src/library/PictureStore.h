@@ -74,6 +74,8 @@ private:
     bool checkSchema(QString* error);
     const Field& checkedField(int field, FieldType expected);
     sqlite3_stmt* cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern, int field);
+    // Positions the field's reader on the current record; none on a record that does not exist.
+    sqlite3_stmt* stepToCurrent(int field, FieldType type);
     bool write(int field, FieldType type, const QVariant& value, QString* error);
     void close();
 

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(copy.Filter(), 1);
         QCOMPARE(harness.ui().超级列表框1->cell(0, 1), QStringLiteral("a"));
         // The window's own filter still holds the three descriptions of the library.
-        QCOMPARE(const_cast<SearchFilter&>(harness.window->searchFilter()).Filter(), 0);
+        QCOMPARE(harness.window->searchFilter().Filter(), 0);
         QCOMPARE(harness.ui().超级列表框1->rowCount(), 3);
     }
 };
