@@ -66,6 +66,17 @@ bool applyKey(sqlite3* db, const QString& password)
 
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
 
+// Why the first read of a store failed, in words for the user.
+QString openFailure(int rc, sqlite3* db)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB: return QStringLiteral("密码错误或文件已损坏");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("文件正被另一个程序使用");
+    default: return QStringLiteral("文件已损坏：") + lastError(db);
+    }
+}
+
 } // namespace
 
 void PictureStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -171,12 +182,8 @@ bool PictureStore::checkSchema(QString* error)
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
     Statement master(raw);
-    if (rc == SQLITE_NOTADB) {
-        setError(error, QStringLiteral("密码错误或文件已损坏"));
-        return false;
-    }
     if (rc != SQLITE_OK) {
-        setError(error, QStringLiteral("文件已损坏：") + lastError(db));
+        setError(error, openFailure(rc, db));
         return false;
     }
     QString recordsSql;
@@ -190,12 +197,8 @@ bool PictureStore::checkSchema(QString* error)
         else if (type == u"table" && name == u"records")
             recordsSql = sql;
     }
-    if (rc == SQLITE_NOTADB) {
-        setError(error, QStringLiteral("密码错误或文件已损坏"));
-        return false;
-    }
     if (rc != SQLITE_DONE) {
-        setError(error, QStringLiteral("文件已损坏：") + lastError(db));
+        setError(error, openFailure(rc, db));
         return false;
     }
     // Exactly our two tables: no views, triggers, indexes or virtual tables of unknown origin.

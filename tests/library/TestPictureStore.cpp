@@ -118,6 +118,19 @@ private slots:
         QCOMPARE(store.readText(4), QStringLiteral("ab"));
     }
 
+    void storeInUseIsSaidSo()
+    {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        PictureStore first;
+        QVERIFY(first.open(path, kPassword));
+        QVERIFY(first.addBlankRecord()); // the writer keeps the store to itself from now on
+        PictureStore second;
+        QString error;
+        QVERIFY(!second.open(path, kPassword, &error));
+        QCOMPARE(error, QStringLiteral("文件正被另一个程序使用"));
+    }
+
     void notOpenStoreCountsNothing()
     {
         PictureStore store;
