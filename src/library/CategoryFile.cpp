@@ -3,6 +3,7 @@
 #include "FileOps.h"
 #include "Gb18030.h"
 #include "ProfileDocument.h"
+#include "ProfileFile.h"
 #include "RunDirectory.h"
 
 #include <QFileInfo>
@@ -20,10 +21,9 @@ QString padded(const QString& name) { return kPadding + name + kPadding; }
 
 QStringList load(const QString& file)
 {
-    const ProfileDocument doc = ProfileDocument::fromText(Gb18030::decode(FileOps::readWholeFile(file)));
     QStringList items;
-    for (const QString& section : doc.sectionNames())
-        items.append(padded(doc.value(section, kKey, QString())));
+    for (const QString& section : ProfileFile::sectionNames(file))
+        items.append(padded(ProfileFile::readValue(file, section, kKey, QString())));
     return items;
 }
 

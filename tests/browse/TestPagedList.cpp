@@ -17,19 +17,10 @@ QStringList serials(int first, int last)
 
 class TestPagedList : public QObject {
     Q_OBJECT
-private:
-    std::unique_ptr<LibraryFixture> m_fixture65;
-    const LibraryFixture& fixture65()
-    {
-        if (!m_fixture65)
-            m_fixture65 = std::make_unique<LibraryFixture>(LibraryFixture::Options{.records = 65});
-        return *m_fixture65;
-    }
-
 private slots:
     void pagesThroughSixtyFiveRecords()
     {
-        WindowHarness harness(fixture65().path());
+        WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.按钮1->click(); // previous on page 1: nothing
         QCOMPARE(harness.column(0), serials(1, 30));
@@ -79,7 +70,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(int, page);
-        WindowHarness harness(fixture65().path());
+        WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.标签13->show();
         ui.编辑框2->writeText(typed);

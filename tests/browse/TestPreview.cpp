@@ -6,13 +6,6 @@
 class TestPreview : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<LibraryFixture> m_fixture;
-    const LibraryFixture& fixture65()
-    {
-        if (!m_fixture)
-            m_fixture = std::make_unique<LibraryFixture>(LibraryFixture::Options{.records = 65});
-        return *m_fixture;
-    }
     static void showRecordInPreview(WindowHarness& harness, int record)
     {
         harness.ui().编辑框8->writeText(QString::number(record));
@@ -23,7 +16,7 @@ private:
 private slots:
     void choosingARowShowsItsRecord()
     {
-        WindowHarness harness(fixture65().path());
+        WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.超级列表框1->setCurrentRowIndex(4);
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
@@ -55,7 +48,7 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, firstRow);
         QFETCH(int, currentRow);
-        WindowHarness harness(fixture65().path(), true);
+        WindowHarness harness(LibraryFixture::shared(65).path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         showRecordInPreview(harness, from);
@@ -79,7 +72,7 @@ private slots:
 
     void everyTriggerSteps()
     {
-        WindowHarness harness(fixture65().path());
+        WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.按钮16->click();
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
@@ -93,7 +86,7 @@ private slots:
 
     void stepFromEmptyPreviewShowsRecordOne()
     {
-        WindowHarness harness(fixture65().path());
+        WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.透明标签1->setText(QString());
         ui.按钮15->click();
@@ -116,7 +109,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        WindowHarness harness(fixture65().path());
+        WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.标签13->show();
         ui.编辑框8->writeText(typed);

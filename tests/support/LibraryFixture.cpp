@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <map>
+#include <memory>
+
 LibraryFixture::LibraryFixture(const Options& options)
 {
     QString sink;
@@ -32,6 +35,15 @@ LibraryFixture::LibraryFixture(const Options& options)
     if (options.defaultPicture && !writePicture(dataPath() + QStringLiteral("001.jpg"), 20, 10, "JPG"))
         return;
     m_valid = true;
+}
+
+const LibraryFixture& LibraryFixture::shared(int records)
+{
+    static std::map<int, std::unique_ptr<LibraryFixture>> fixtures;
+    std::unique_ptr<LibraryFixture>& fixture = fixtures[records];
+    if (!fixture)
+        fixture = std::make_unique<LibraryFixture>(Options{.records = records});
+    return *fixture;
 }
 
 QString LibraryFixture::descriptionOf(int record) { return QStringLiteral("图片描述%1号").arg(record); }

@@ -18,6 +18,9 @@ public:
     explicit LibraryFixture(const Options& options);
     LibraryFixture() : LibraryFixture(Options{}) {}
 
+    // One fixture of `records` records for the whole test run, for tests that only read it.
+    static const LibraryFixture& shared(int records);
+
     bool isValid() const { return m_valid; }
     QString path() const { return m_dir.path(); }
     QString dataPath() const { return m_dir.path() + QStringLiteral("/data/"); }
