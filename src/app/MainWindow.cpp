@@ -32,6 +32,8 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
     setFixedSize(WindowLayout::kClientSize);
     ui.编辑框5->setCancelOnEscape(true);
+    // The list starts with the focus, so that the search box shows its placeholder.
+    ui.超级列表框1->setFocus();
     bindEvents();
 }
 
