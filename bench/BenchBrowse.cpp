@@ -17,8 +17,7 @@ namespace {
 
 constexpr int kLargeRecord = 500;
 
-QByteArray photoLikeJpeg(QSize size)
-{
+QByteArray photoLikeJpeg(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, size.width(), size.height());
@@ -27,7 +26,8 @@ QByteArray photoLikeJpeg(QSize size)
     painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 400; ++i) {
         painter.setPen(QColor::fromHsv((i * 47) % 360, 180, 200));
-        painter.drawEllipse(QPoint((i * 7919) % size.width(), (i * 104729) % size.height()), 20 + i % 90, 15 + i % 60);
+        painter.drawEllipse(QPoint((i * 7919) % size.width(), (i * 104729) % size.height()), 20 + i % 90,
+                            15 + i % 60);
     }
     painter.end();
     QByteArray bytes;
@@ -39,8 +39,7 @@ QByteArray photoLikeJpeg(QSize size)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("preparing a library of 999 pictures...\n");

@@ -9,8 +9,7 @@
 
 #include <cstdio>
 
-bool BenchLibrary::create(const std::function<Record(int)>& recordOf)
-{
+bool BenchLibrary::create(const std::function<Record(int)>& recordOf) {
     QString sink;
     QTextStream out(&sink);
     if (!dir.isValid() || LibraryTool::init(dir.path(), out, out) != 0)
@@ -26,8 +25,7 @@ bool BenchLibrary::create(const std::function<Record(int)>& recordOf)
     return true;
 }
 
-double meanMicroseconds(int rounds, const std::function<void()>& work)
-{
+double meanMicroseconds(int rounds, const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < rounds; ++i)
@@ -35,8 +33,7 @@ double meanMicroseconds(int rounds, const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1000.0 / rounds;
 }
 
-void printFigure(const char* what, double microseconds, double baseline)
-{
+void printFigure(const char* what, double microseconds, double baseline) {
     if (baseline > 0)
         std::printf("%-58s %10.1f us   %6.2f x baseline\n", what, microseconds, microseconds / baseline);
     else

@@ -9,9 +9,9 @@
 
 namespace {
 
-QString chineseText(int seed, int length)
-{
-    static const QString pool = QStringLiteral("山水花鸟云月风雨湖海城市街道老人孩子猫狗马鱼秋冬春夏日落雪村庄公园夜景");
+QString chineseText(int seed, int length) {
+    static const QString pool =
+        QStringLiteral("山水花鸟云月风雨湖海城市街道老人孩子猫狗马鱼秋冬春夏日落雪村庄公园夜景");
     QString text;
     quint32 state = quint32(seed) * 2654435761u;
     for (int i = 0; i < length; ++i) {
@@ -23,8 +23,7 @@ QString chineseText(int seed, int length)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("preparing a library of 999 records...\n");
@@ -33,8 +32,8 @@ int main(int argc, char* argv[])
         descriptions.append(chineseText(n, 10 + n % 51));
     BenchLibrary library;
     const bool made = library.create([&](int n) {
-        return BenchLibrary::Record{QString::number(n) + ".jpg", QString::number(n % 5 + 1), descriptions[n - 1],
-                                    n % 9 == 0};
+        return BenchLibrary::Record{QString::number(n) + ".jpg", QString::number(n % 5 + 1),
+                                    descriptions[n - 1], n % 9 == 0};
     });
     if (!made)
         return 1;
@@ -47,17 +46,21 @@ int main(int argc, char* argv[])
     for (int k = 1; k <= 5; ++k)
         ui.组合框2->insertValueItem(k, QStringLiteral("类别%1").arg(k), k);
 
-    const QStringList texts{QStringLiteral("猫"), QStringLiteral("日落"), QStringLiteral("湖海城"), QStringLiteral("无此")};
+    const QStringList texts{QStringLiteral("猫"), QStringLiteral("日落"), QStringLiteral("湖海城"),
+                            QStringLiteral("无此")};
     int found = 0;
-    const double floor = meanMicroseconds(200, [&] {
-        for (const QString& text : texts)
-            for (const QString& d : descriptions)
-                found += d.contains(text) ? 1 : 0;
-    }) / texts.size();
+    const double floor = meanMicroseconds(200,
+                                          [&] {
+                                              for (const QString& text : texts)
+                                                  for (const QString& d : descriptions)
+                                                      found += d.contains(text) ? 1 : 0;
+                                          }) /
+                         texts.size();
     printFigure("plain substring scan of 999 texts (floor)", floor, 0);
 
     int round = 0;
-    const double keystroke = meanMicroseconds(200, [&] { ui.编辑框1->writeText(texts[round++ % texts.size()]); });
+    const double keystroke =
+        meanMicroseconds(200, [&] { ui.编辑框1->writeText(texts[round++ % texts.size()]); });
     printFigure("one keystroke: Filter with 999 rows and the count (4000 us)", keystroke, floor);
 
     const double category = meanMicroseconds(20, [&] {

@@ -24,11 +24,14 @@ constexpr int kCapacity = 999;
 const QString kStoreName = QStringLiteral("data.edb");
 const QString kDefaultPicture = QStringLiteral("001.jpg");
 
-QString storePath(const QString& library) { return QDir(library).filePath(kStoreName); }
-QString dataPath(const QString& library) { return QDir(library).filePath(QStringLiteral("data")) + u'/'; }
+QString storePath(const QString& library) {
+    return QDir(library).filePath(kStoreName);
+}
+QString dataPath(const QString& library) {
+    return QDir(library).filePath(QStringLiteral("data")) + u'/';
+}
 
-bool openStore(const QString& library, PictureStore& store, QTextStream& err)
-{
+bool openStore(const QString& library, PictureStore& store, QTextStream& err) {
     if (!QFileInfo(library).isDir()) {
         err << "picture-store: no library folder " << library << Qt::endl;
         return false;
@@ -41,8 +44,7 @@ bool openStore(const QString& library, PictureStore& store, QTextStream& err)
     return true;
 }
 
-QStringList pictureFilesByName(const QString& folder)
-{
+QStringList pictureFilesByName(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString& n) { return !PictureFiling::hasPictureExtension(n); }),
@@ -50,8 +52,7 @@ QStringList pictureFilesByName(const QString& folder)
     return names;
 }
 
-QHash<QString, QString> readDescriptions(const QString& csvPath, QTextStream& err, bool* ok)
-{
+QHash<QString, QString> readDescriptions(const QString& csvPath, QTextStream& err, bool* ok) {
     QHash<QString, QString> descriptions;
     *ok = true;
     if (csvPath.isEmpty())
@@ -77,8 +78,7 @@ struct DemoPicture {
     bool favourite;
 };
 
-QImage paintDemoPicture(int index, QSize size)
-{
+QImage paintDemoPicture(int index, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, size.width(), size.height());
@@ -98,8 +98,7 @@ QImage paintDemoPicture(int index, QSize size)
 
 } // namespace
 
-QStringList splitCsvLine(const QString& line)
-{
+QStringList splitCsvLine(const QString& line) {
     QStringList fields;
     QString field;
     bool quoted = false;
@@ -125,15 +124,13 @@ QStringList splitCsvLine(const QString& line)
     return fields;
 }
 
-QString csvField(const QString& text)
-{
+QString csvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-int init(const QString& library, QTextStream& out, QTextStream& err)
-{
+int init(const QString& library, QTextStream& out, QTextStream& err) {
     if (QFileInfo::exists(storePath(library))) {
         err << "picture-store: " << storePath(library) << " exists already; nothing changed" << Qt::endl;
         return 1;
@@ -151,9 +148,8 @@ int init(const QString& library, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int import(const QString& library, const QString& folder, const QString& category, const QString& descriptionsCsv,
-           QTextStream& out, QTextStream& err)
-{
+int import(const QString& library, const QString& folder, const QString& category,
+           const QString& descriptionsCsv, QTextStream& out, QTextStream& err) {
     if (!QFileInfo(folder).isDir()) {
         err << "picture-store: no folder " << folder << Qt::endl;
         return 1;
@@ -168,14 +164,14 @@ int import(const QString& library, const QString& folder, const QString& categor
     int added = 0;
     for (const QString& name : names) {
         if (FileOps::listFiles(dataPath(library)).size() >= kCapacity) {
-            err << "picture-store: the library holds " << kCapacity << " files already; " << names.size() - added
-                << " pictures not imported" << Qt::endl;
+            err << "picture-store: the library holds " << kCapacity << " files already; "
+                << names.size() - added << " pictures not imported" << Qt::endl;
             return 1;
         }
         QString reason;
         const QString description = descriptions.value(name, QFileInfo(name).completeBaseName());
-        if (!PictureFiling::addPicture(store, dataPath(library), QDir(folder).filePath(name), category, description,
-                                       false, &reason)) {
+        if (!PictureFiling::addPicture(store, dataPath(library), QDir(folder).filePath(name), category,
+                                       description, false, &reason)) {
             err << "picture-store: " << name << ": " << reason << Qt::endl;
             return 1;
         }
@@ -185,12 +181,12 @@ int import(const QString& library, const QString& folder, const QString& categor
     }
     if (terminal && names.size() > 20)
         err << Qt::endl;
-    out << "imported " << added << " pictures; the library holds " << store.recordCount() << " records" << Qt::endl;
+    out << "imported " << added << " pictures; the library holds " << store.recordCount() << " records"
+        << Qt::endl;
     return 0;
 }
 
-int list(const QString& library, bool csv, QTextStream& out, QTextStream& err)
-{
+int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
     PictureStore store;
     if (!openStore(library, store, err))
         return 1;
@@ -201,9 +197,10 @@ int list(const QString& library, bool csv, QTextStream& out, QTextStream& err)
         store.goTo(n);
         QStringList fields;
         for (const PictureStore::Field& f : store.fields()) {
-            const QString value = f.type == PictureStore::FieldType::Text
-                                      ? store.readText(f.number)
-                                      : (store.readLogical(f.number) ? QStringLiteral("true") : QStringLiteral("false"));
+            const QString value =
+                f.type == PictureStore::FieldType::Text
+                    ? store.readText(f.number)
+                    : (store.readLogical(f.number) ? QStringLiteral("true") : QStringLiteral("false"));
             fields.append(csv ? csvField(value) : value);
         }
         out << fields.join(separator) << '\n';
@@ -212,8 +209,7 @@ int list(const QString& library, bool csv, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int check(const QString& library, QTextStream& out, QTextStream& err)
-{
+int check(const QString& library, QTextStream& out, QTextStream& err) {
     PictureStore store;
     if (!openStore(library, store, err))
         return 1;
@@ -247,20 +243,21 @@ int check(const QString& library, QTextStream& out, QTextStream& err)
     for (const QString& name : FileOps::listFiles(dataPath(library)))
         if (name != kDefaultPicture && !named.contains(name))
             problem(QStringLiteral("file data/%1 belongs to no record").arg(name));
-    out << (problems ? QStringLiteral("%1 problems found").arg(problems) : QStringLiteral("no problems found"))
+    out << (problems ? QStringLiteral("%1 problems found").arg(problems)
+                     : QStringLiteral("no problems found"))
         << Qt::endl;
     return problems ? 1 : 0;
 }
 
-int demo(const QString& library, QTextStream& out, QTextStream& err)
-{
+int demo(const QString& library, QTextStream& out, QTextStream& err) {
     if (init(library, out, err) != 0)
         return 1;
     const QStringList categories{QStringLiteral("风景"), QStringLiteral("人物"), QStringLiteral("动物")};
-    const QStringList subjects{QStringLiteral("湖边的日落"), QStringLiteral("雪山下的小村庄"), QStringLiteral("城市夜景"),
-                               QStringLiteral("老人在公园下棋"), QStringLiteral("孩子们放风筝"), QStringLiteral("毕业合影"),
-                               QStringLiteral("橘猫晒太阳"), QStringLiteral("草原上的马群"), QStringLiteral("池塘里的锦鲤"),
-                               QStringLiteral("秋天的银杏大道")};
+    const QStringList subjects{QStringLiteral("湖边的日落"),   QStringLiteral("雪山下的小村庄"),
+                               QStringLiteral("城市夜景"),     QStringLiteral("老人在公园下棋"),
+                               QStringLiteral("孩子们放风筝"), QStringLiteral("毕业合影"),
+                               QStringLiteral("橘猫晒太阳"),   QStringLiteral("草原上的马群"),
+                               QStringLiteral("池塘里的锦鲤"), QStringLiteral("秋天的银杏大道")};
     const QString staging = QDir(library).filePath(QStringLiteral(".demo-staging"));
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);

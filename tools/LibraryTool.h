@@ -9,8 +9,8 @@
 namespace LibraryTool {
 
 int init(const QString& library, QTextStream& out, QTextStream& err);
-int import(const QString& library, const QString& folder, const QString& category, const QString& descriptionsCsv,
-           QTextStream& out, QTextStream& err);
+int import(const QString& library, const QString& folder, const QString& category,
+           const QString& descriptionsCsv, QTextStream& out, QTextStream& err);
 int list(const QString& library, bool csv, QTextStream& out, QTextStream& err);
 int check(const QString& library, QTextStream& out, QTextStream& err);
 int demo(const QString& library, QTextStream& out, QTextStream& err);

@@ -29,16 +29,14 @@ const char kUsage[] =
     "\n"
     "COMMAND --help shows this text.\n";
 
-int usage(QTextStream& stream, int code)
-{
+int usage(QTextStream& stream, int code) {
     stream << kUsage;
     stream.flush();
     return code;
 }
 
 // Takes "--name VALUE" out of `args`.
-QString takeOption(QStringList& args, const QString& name, bool* missingValue)
-{
+QString takeOption(QStringList& args, const QString& name, bool* missingValue) {
     const qsizetype at = args.indexOf(name);
     if (at < 0)
         return QString();
@@ -53,15 +51,15 @@ QString takeOption(QStringList& args, const QString& name, bool* missingValue)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // Only the demo paints pictures, which needs a (display-less) platform.
     const bool painting = argc > 1 && std::strcmp(argv[1], "demo") == 0;
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (painting && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit());
-    std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
     QTextStream out(stdout), err(stderr);
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
@@ -72,9 +70,9 @@ int main(int argc, char* argv[])
     const bool csv = args.removeAll(QStringLiteral("--csv")) > 0;
     const QString category = takeOption(args, QStringLiteral("--category"), &missingValue);
     const QString descriptions = takeOption(args, QStringLiteral("--descriptions"), &missingValue);
-    const bool badCategory = !category.isEmpty() && !std::all_of(category.cbegin(), category.cend(), [](QChar c) {
-        return c >= u'0' && c <= u'9';
-    });
+    const bool badCategory =
+        !category.isEmpty() &&
+        !std::all_of(category.cbegin(), category.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (badCategory) {
         err << "picture-store: --category takes a category number (1 for the first category)" << Qt::endl;
         return 2;
@@ -87,8 +85,8 @@ int main(int argc, char* argv[])
     if (command == u"init" && args.size() == 1)
         return LibraryTool::init(args[0], out, err);
     if (command == u"import" && args.size() == 2)
-        return LibraryTool::import(args[0], args[1], category.isEmpty() ? QStringLiteral("1") : category, descriptions,
-                                   out, err);
+        return LibraryTool::import(args[0], args[1], category.isEmpty() ? QStringLiteral("1") : category,
+                                   descriptions, out, err);
     if (command == u"list" && args.size() == 1)
         return LibraryTool::list(args[0], csv, out, err);
     if (command == u"check" && args.size() == 1)

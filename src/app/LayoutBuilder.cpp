@@ -21,20 +21,23 @@ using namespace WindowLayout;
 
 namespace {
 
-QColor colourOf(Colour colour)
-{
+QColor colourOf(Colour colour) {
     switch (colour) {
-    case Colour::Red: return QColor(255, 0, 0);
-    case Colour::Green: return QColor(0, 128, 0);
-    case Colour::Blue: return QColor(0, 136, 255);
-    case Colour::Black: return QColor(0, 0, 0);
-    case Colour::Default: break;
+    case Colour::Red:
+        return QColor(255, 0, 0);
+    case Colour::Green:
+        return QColor(0, 128, 0);
+    case Colour::Blue:
+        return QColor(0, 136, 255);
+    case Colour::Black:
+        return QColor(0, 0, 0);
+    case Colour::Default:
+        break;
     }
     return QColor();
 }
 
-void setTextColour(QWidget* widget, Colour colour, QPalette::ColorRole role)
-{
+void setTextColour(QWidget* widget, Colour colour, QPalette::ColorRole role) {
     if (colour == Colour::Default)
         return;
     QPalette palette = widget->palette();
@@ -42,8 +45,7 @@ void setTextColour(QWidget* widget, Colour colour, QPalette::ColorRole role)
     widget->setPalette(palette);
 }
 
-QLabel* makeLabel(const Control& c, QWidget* parent)
-{
+QLabel* makeLabel(const Control& c, QWidget* parent) {
     QLabel* label = (c.look & HotKeyFeedback) ? new HotKeyLabel(parent) : new QLabel(parent);
     label->setText(QString::fromUtf8(c.text));
     label->setWordWrap(c.look & Wraps);
@@ -53,8 +55,7 @@ QLabel* makeLabel(const Control& c, QWidget* parent)
     return label;
 }
 
-EditBox* makeEditBox(const Control& c, QWidget* parent)
-{
+EditBox* makeEditBox(const Control& c, QWidget* parent) {
     auto* box = new EditBox(parent);
     box->setText(QString::fromUtf8(c.text));
     box->setAlignment((c.look & Centred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
@@ -67,8 +68,7 @@ EditBox* makeEditBox(const Control& c, QWidget* parent)
     return box;
 }
 
-QGroupBox* makeGroupBox(const Control& c, QWidget* parent)
-{
+QGroupBox* makeGroupBox(const Control& c, QWidget* parent) {
     auto* group = new QGroupBox(QString::fromUtf8(c.text), parent);
     if (c.colour != Colour::Default)
         group->setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }")
@@ -76,8 +76,7 @@ QGroupBox* makeGroupBox(const Control& c, QWidget* parent)
     return group;
 }
 
-ListView* makeListView(QWidget* parent)
-{
+ListView* makeListView(QWidget* parent) {
     auto* list = new ListView(parent);
     list->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("            描述")});
     list->setColumnWidth(0, kSerialColumnWidth);
@@ -85,13 +84,13 @@ ListView* makeListView(QWidget* parent)
     return list;
 }
 
-QStatusBar* makeStatusBar(QWidget* window)
-{
+QStatusBar* makeStatusBar(QWidget* window) {
     auto* bar = new QStatusBar(window);
     bar->setSizeGripEnabled(false);
     constexpr int kHeight = 20;
     bar->setGeometry(0, kClientSize.height() - kHeight, kClientSize.width(), kHeight);
-    auto* first = new QLabel(QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"), bar);
+    auto* first =
+        new QLabel(QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"), bar);
     first->setToolTip(QStringLiteral("本软件旨在管理特定意义的图片 欢迎大家多多点评指正"));
     first->setFixedWidth(550 - 4);
     auto* second = new QLabel(QStringLiteral("制作者：苇岚"), bar);
@@ -101,13 +100,15 @@ QStatusBar* makeStatusBar(QWidget* window)
     return bar;
 }
 
-QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDialogService* fileDialog)
-{
+QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDialogService* fileDialog) {
     switch (c.kind) {
     case Kind::Label:
-    case Kind::TransparentLabel: return makeLabel(c, parent);
-    case Kind::EditBox: return makeEditBox(c, parent);
-    case Kind::Button: return new KeyButton(QString::fromUtf8(c.text), parent);
+    case Kind::TransparentLabel:
+        return makeLabel(c, parent);
+    case Kind::EditBox:
+        return makeEditBox(c, parent);
+    case Kind::Button:
+        return new KeyButton(QString::fromUtf8(c.text), parent);
     case Kind::CheckBox: {
         auto* box = new QCheckBox(QString::fromUtf8(c.text), parent);
         setTextColour(box, c.colour, QPalette::WindowText);
@@ -122,10 +123,14 @@ QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDia
         }
         return box;
     }
-    case Kind::GroupBox: return makeGroupBox(c, parent);
-    case Kind::ListView: return makeListView(parent);
-    case Kind::PictureBox: return new PictureBox(parent);
-    case Kind::StatusBar: return makeStatusBar(window);
+    case Kind::GroupBox:
+        return makeGroupBox(c, parent);
+    case Kind::ListView:
+        return makeListView(parent);
+    case Kind::PictureBox:
+        return new PictureBox(parent);
+    case Kind::StatusBar:
+        return makeStatusBar(window);
     case Kind::Timer: {
         auto* timer = new QTimer(window);
         const int period = QByteArray(c.text).toInt();
@@ -134,15 +139,15 @@ QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDia
             timer->start();
         return timer;
     }
-    case Kind::FileDialog: return new FileDialogControl(fileDialog, window);
+    case Kind::FileDialog:
+        return new FileDialogControl(fileDialog, window);
     }
     return nullptr;
 }
 
 } // namespace
 
-void buildWindowLayout(QWidget* window, FileDialogService* fileDialog)
-{
+void buildWindowLayout(QWidget* window, FileDialogService* fileDialog) {
     QHash<QString, QWidget*> parents{{QStringLiteral("MainWindow"), window}};
     for (const Container& container : containers()) {
         QWidget* parent = parents.value(QString::fromUtf8(container.name));

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 
-int ListFiles(QString folder, const QString& pattern, QStringList& list, bool with_path)
-{
+int ListFiles(QString folder, const QString& pattern, QStringList& list, bool with_path) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     const QString filter = pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
@@ -17,4 +16,6 @@ int ListFiles(QString folder, const QString& pattern, QStringList& list, bool wi
     return int(list.size());
 }
 
-void PumpMessages() { QCoreApplication::processEvents(); }
+void PumpMessages() {
+    QCoreApplication::processEvents();
+}

@@ -11,8 +11,7 @@
 
 namespace {
 
-QWidget* builtWindow(QWidget* window, PlatformServices& services)
-{
+QWidget* builtWindow(QWidget* window, PlatformServices& services) {
     buildWindowLayout(window, &services.fileDialog);
     return window;
 }
@@ -22,12 +21,12 @@ QWidget* builtWindow(QWidget* window, PlatformServices& services)
 MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services(services), library(library), ui(builtWindow(this, services)), pages(ui, library, services.messages),
-      preview(ui, library, services.messages, pages), searchBox(ui, filter),
-      categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages),
-      categoryEditor(ui, services.messages), favouriteEditor(ui, library, services.messages),
-      descriptionEditor(ui, library, services.messages), feedbackLinks(ui, services)
-{
+      services(services), library(library), ui(builtWindow(this, services)),
+      pages(ui, library, services.messages), preview(ui, library, services.messages, pages),
+      searchBox(ui, filter), categoryViews(ui, library, services.messages),
+      pictureAdder(ui, library, services.messages), categoryEditor(ui, services.messages),
+      favouriteEditor(ui, library, services.messages), descriptionEditor(ui, library, services.messages),
+      feedbackLinks(ui, services) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
     setFixedSize(WindowLayout::kClientSize);
@@ -37,8 +36,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     bindEvents();
 }
 
-void MainWindow::bindEvents()
-{
+void MainWindow::bindEvents() {
     connect(ui.按钮1, &QPushButton::clicked, this, [this] { pages.previousPage(); });
     connect(ui.按钮2, &QPushButton::clicked, this, [this] { pages.firstPage(); });
     connect(ui.按钮3, &QPushButton::clicked, this, [this] { pages.nextPage(); });
@@ -53,7 +51,8 @@ void MainWindow::bindEvents()
     connect(ui.图片框1, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
     connect(ui.按钮20, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
 
-    connect(ui.编辑框1, &EditBox::textChangedEvent, this, [this](const QString& text) { searchBox.textChanged(text); });
+    connect(ui.编辑框1, &EditBox::textChangedEvent, this,
+            [this](const QString& text) { searchBox.textChanged(text); });
     connect(ui.编辑框1, &EditBox::gotFocus, this, [this] { searchBox.gotFocus(); });
     connect(ui.编辑框1, &EditBox::lostFocus, this, [this] { searchBox.lostFocus(); });
     connect(ui.组合框2, &ComboBox::itemChosen, this, [this] { categoryViews.itemChosen(); });
@@ -76,10 +75,11 @@ void MainWindow::bindEvents()
     connect(ui.编辑框6, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
 }
 
-bool MainWindow::startUp() { return StartUp(this, ui, library, services, pages, filter).run(); }
+bool MainWindow::startUp() {
+    return StartUp(this, ui, library, services, pages, filter).run();
+}
 
-void MainWindow::centreOnScreen()
-{
+void MainWindow::centreOnScreen() {
     if (const QScreen* screen = this->screen()) {
         QRect frame(QPoint(0, 0), WindowLayout::kOuterSize);
         frame.moveCenter(screen->availableGeometry().center());
@@ -87,8 +87,7 @@ void MainWindow::centreOnScreen()
     }
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The categories are saved on every change already; this keeps the file in item order too.
     if (!m_closed) {
         m_closed = true;
@@ -97,8 +96,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event)
-{
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CategoryViews.h"
 #include "CategoryEditor.h"
+#include "CategoryViews.h"
 #include "DescriptionEditor.h"
 #include "FavouriteEditor.h"
 #include "FeedbackLinks.h"
@@ -20,7 +20,7 @@ struct PlatformServices;
 // The program's window: its layout, the handlers of its controls and the bindings between them.
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     MainWindow(PlatformServices& services, LibraryState& library);
 
     // Loads the library; false when the program has to stop at once.
@@ -30,11 +30,11 @@ public:
     MainWindowControls& controls() { return ui; }
     SearchFilter& searchFilter() { return filter; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void bindEvents();
 
     PlatformServices& services;

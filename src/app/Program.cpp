@@ -12,8 +12,7 @@ namespace {
 
 // The layout's texts are spaced for a 12-pixel font whose blank is half as wide as a Chinese
 // character ("共    页      张图" leaves gaps for the totals); WenQuanYi Micro Hei Mono is such a font.
-void useLayoutFont()
-{
+void useLayoutFont() {
     QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
     font.setPixelSize(12);
     if (QFontInfo(font).family() == font.family())
@@ -22,8 +21,7 @@ void useLayoutFont()
 
 } // namespace
 
-int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running)
-{
+int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running) {
     FatalReport::installMessageBox(&services.messages);
     useLayoutFont();
     LibraryState library;

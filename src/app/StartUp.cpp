@@ -25,19 +25,18 @@ const QString kStoreFile = QStringLiteral("data.edb");
 
 StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
                  PagedList& pages, SearchFilter& searchFilter)
-    : window(window), ui(ui), library(library), services(services), pages(pages), searchFilter(searchFilter)
-{
+    : window(window), ui(ui), library(library), services(services), pages(pages), searchFilter(searchFilter) {
 }
 
-bool StartUp::run()
-{
+bool StartUp::run() {
     // A copy left by an add that was cut short belongs to no record.
     PictureFiling::removeInterruptedCopies(RunDirectory::dataDirectory());
     ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
     if (library.LibraryFileList.size() > kCapacity) {
-        services.messages.show(QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
-                                              "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
-                               MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+        services.messages.show(
+            QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
+                           "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
+            MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
         return false;
     }
     openStore();
@@ -54,7 +53,8 @@ bool StartUp::run()
         library.SerialColumn.append(store.readText(1));
     }
     ui.超级列表框1->setCurrentRowIndex(0);
-    ui.图片框1->setPictureBytes(FileOps::readWholeFile(RunDirectory::dataDirectory() + QStringLiteral("001.jpg")));
+    ui.图片框1->setPictureBytes(
+        FileOps::readWholeFile(RunDirectory::dataDirectory() + QStringLiteral("001.jpg")));
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
     ui.时钟1->start(kCleanUpPeriodMs);
     HotKeyLabel* feedbackLabel = ui.标签9;
@@ -64,8 +64,7 @@ bool StartUp::run()
     return true;
 }
 
-void StartUp::openStore()
-{
+void StartUp::openStore() {
     QString reason;
     if (library.pictureStore.open(kStoreFile, storePassword(), &reason))
         return;
@@ -74,8 +73,7 @@ void StartUp::openStore()
                            MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
 }
 
-void StartUp::loadCategories()
-{
+void StartUp::loadCategories() {
     // The file stays where it is: it is rewritten whole whenever the categories change.
     const QStringList items = CategoryFile::load(CategoryFile::path());
     for (int k = 1; k <= items.size(); ++k) {

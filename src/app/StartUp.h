@@ -12,14 +12,14 @@ struct PlatformServices;
 // with 1000 or more), the record store, the totals, the first page, the search columns, record 1
 // in the preview, the default picture, the search, the clean-up timer, the hot key, the categories.
 class StartUp {
-public:
+  public:
     StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
             PagedList& pages, SearchFilter& searchFilter);
 
     // False when the program must stop at once (too many files), with exit code 0.
     bool run();
 
-private:
+  private:
     void openStore();
     void loadCategories();
 

@@ -4,8 +4,7 @@
 
 namespace WindowLayout {
 
-const QList<Container>& containers()
-{
+const QList<Container>& containers() {
     using enum Kind;
     using enum Colour;
     static const QList<Container> tables{
@@ -59,7 +58,9 @@ const QList<Container>& containers()
         {"分组框4",
          {
              {"标签17", Label, 8, 13, 168, 48,
-              "    修改原分类，先勾选左侧选框，然后在分类框中选中要修改的分类，并在其下框中填入新分类名，最后把选框勾去即可",
+              "    "
+              "修改原分类，先勾选左侧选框，然后在分类框中选中要修改的分类，并在其下框中填入新分类名，最后把选"
+              "框勾去即可",
               Blue, Wraps},
          }},
         {"分组框3",
@@ -71,7 +72,8 @@ const QList<Container>& containers()
         {"分组框5",
          {
              {"标签20", Label, 3, 12, 296, 56,
-              "    本程序由苇岚制作，有问题可以点右边加群或联系作者，进行反馈！最新版程序下载地址如下,点击即复制",
+              "    "
+              "本程序由苇岚制作，有问题可以点右边加群或联系作者，进行反馈！最新版程序下载地址如下,点击即复制",
               Default, Wraps},
              {"按钮8", Button, 303, 10, 56, 24, "加群"},
              {"按钮9", Button, 302, 37, 56, 24, "联系作者"},

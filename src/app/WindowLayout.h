@@ -7,8 +7,20 @@
 // to the container; a control lies over those listed before it.
 namespace WindowLayout {
 
-enum class Kind { Label, TransparentLabel, EditBox, Button, CheckBox, ComboBox, GroupBox, ListView, PictureBox,
-                  StatusBar, Timer, FileDialog };
+enum class Kind {
+    Label,
+    TransparentLabel,
+    EditBox,
+    Button,
+    CheckBox,
+    ComboBox,
+    GroupBox,
+    ListView,
+    PictureBox,
+    StatusBar,
+    Timer,
+    FileDialog
+};
 
 enum class Colour { Default, Red, Green, Blue, Black };
 
@@ -16,12 +28,12 @@ enum Look : unsigned {
     Plain = 0,
     Hidden = 1 << 0,
     Disabled = 1 << 1,
-    Centred = 1 << 2,       // text centred
-    Wraps = 1 << 3,         // text wraps onto more lines
-    SingleBorder = 1 << 4,  // a single-line border instead of the sunken one
+    Centred = 1 << 2,         // text centred
+    Wraps = 1 << 3,           // text wraps onto more lines
+    SingleBorder = 1 << 4,    // a single-line border instead of the sunken one
     ColouredCaption = 1 << 5, // the colour applies to a group box's or check box's caption
-    IntegerInput = 1 << 6,  // edit box in integer input mode
-    HotKeyFeedback = 1 << 7, // the label that reports the presses of the global hot key
+    IntegerInput = 1 << 6,    // edit box in integer input mode
+    HotKeyFeedback = 1 << 7,  // the label that reports the presses of the global hot key
 };
 
 struct Control {

@@ -9,12 +9,9 @@ using TextRules::integerToText;
 using TextRules::kPageSize;
 
 PagedList::PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages)
-{
-}
+    : ui(ui), library(library), messages(messages) {}
 
-void PagedList::ShowPage(int p)
-{
+void PagedList::ShowPage(int p) {
     ui.超级列表框1->deleteAllRows();
     const int r = library.RecordCount % kPageSize;
     int first;
@@ -37,24 +34,21 @@ void PagedList::ShowPage(int p)
     }
 }
 
-void PagedList::previousPage()
-{
+void PagedList::previousPage() {
     if (library.CurrentPage <= 1)
         return;
     --library.CurrentPage;
     ShowPage(library.CurrentPage);
 }
 
-void PagedList::firstPage()
-{
+void PagedList::firstPage() {
     library.CurrentPage = 1;
     ShowPage(1);
     ui.标签13->hide();
     ui.标签14->hide();
 }
 
-void PagedList::nextPage()
-{
+void PagedList::nextPage() {
     // An empty library has no next page either.
     if (library.CurrentPage >= library.PageCount)
         return;
@@ -62,11 +56,11 @@ void PagedList::nextPage()
     ShowPage(library.CurrentPage);
 }
 
-void PagedList::jumpToPage()
-{
+void PagedList::jumpToPage() {
     const QString text = ui.编辑框2->text();
     if (text.isEmpty()) {
-        messages.show(QStringLiteral("请输入将要跳转的页数！！！"), MessageBoxService::Ok, QStringLiteral("注意："));
+        messages.show(QStringLiteral("请输入将要跳转的页数！！！"), MessageBoxService::Ok,
+                      QStringLiteral("注意："));
         return;
     }
     const int p = TextRules::textToInteger(text);
@@ -85,7 +79,6 @@ void PagedList::jumpToPage()
     ui.编辑框2->writeText(QString());
 }
 
-void PagedList::removeOneBlankRow()
-{
+void PagedList::removeOneBlankRow() {
     ui.超级列表框1->deleteRow(ui.超级列表框1->findRow(QString()));
 }

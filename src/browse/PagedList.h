@@ -7,20 +7,20 @@ struct MainWindowControls;
 // The list a page of thirty records at a time, the four paging buttons and the clean-up timer
 // that removes rows whose first column is empty.
 class PagedList {
-public:
+  public:
     PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     // Replaces the rows with page p and writes p into the page label; leaves no row current.
     // Callers set CurrentPage first.
     void ShowPage(int p);
 
-    void previousPage(); // 按钮1
-    void firstPage();    // 按钮2
-    void nextPage();     // 按钮3
-    void jumpToPage();   // 按钮4, the page typed into 编辑框2
+    void previousPage();      // 按钮1
+    void firstPage();         // 按钮2
+    void nextPage();          // 按钮3
+    void jumpToPage();        // 按钮4, the page typed into 编辑框2
     void removeOneBlankRow(); // 时钟1
 
-private:
+  private:
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;

@@ -4,8 +4,7 @@
 
 #include <QFileInfo>
 
-PictureDecoder::Picture PictureFileCache::load(const QString& path, QSize box)
-{
+PictureDecoder::Picture PictureFileCache::load(const QString& path, QSize box) {
     const QFileInfo info(path);
     const QByteArray bytes = FileOps::readWholeFile(path);
     if (bytes.isEmpty()) {

@@ -11,12 +11,9 @@ using TextRules::integerToText;
 using TextRules::textToInteger;
 
 Preview::Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages)
-    : ui(ui), library(library), messages(messages), pages(pages)
-{
-}
+    : ui(ui), library(library), messages(messages), pages(pages) {}
 
-void Preview::showRecord(int n, bool withRealName)
-{
+void Preview::showRecord(int n, bool withRealName) {
     PictureStore& store = library.pictureStore;
     store.goTo(n);
     const QString fileName = store.readText(2);
@@ -31,8 +28,7 @@ void Preview::showRecord(int n, bool withRealName)
     ui.透明标签5->setText(category);
 }
 
-void Preview::ShowRow()
-{
+void Preview::ShowRow() {
     const int k = ui.超级列表框1->currentRowIndex();
     const int files = int(library.LibraryFileList.size());
     const int n = textToInteger(ui.超级列表框1->cell(k, 0));
@@ -42,8 +38,7 @@ void Preview::ShowRow()
     showRecord(n, true);
 }
 
-void Preview::step(int n)
-{
+void Preview::step(int n) {
     showRecord(n, false);
     library.CurrentPage = TextRules::pageOfRecord(n);
     pages.ShowPage(library.CurrentPage);
@@ -53,16 +48,14 @@ void Preview::step(int n)
     ui.组合框2->setCurrentItem(0);
 }
 
-void Preview::StepNext()
-{
+void Preview::StepNext() {
     const int n = textToInteger(ui.透明标签1->text());
     if (n >= library.RecordCount)
         return;
     step(std::max(n, 0) + 1);
 }
 
-void Preview::StepPrevious()
-{
+void Preview::StepPrevious() {
     const int n = textToInteger(ui.透明标签1->text());
     // A preview that names no record has nothing before it either.
     if (n <= 1 || n > library.RecordCount)
@@ -70,15 +63,13 @@ void Preview::StepPrevious()
     step(n - 1);
 }
 
-void Preview::SelectRecordRow()
-{
+void Preview::SelectRecordRow() {
     const int n = textToInteger(ui.透明标签1->text());
     ui.超级列表框1->setCurrentRowIndex(TextRules::rowOfRecord(n));
     ui.超级列表框1->setFocus();
 }
 
-void Preview::JumpToRecord(int n)
-{
+void Preview::JumpToRecord(int n) {
     if (n > library.RecordCount || n < 1) {
         messages.show(n < 1 ? QStringLiteral("序号从1开始，总项数共") + integerToText(library.RecordCount) +
                                   QStringLiteral("个，请重新输入")
@@ -94,18 +85,17 @@ void Preview::JumpToRecord(int n)
     SelectRecordRow();
 }
 
-void Preview::jumpClicked()
-{
+void Preview::jumpClicked() {
     if (ui.编辑框8->text().isEmpty()) {
-        messages.show(QStringLiteral("请输入跳转并转到的相应位置的序号"), MessageBoxService::Ok, QStringLiteral("注意："));
+        messages.show(QStringLiteral("请输入跳转并转到的相应位置的序号"), MessageBoxService::Ok,
+                      QStringLiteral("注意："));
         return;
     }
     JumpToRecord(textToInteger(ui.编辑框8->text()));
     ui.编辑框8->writeText(QString());
 }
 
-void Preview::keyDown(int virtualKey)
-{
+void Preview::keyDown(int virtualKey) {
     if (virtualKey == 39)
         StepNext();
     else if (virtualKey == 37)

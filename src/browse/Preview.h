@@ -11,18 +11,18 @@ class PagedList;
 // move it: choosing a row, stepping forward and back, jumping to a record. The record on show is
 // the number in 透明标签1.
 class Preview {
-public:
+  public:
     Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages);
 
-    void ShowRow();       // the list's current row changed
-    void StepNext();      // 按钮16, Right on 按钮16, the hot key, a click on the picture
-    void StepPrevious();  // 按钮15, Left on 按钮16
+    void ShowRow();      // the list's current row changed
+    void StepNext();     // 按钮16, Right on 按钮16, the hot key, a click on the picture
+    void StepPrevious(); // 按钮15, Left on 按钮16
     void SelectRecordRow();
     void JumpToRecord(int n);
-    void jumpClicked();   // 按钮20, the number typed into 编辑框8
+    void jumpClicked(); // 按钮20, the number typed into 编辑框8
     void keyDown(int virtualKey);
 
-private:
+  private:
     void showRecord(int n, bool withRealName);
     void step(int n);
 

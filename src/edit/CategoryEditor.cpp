@@ -5,16 +5,18 @@
 #include "MessageBoxService.h"
 #include "ProfileDocument.h"
 
-CategoryEditor::CategoryEditor(MainWindowControls& ui, MessageBoxService& messages) : ui(ui), messages(messages) {}
+CategoryEditor::CategoryEditor(MainWindowControls& ui, MessageBoxService& messages)
+    : ui(ui), messages(messages) {}
 
-void CategoryEditor::switchModes() { ui.按钮5->setEnabled(!ui.选择框3->isChecked()); }
+void CategoryEditor::switchModes() {
+    ui.按钮5->setEnabled(!ui.选择框3->isChecked());
+}
 
-bool CategoryEditor::acceptName(const QString& name, int ownItem)
-{
+bool CategoryEditor::acceptName(const QString& name, int ownItem) {
     static const QString kForbidden = QStringLiteral("[]=\r\n");
     if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return kForbidden.contains(c); })) {
-        messages.show(QStringLiteral("分类名称中不能有“[”、“]”、“=”或换行，请重新输入！！！"), MessageBoxService::Ok,
-                      QStringLiteral("注意："));
+        messages.show(QStringLiteral("分类名称中不能有“[”、“]”、“=”或换行，请重新输入！！！"),
+                      MessageBoxService::Ok, QStringLiteral("注意："));
         return false;
     }
     // The category file finds sections by name without outer blanks and ASCII case: two such
@@ -22,7 +24,8 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem)
     const QString padded = CategoryFile::padded(name);
     for (int i = 0; i < ui.组合框1->count(); ++i) {
         if (i != ownItem && ProfileDocument::sameName(ui.组合框1->itemTextAt(i), padded)) {
-            messages.show(QStringLiteral("已经有“") + name.trimmed() + QStringLiteral("”这个分类了，请换一个名称！！！"),
+            messages.show(QStringLiteral("已经有“") + name.trimmed() +
+                              QStringLiteral("”这个分类了，请换一个名称！！！"),
                           MessageBoxService::Ok, QStringLiteral("注意："));
             return false;
         }
@@ -30,8 +33,7 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem)
     return true;
 }
 
-void CategoryEditor::addCategory()
-{
+void CategoryEditor::addCategory() {
     const QString name = ui.编辑框7->text();
     if (!acceptName(name, -1))
         return;
@@ -48,16 +50,15 @@ void CategoryEditor::addCategory()
     }
 }
 
-void CategoryEditor::modifyCategory()
-{
+void CategoryEditor::modifyCategory() {
     const int a = ui.组合框2->currentItem();
     if (!ui.选择框3->isChecked()) {
         ui.按钮5->setEnabled(true);
         return;
     }
     if (a == 0) {
-        messages.show(QStringLiteral("其他分类均可改变，但常用图片分类为基本分类，不容改变！！！"), MessageBoxService::Ok,
-                      QStringLiteral("注意："));
+        messages.show(QStringLiteral("其他分类均可改变，但常用图片分类为基本分类，不容改变！！！"),
+                      MessageBoxService::Ok, QStringLiteral("注意："));
         return;
     }
     const QString t = CategoryFile::padded(ui.编辑框7->text());
@@ -68,8 +69,7 @@ void CategoryEditor::modifyCategory()
     saveCategories();
 }
 
-void CategoryEditor::saveCategories()
-{
+void CategoryEditor::saveCategories() {
     QString error;
     if (!CategoryFile::save(CategoryFile::path(), ui.组合框1->itemTexts(), &error))
         messages.show(QStringLiteral("分类没有保存到“配置.ini”：") + error, MessageBoxService::OkExclamation,

@@ -8,7 +8,7 @@ class MessageBoxService;
 // Adding categories and renaming them in both category boxes. The category file is saved after
 // every change, so no category is lost to a crash.
 class CategoryEditor {
-public:
+  public:
     CategoryEditor(MainWindowControls& ui, MessageBoxService& messages);
 
     void switchModes();    // 选择框3
@@ -18,7 +18,7 @@ public:
     // Writes the categories of 组合框1, in item order, to the category file; reports a failure.
     void saveCategories();
 
-private:
+  private:
     // Refuses a name the category file cannot carry or that another category (not `ownItem` of
     // 组合框1) already has, with a message; true when the name can be used.
     bool acceptName(const QString& name, int ownItem);

@@ -9,13 +9,11 @@ namespace {
 constexpr int kDescriptionColumn = 1;
 }
 
-DescriptionEditor::DescriptionEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages)
-{
-}
+DescriptionEditor::DescriptionEditor(MainWindowControls& ui, LibraryState& library,
+                                     MessageBoxService& messages)
+    : ui(ui), library(library), messages(messages) {}
 
-void DescriptionEditor::cellDoubleClicked(int row, int column)
-{
+void DescriptionEditor::cellDoubleClicked(int row, int column) {
     ListView* list = ui.超级列表框1;
     const QString serial = list->cell(row, 0);
     const int n = TextRules::textToInteger(serial);
@@ -35,8 +33,7 @@ void DescriptionEditor::cellDoubleClicked(int row, int column)
     editor->selectAll();
 }
 
-void DescriptionEditor::commit()
-{
+void DescriptionEditor::commit() {
     if (!m_editing)
         return;
     m_editing = false;
@@ -57,8 +54,7 @@ void DescriptionEditor::commit()
                       QStringLiteral("注意："));
 }
 
-void DescriptionEditor::cancel()
-{
+void DescriptionEditor::cancel() {
     m_editing = false;
     ui.编辑框5->hide();
     ui.超级列表框1->setFocus();

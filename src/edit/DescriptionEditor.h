@@ -9,7 +9,7 @@ class MessageBoxService;
 // The in-place editor 编辑框5 for a picture's description: with 选择框1 ticked, a double-click on
 // a description cell opens it over that cell; losing the focus stores the text, Esc cancels.
 class DescriptionEditor {
-public:
+  public:
     DescriptionEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     void cellDoubleClicked(int row, int column);
@@ -22,7 +22,7 @@ public:
     };
     Cell EditTarget;
 
-private:
+  private:
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;

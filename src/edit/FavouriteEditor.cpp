@@ -6,12 +6,9 @@
 #include "TextRules.h"
 
 FavouriteEditor::FavouriteEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages)
-{
-}
+    : ui(ui), library(library), messages(messages) {}
 
-bool FavouriteEditor::write(bool favourite)
-{
+bool FavouriteEditor::write(bool favourite) {
     QString error;
     if (library.pictureStore.writeLogical(5, favourite, &error))
         return true;
@@ -20,8 +17,7 @@ bool FavouriteEditor::write(bool favourite)
     return false;
 }
 
-void FavouriteEditor::toggleFavourite()
-{
+void FavouriteEditor::toggleFavourite() {
     const int r = TextRules::textToInteger(ui.透明标签1->text());
     // Without a record on preview the mark would land on record 1.
     if (r < 1 || r > library.RecordCount) {
@@ -43,12 +39,12 @@ void FavouriteEditor::toggleFavourite()
                       QStringLiteral("恭喜："));
 }
 
-void FavouriteEditor::editingNotice()
-{
+void FavouriteEditor::editingNotice() {
     if (!ui.选择框1->isChecked())
         return;
-    messages.show(QStringLiteral("    如果是对图片内容描述不满，或是，图片不够用可以把要添加的图片改名，\r\n"
-                                 "改为你要替换掉的原图片名！\r\n    你还可以选中该项，然后在其右上方把其进行分类！\r\n"
-                                 "你是否进行分类！"),
-                  MessageBoxService::Ok, QStringLiteral("注意：正在修改数据："));
+    messages.show(
+        QStringLiteral("    如果是对图片内容描述不满，或是，图片不够用可以把要添加的图片改名，\r\n"
+                       "改为你要替换掉的原图片名！\r\n    你还可以选中该项，然后在其右上方把其进行分类！\r\n"
+                       "你是否进行分类！"),
+        MessageBoxService::Ok, QStringLiteral("注意：正在修改数据："));
 }

@@ -7,13 +7,13 @@ class MessageBoxService;
 // Marking the picture on preview as a favourite or removing the mark, and the notice of the
 // data-editing mode.
 class FavouriteEditor {
-public:
+  public:
     FavouriteEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     void toggleFavourite(); // 按钮17
     void editingNotice();   // 选择框1
 
-private:
+  private:
     bool write(bool favourite);
 
     MainWindowControls& ui;

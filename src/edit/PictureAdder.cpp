@@ -15,12 +15,9 @@ constexpr int kCapacity = 999;
 }
 
 PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages)
-{
-}
+    : ui(ui), library(library), messages(messages) {}
 
-void PictureAdder::browse()
-{
+void PictureAdder::browse() {
     FileDialogControl* dialog = ui.通用对话框1;
     dialog->open();
     dialog->setTitle(QStringLiteral("请选择所要添加的图片："));
@@ -38,24 +35,25 @@ void PictureAdder::browse()
     ui.图片框1->setPictureBytes(FileOps::readWholeFile(ui.编辑框3->text()));
 }
 
-void PictureAdder::add()
-{
+void PictureAdder::add() {
     if (!library.pictureStore.isOpen()) {
-        messages.show(QStringLiteral("图片数据库 data.edb 没有打开，不能添加图片！！！"), MessageBoxService::OkExclamation,
-                      QStringLiteral("用户请注意："));
+        messages.show(QStringLiteral("图片数据库 data.edb 没有打开，不能添加图片！！！"),
+                      MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
         return;
     }
     const int files = int(library.LibraryFileList.size());
     if (files == kCapacity || files < library.RecordCount) {
-        messages.show(QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
-                                     "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),
-                      MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
+        messages.show(
+            QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
+                           "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),
+            MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
         ui.按钮19->setEnabled(false);
         return;
     }
     const bool favourite = ui.选择框2->isChecked();
     if (ui.编辑框3->text().isEmpty()) {
-        if (messages.show(QStringLiteral("请添加即将录入的图片"), MessageBoxService::YesNo) == MessageBoxService::AnswerYes)
+        if (messages.show(QStringLiteral("请添加即将录入的图片"), MessageBoxService::YesNo) ==
+            MessageBoxService::AnswerYes)
             browse();
         return;
     }
@@ -69,8 +67,9 @@ void PictureAdder::add()
     }
     const int category = ui.组合框1->itemValueAt(ui.组合框1->currentItem());
     QString error;
-    const int n = PictureFiling::addPicture(library.pictureStore, RunDirectory::dataDirectory(), ui.编辑框3->text(),
-                                            integerToText(category), ui.编辑框4->text(), favourite, &error);
+    const int n =
+        PictureFiling::addPicture(library.pictureStore, RunDirectory::dataDirectory(), ui.编辑框3->text(),
+                                  integerToText(category), ui.编辑框4->text(), favourite, &error);
     if (n == 0) {
         messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
@@ -86,6 +85,6 @@ void PictureAdder::add()
     ui.组合框1->setCurrentItem(-1);
     ui.组合框1->setStoredText(QStringLiteral("请选择以下分类"));
     ui.选择框2->setChecked(false);
-    messages.show(QStringLiteral("第") + integerToText(n) + QStringLiteral("张图片添加成功！"), MessageBoxService::Ok,
-                  QStringLiteral("主人：恭喜你"));
+    messages.show(QStringLiteral("第") + integerToText(n) + QStringLiteral("张图片添加成功！"),
+                  MessageBoxService::Ok, QStringLiteral("主人：恭喜你"));
 }

@@ -6,13 +6,13 @@ class MessageBoxService;
 
 // Choosing a picture file ("浏览") and adding it to the library ("添加").
 class PictureAdder {
-public:
+  public:
     PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     void browse();
     void add();
 
-private:
+  private:
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;

@@ -4,16 +4,22 @@
 #include "MainWindowControls.h"
 #include "PlatformServices.h"
 
-FeedbackLinks::FeedbackLinks(MainWindowControls& ui, PlatformServices& services) : ui(ui), services(services) {}
+FeedbackLinks::FeedbackLinks(MainWindowControls& ui, PlatformServices& services)
+    : ui(ui), services(services) {}
 
-void FeedbackLinks::contactAuthor() { services.addresses.open(QString::fromUtf8(Addresses::kContact)); }
+void FeedbackLinks::contactAuthor() {
+    services.addresses.open(QString::fromUtf8(Addresses::kContact));
+}
 
-void FeedbackLinks::joinGroup() { services.addresses.open(QString::fromUtf8(Addresses::kGroup)); }
+void FeedbackLinks::joinGroup() {
+    services.addresses.open(QString::fromUtf8(Addresses::kGroup));
+}
 
-void FeedbackLinks::copyDownloadAddress()
-{
+void FeedbackLinks::copyDownloadAddress() {
     services.clipboard.setText(ui.编辑框6->text());
     ui.标签19->show();
 }
 
-void FeedbackLinks::hideCopyNotice() { ui.标签19->hide(); }
+void FeedbackLinks::hideCopyNotice() {
+    ui.标签19->hide();
+}

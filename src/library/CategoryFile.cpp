@@ -15,20 +15,22 @@ const QString kKey = QStringLiteral("项目文本");
 const QString kPadding = QStringLiteral("       ");
 } // namespace
 
-QString path() { return RunDirectory::path() + QStringLiteral("/配置.ini"); }
+QString path() {
+    return RunDirectory::path() + QStringLiteral("/配置.ini");
+}
 
-QString padded(const QString& name) { return kPadding + name + kPadding; }
+QString padded(const QString& name) {
+    return kPadding + name + kPadding;
+}
 
-QStringList load(const QString& file)
-{
+QStringList load(const QString& file) {
     QStringList items;
     for (const QString& section : ProfileFile::sectionNames(file))
         items.append(padded(ProfileFile::readValue(file, section, kKey, QString())));
     return items;
 }
 
-bool save(const QString& file, const QStringList& itemTexts, QString* error)
-{
+bool save(const QString& file, const QStringList& itemTexts, QString* error) {
     if (itemTexts.isEmpty()) {
         if (!QFileInfo::exists(file) || FileOps::deleteFile(file))
             return true;

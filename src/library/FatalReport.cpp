@@ -8,25 +8,24 @@
 namespace FatalReport {
 
 namespace {
-MessageBoxService*& installedBox()
-{
+MessageBoxService*& installedBox() {
     static MessageBoxService* box = nullptr;
     return box;
 }
 } // namespace
 
-void installMessageBox(MessageBoxService* box) { installedBox() = box; }
+void installMessageBox(MessageBoxService* box) {
+    installedBox() = box;
+}
 
-QString reportText(const QString& message, int code)
-{
+QString reportText(const QString& message, int code) {
     QString text = QStringLiteral("运行时出错!\r\n\r\n");
     if (code != 0)
         text += QStringLiteral("错误代码：") + QString::number(code) + QStringLiteral("\r\n\r\n");
     return text + QStringLiteral("错误信息：") + message + QStringLiteral("\r\n");
 }
 
-void report(const QString& message, int code)
-{
+void report(const QString& message, int code) {
     const QString text = reportText(message, code);
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     std::fflush(stderr);

@@ -15,15 +15,13 @@ namespace FileOps {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
+void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 
 // Makes a rename inside `folder` survive a power cut.
-void syncFolder(const QString& folder)
-{
+void syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
@@ -33,8 +31,7 @@ void syncFolder(const QString& folder)
 
 } // namespace
 
-QByteArray readWholeFile(const QString& path)
-{
+QByteArray readWholeFile(const QString& path) {
     if (path.isEmpty())
         return {};
     QFile file(path);
@@ -43,8 +40,7 @@ QByteArray readWholeFile(const QString& path)
     return file.readAll();
 }
 
-bool copyFile(const QString& from, const QString& to, QString* error)
-{
+bool copyFile(const QString& from, const QString& to, QString* error) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
         setError(error, source.errorString());
@@ -76,10 +72,11 @@ bool copyFile(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-bool deleteFile(const QString& path) { return QFile::remove(path); }
+bool deleteFile(const QString& path) {
+    return QFile::remove(path);
+}
 
-bool moveReplacing(const QString& from, const QString& to, QString* error)
-{
+bool moveReplacing(const QString& from, const QString& to, QString* error) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -88,8 +85,7 @@ bool moveReplacing(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
-{
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         setError(error, file.errorString());
@@ -99,8 +95,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
     return true;
 }
 
-QStringList listFiles(const QString& folder)
-{
+QStringList listFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Unsorted);
 }

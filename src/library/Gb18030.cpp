@@ -14,8 +14,7 @@ struct IconvCloser {
 };
 using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
-Converter openConverter(const char* to, const char* from)
-{
+Converter openConverter(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
         throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
@@ -24,8 +23,7 @@ Converter openConverter(const char* to, const char* from)
 
 // Converts `input`; on a byte sequence the source encoding does not allow, emits `replacement`
 // and skips one byte.
-QByteArray convert(const char* to, const char* from, const QByteArray& input, const QByteArray& replacement)
-{
+QByteArray convert(const char* to, const char* from, const QByteArray& input, const QByteArray& replacement) {
     const Converter cd = openConverter(to, from);
     QByteArray output;
     output.resize(input.size() * 2 + 16);
@@ -56,14 +54,12 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, co
 
 } // namespace
 
-QByteArray encode(const QString& text)
-{
+QByteArray encode(const QString& text) {
     // GB18030 maps every Unicode character, so nothing is replaced in this direction.
     return convert("GB18030", "UTF-8", text.toUtf8(), QByteArray("?"));
 }
 
-QString decode(const QByteArray& bytes)
-{
+QString decode(const QByteArray& bytes) {
     return QString::fromUtf8(convert("UTF-8", "GB18030", bytes, QByteArray("\xEF\xBF\xBD")));
 }
 

@@ -17,30 +17,27 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void failDecoding(j_common_ptr info)
-{
+[[noreturn]] void failDecoding(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
 // A truncated file is a damaged file; other warnings (stray bytes) still give the picture.
-void onMessage(j_common_ptr info, int level)
-{
+void onMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         failDecoding(info);
 }
 
-int scaleNumerator(JDIMENSION width, JDIMENSION height, QSize target)
-{
+int scaleNumerator(JDIMENSION width, JDIMENSION height, QSize target) {
     if (!target.isValid())
         return 8;
     for (int num = 1; num < 8; ++num)
-        if ((qint64(width) * num + 7) / 8 >= target.width() && (qint64(height) * num + 7) / 8 >= target.height())
+        if ((qint64(width) * num + 7) / 8 >= target.width() &&
+            (qint64(height) * num + 7) / 8 >= target.height())
             return num;
     return 8;
 }
 
-void cmykToRgb(QImage& image, bool inverted)
-{
+void cmykToRgb(QImage& image, bool inverted) {
     for (int y = 0; y < image.height(); ++y) {
         auto* pixel = reinterpret_cast<uchar*>(image.scanLine(y));
         auto* out = reinterpret_cast<QRgb*>(pixel);
@@ -56,8 +53,7 @@ void cmykToRgb(QImage& image, bool inverted)
 
 // Kept free of C++ objects with destructors, since the error path leaves it by longjmp.
 bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteArray& bytes, QSize target,
-                QImage* image)
-{
+                QImage* image) {
     info->err = jpeg_std_error(&errors->base);
     errors->base.error_exit = failDecoding;
     errors->base.emit_message = onMessage;
@@ -66,7 +62,8 @@ bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteA
         jpeg_destroy_decompress(info);
         return false;
     }
-    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(info, TRUE);
     if (!pixelCountAllowed(info->image_width, info->image_height)) {
         jpeg_destroy_decompress(info);
@@ -95,8 +92,7 @@ bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteA
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray& bytes, QSize target)
-{
+QImage decodeJpeg(const QByteArray& bytes, QSize target) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     QImage image;

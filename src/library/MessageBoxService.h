@@ -4,21 +4,27 @@
 
 // Modal message boxes without an owner window.
 class MessageBoxService {
-public:
+  public:
     // Style values: buttons plus an icon.
     enum Style { Ok = 0, YesNo = 4, StopIcon = 16, YesNoQuestion = 36, OkExclamation = 48 };
     // What a box answers.
-    enum Answer { AnswerOk = 0, AnswerCancel = 1, AnswerAbort = 2, AnswerRetry = 3, AnswerIgnore = 4,
-                  AnswerYes = 5, AnswerNo = 6 };
+    enum Answer {
+        AnswerOk = 0,
+        AnswerCancel = 1,
+        AnswerAbort = 2,
+        AnswerRetry = 3,
+        AnswerIgnore = 4,
+        AnswerYes = 5,
+        AnswerNo = 6
+    };
 
     virtual ~MessageBoxService() = default;
 
-    int show(const QString& text, int style = Ok, const QString& title = defaultTitle())
-    {
+    int show(const QString& text, int style = Ok, const QString& title = defaultTitle()) {
         return present(text, style, title);
     }
     static QString defaultTitle() { return QStringLiteral("信息："); }
 
-protected:
+  protected:
     virtual int present(const QString& text, int style, const QString& title) = 0;
 };

@@ -9,12 +9,13 @@ namespace {
 constexpr int kHeaderSize = 128;
 constexpr int kPaletteSize = 769; // the marker byte 12, then 256 RGB entries
 
-quint16 word(const uchar* header, int offset) { return qFromLittleEndian<quint16>(header + offset); }
+quint16 word(const uchar* header, int offset) {
+    return qFromLittleEndian<quint16>(header + offset);
+}
 
 } // namespace
 
-QImage decodePcx(const QByteArray& bytes)
-{
+QImage decodePcx(const QByteArray& bytes) {
     if (bytes.size() < kHeaderSize)
         return QImage();
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());

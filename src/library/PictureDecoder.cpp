@@ -10,8 +10,7 @@
 
 namespace PictureCodecs {
 
-bool pixelCountAllowed(qint64 width, qint64 height)
-{
+bool pixelCountAllowed(qint64 width, qint64 height) {
     // Both factors are below 2^32, so the product cannot overflow 64 bits.
     return width > 0 && height > 0 && width <= 0xFFFFFFFFLL && height <= 0xFFFFFFFFLL &&
            width * height <= PictureDecoder::kMaxPixels;
@@ -25,8 +24,7 @@ namespace {
 
 constexpr int kQtAllocationLimitMb = 512;
 
-QImage readWithQt(const QByteArray& bytes, const char* format, bool* animated)
-{
+QImage readWithQt(const QByteArray& bytes, const char* format, bool* animated) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -40,8 +38,7 @@ QImage readWithQt(const QByteArray& bytes, const char* format, bool* animated)
 }
 
 // Qt's BMP reader shows a truncated file as far as it goes; a cut-off file is a damaged one here.
-bool bmpIsComplete(const QByteArray& bytes)
-{
+bool bmpIsComplete(const QByteArray& bytes) {
     if (bytes.size() < 54)
         return false;
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
@@ -61,8 +58,7 @@ bool bmpIsComplete(const QByteArray& bytes)
 
 } // namespace
 
-Format detectFormat(const QByteArray& bytes)
-{
+Format detectFormat(const QByteArray& bytes) {
     const auto starts = [&bytes](const char* magic, qsizetype size) {
         return bytes.size() >= size && std::equal(magic, magic + size, bytes.constData());
     };
@@ -83,15 +79,13 @@ Format detectFormat(const QByteArray& bytes)
     return Format::Unknown;
 }
 
-QSize fitInside(QSize picture, QSize box)
-{
+QSize fitInside(QSize picture, QSize box) {
     if (!box.isValid() || (picture.width() <= box.width() && picture.height() <= box.height()))
         return picture;
     return picture.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-Picture decode(const QByteArray& bytes, QSize box)
-{
+Picture decode(const QByteArray& bytes, QSize box) {
     Picture picture;
     bool animated = false;
     switch (detectFormat(bytes)) {

@@ -15,8 +15,8 @@ enum class Format { Unknown, Jpeg, Png, Bmp, Gif, Ico, Cur, Pcx };
 inline constexpr qint64 kMaxPixels = 120'000'000;
 
 struct Picture {
-    QImage image;            // shrunk to fit the box it was decoded for
-    QByteArray animation;    // the bytes of an animated GIF, to be played; empty otherwise
+    QImage image;         // shrunk to fit the box it was decoded for
+    QByteArray animation; // the bytes of an animated GIF, to be played; empty otherwise
     bool isNull() const { return image.isNull(); }
 };
 

@@ -13,8 +13,7 @@ const QString kTemporaryPrefix = QStringLiteral(".adding-");
 }
 
 int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath,
-               const QString& category, const QString& description, bool favourite, QString* error)
-{
+               const QString& category, const QString& description, bool favourite, QString* error) {
     if (!store.isOpen()) {
         *error = QStringLiteral("图片数据库没有打开");
         return 0;
@@ -43,15 +42,14 @@ int addPicture(PictureStore& store, const QString& dataDirectory, const QString&
     return record;
 }
 
-bool hasPictureExtension(const QString& path)
-{
-    static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"),
-                                         QStringLiteral(".png"), QStringLiteral(".bmp")};
+bool hasPictureExtension(const QString& path) {
+    static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                         QStringLiteral(".gif"), QStringLiteral(".png"),
+                                         QStringLiteral(".bmp")};
     return kExtensions.contains(TextRules::pathExtension(path), Qt::CaseInsensitive);
 }
 
-void removeInterruptedCopies(const QString& dataDirectory)
-{
+void removeInterruptedCopies(const QString& dataDirectory) {
     const QStringList names = FileOps::listFiles(dataDirectory);
     for (const QString& name : names)
         if (name.startsWith(kTemporaryPrefix))

@@ -16,15 +16,15 @@ namespace {
 const char kFieldsTableSql[] =
     "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)";
 
-QString typeName(PictureStore::FieldType type)
-{
+QString typeName(PictureStore::FieldType type) {
     return type == PictureStore::FieldType::Text ? QStringLiteral("text") : QStringLiteral("logical");
 }
 
-QString columnName(int field) { return QStringLiteral("f") + QString::number(field); }
+QString columnName(int field) {
+    return QStringLiteral("f") + QString::number(field);
+}
 
-QString recordsTableSql(const QList<PictureStore::Field>& fields)
-{
+QString recordsTableSql(const QList<PictureStore::Field>& fields) {
     QString sql = QStringLiteral("CREATE TABLE records(number INTEGER PRIMARY KEY");
     for (const PictureStore::Field& f : fields)
         sql += QStringLiteral(", ") + columnName(f.number) +
@@ -33,23 +33,22 @@ QString recordsTableSql(const QList<PictureStore::Field>& fields)
     return sql + u')';
 }
 
-void setError(QString* error, const QString& text)
-{
+void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 
-QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString lastError(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
-QString columnText(sqlite3_stmt* statement, int column)
-{
+QString columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     // A text ends at its first zero byte.
     return text ? QString::fromUtf8(text, qsizetype(std::strlen(text))) : QString();
 }
 
-bool execute(sqlite3* db, const char* sql, QString* error)
-{
+bool execute(sqlite3* db, const char* sql, QString* error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
@@ -58,8 +57,7 @@ bool execute(sqlite3* db, const char* sql, QString* error)
     return false;
 }
 
-bool applyKey(sqlite3* db, const QString& password)
-{
+bool applyKey(sqlite3* db, const QString& password) {
     const QByteArray key = password.toUtf8();
     return sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK;
 }
@@ -67,23 +65,28 @@ bool applyKey(sqlite3* db, const QString& password)
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
 
 // Why the first read of a store failed, in words for the user.
-QString openFailure(int rc, sqlite3* db)
-{
+QString openFailure(int rc, sqlite3* db) {
     switch (rc & 0xFF) {
-    case SQLITE_NOTADB: return QStringLiteral("密码错误或文件已损坏");
+    case SQLITE_NOTADB:
+        return QStringLiteral("密码错误或文件已损坏");
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("文件正被另一个程序使用");
-    default: return QStringLiteral("文件已损坏：") + lastError(db);
+    case SQLITE_LOCKED:
+        return QStringLiteral("文件正被另一个程序使用");
+    default:
+        return QStringLiteral("文件已损坏：") + lastError(db);
     }
 }
 
 } // namespace
 
-void PictureStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
-void PictureStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void PictureStore::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+void PictureStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
-QList<PictureStore::Field> PictureStore::pictureFields()
-{
+QList<PictureStore::Field> PictureStore::pictureFields() {
     return {{1, QStringLiteral("serial"), FieldType::Text},
             {2, QStringLiteral("file_name"), FieldType::Text},
             {3, QStringLiteral("category"), FieldType::Text},
@@ -91,8 +94,8 @@ QList<PictureStore::Field> PictureStore::pictureFields()
             {5, QStringLiteral("favourite"), FieldType::Logical}};
 }
 
-bool PictureStore::create(const QString& file, const QString& password, const QList<Field>& fields, QString* error)
-{
+bool PictureStore::create(const QString& file, const QString& password, const QList<Field>& fields,
+                          QString* error) {
     if (QFileInfo::exists(file)) {
         setError(error, QStringLiteral("文件已存在：") + file);
         return false;
@@ -127,10 +130,11 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
 }
 
 PictureStore::PictureStore() = default;
-PictureStore::~PictureStore() { close(); }
+PictureStore::~PictureStore() {
+    close();
+}
 
-void PictureStore::close()
-{
+void PictureStore::close() {
     m_readStatements.clear();
     m_writeStatements.clear();
     m_db.reset();
@@ -139,8 +143,7 @@ void PictureStore::close()
     m_current = 1;
 }
 
-bool PictureStore::open(const QString& file, const QString& password, QString* error)
-{
+bool PictureStore::open(const QString& file, const QString& password, QString* error) {
     close();
     const QFileInfo info(file);
     if (!info.exists()) {
@@ -176,8 +179,7 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     return true;
 }
 
-bool PictureStore::checkSchema(QString* error)
-{
+bool PictureStore::checkSchema(QString* error) {
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
@@ -232,8 +234,9 @@ bool PictureStore::checkSchema(QString* error)
         return false;
     }
 
-    rc = sqlite3_prepare_v2(db, "SELECT count(*), coalesce(max(number), 0), coalesce(min(number), 1) FROM records",
-                            -1, &raw, nullptr);
+    rc = sqlite3_prepare_v2(
+        db, "SELECT count(*), coalesce(max(number), 0), coalesce(min(number), 1) FROM records", -1, &raw,
+        nullptr);
     Statement count(raw);
     if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW) {
         setError(error, QStringLiteral("文件已损坏：") + lastError(db));
@@ -250,26 +253,35 @@ bool PictureStore::checkSchema(QString* error)
     return true;
 }
 
-bool PictureStore::isOpen() const { return bool(m_db); }
-int PictureStore::recordCount() const { return m_count; }
-int PictureStore::currentRecord() const { return m_current; }
-QList<PictureStore::Field> PictureStore::fields() const { return m_fields; }
+bool PictureStore::isOpen() const {
+    return bool(m_db);
+}
+int PictureStore::recordCount() const {
+    return m_count;
+}
+int PictureStore::currentRecord() const {
+    return m_current;
+}
+QList<PictureStore::Field> PictureStore::fields() const {
+    return m_fields;
+}
 
-void PictureStore::goTo(int record)
-{
+void PictureStore::goTo(int record) {
     if (!isOpen())
         return;
     m_current = std::clamp(record, 1, std::max(1, m_count));
 }
 
-void PictureStore::goToLast() { goTo(m_count); }
+void PictureStore::goToLast() {
+    goTo(m_count);
+}
 
-bool PictureStore::addBlankRecord(QString* error)
-{
+bool PictureStore::addBlankRecord(QString* error) {
     if (!isOpen())
         return false;
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw, nullptr) !=
+        SQLITE_OK) {
         setError(error, lastError(m_db.get()));
         return false;
     }
@@ -283,19 +295,18 @@ bool PictureStore::addBlankRecord(QString* error)
     return true;
 }
 
-std::optional<PictureStore::FieldType> PictureStore::fieldType(int field) const
-{
+std::optional<PictureStore::FieldType> PictureStore::fieldType(int field) const {
     for (const Field& f : m_fields)
         if (f.number == field)
             return f.type;
     return std::nullopt;
 }
 
-const PictureStore::Field& PictureStore::checkedField(int field, FieldType expected)
-{
+const PictureStore::Field& PictureStore::checkedField(int field, FieldType expected) {
     if (!isOpen())
         FatalReport::report(QStringLiteral("未指定当前数据库或者指定数据库未打开"));
-    const auto found = std::find_if(m_fields.cbegin(), m_fields.cend(), [field](const Field& f) { return f.number == field; });
+    const auto found = std::find_if(m_fields.cbegin(), m_fields.cend(),
+                                    [field](const Field& f) { return f.number == field; });
     if (found == m_fields.cend())
         FatalReport::report(QStringLiteral("指定字段不存在"));
     if (found->type != expected)
@@ -303,8 +314,8 @@ const PictureStore::Field& PictureStore::checkedField(int field, FieldType expec
     return *found;
 }
 
-sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern, int field)
-{
+sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern,
+                                            int field) {
     Statement& statement = cache[field];
     if (!statement) {
         const QByteArray sql = QString::fromLatin1(sqlPattern).arg(columnName(field)).toUtf8();
@@ -317,12 +328,12 @@ sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, con
     return statement.get();
 }
 
-sqlite3_stmt* PictureStore::stepToCurrent(int field, FieldType type)
-{
+sqlite3_stmt* PictureStore::stepToCurrent(int field, FieldType type) {
     checkedField(field, type);
     if (m_current > m_count)
         return nullptr;
-    sqlite3_stmt* statement = cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
+    sqlite3_stmt* statement =
+        cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
     if (!statement)
         return nullptr;
     sqlite3_bind_int(statement, 1, m_current);
@@ -332,8 +343,7 @@ sqlite3_stmt* PictureStore::stepToCurrent(int field, FieldType type)
     return nullptr;
 }
 
-QString PictureStore::readText(int field)
-{
+QString PictureStore::readText(int field) {
     sqlite3_stmt* row = stepToCurrent(field, FieldType::Text);
     if (!row)
         return QString();
@@ -342,8 +352,7 @@ QString PictureStore::readText(int field)
     return value;
 }
 
-bool PictureStore::readLogical(int field)
-{
+bool PictureStore::readLogical(int field) {
     sqlite3_stmt* row = stepToCurrent(field, FieldType::Logical);
     if (!row)
         return false;
@@ -352,12 +361,12 @@ bool PictureStore::readLogical(int field)
     return value;
 }
 
-bool PictureStore::write(int field, FieldType type, const QVariant& value, QString* error)
-{
+bool PictureStore::write(int field, FieldType type, const QVariant& value, QString* error) {
     checkedField(field, type);
     if (m_current > m_count)
         return true;
-    sqlite3_stmt* statement = cachedStatement(m_writeStatements, "UPDATE records SET %1=?2 WHERE number=?1", field);
+    sqlite3_stmt* statement =
+        cachedStatement(m_writeStatements, "UPDATE records SET %1=?2 WHERE number=?1", field);
     if (!statement) {
         setError(error, lastError(m_db.get()));
         return false;
@@ -375,18 +384,15 @@ bool PictureStore::write(int field, FieldType type, const QVariant& value, QStri
     return done;
 }
 
-bool PictureStore::writeText(int field, const QString& value, QString* error)
-{
+bool PictureStore::writeText(int field, const QString& value, QString* error) {
     return write(field, FieldType::Text, value, error);
 }
 
-bool PictureStore::writeLogical(int field, bool value, QString* error)
-{
+bool PictureStore::writeLogical(int field, bool value, QString* error) {
     return write(field, FieldType::Logical, value, error);
 }
 
-bool PictureStore::appendRecord(const QList<QVariant>& values, QString* error)
-{
+bool PictureStore::appendRecord(const QList<QVariant>& values, QString* error) {
     if (!isOpen()) {
         setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
         return false;

@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 // The encrypted record store "data.edb": numbered records (from 1) of numbered fields, each field
 // declared text or logical, with a current record. Every write is on disk when the call returns.
 class PictureStore {
-public:
+  public:
     enum class FieldType { Text, Logical };
     struct Field {
         int number;
@@ -39,8 +39,8 @@ public:
     bool open(const QString& file, const QString& password, QString* error = nullptr);
     bool isOpen() const;
 
-    int recordCount() const;            // 0 when no store is open
-    void goTo(int record);              // clamped to 1..count; record 1 when empty
+    int recordCount() const; // 0 when no store is open
+    void goTo(int record);   // clamped to 1..count; record 1 when empty
     void goToLast();
     bool addBlankRecord(QString* error = nullptr);
     int currentRecord() const;
@@ -62,7 +62,7 @@ public:
     // text field, bool for a logical one). Either the record with every field is stored, or nothing.
     bool appendRecord(const QList<QVariant>& values, QString* error = nullptr);
 
-private:
+  private:
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };

@@ -11,20 +11,21 @@ class QWidget;
 
 // A file-open dialog; the chosen full path, or nothing when the user cancels.
 class FileDialogService {
-public:
+  public:
     virtual ~FileDialogService() = default;
-    virtual std::optional<QString> openFile(const QString& title, const QString& filter, const QString& fileName) = 0;
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter,
+                                            const QString& fileName) = 0;
 };
 
 // Hands an address to the desktop, which opens it with the program registered for its scheme.
 class AddressOpener {
-public:
+  public:
     virtual ~AddressOpener() = default;
     virtual void open(const QString& address) = 0;
 };
 
 class ClipboardService {
-public:
+  public:
     virtual ~ClipboardService() = default;
     virtual void setText(const QString& text) = 0;
 };
@@ -33,7 +34,7 @@ public:
 // key codes of the layout (37 to 40 the arrow keys). Gives an identifier from 33001 up, or 0 when
 // the key cannot be had.
 class HotKeyService {
-public:
+  public:
     virtual ~HotKeyService() = default;
     virtual int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) = 0;
 };

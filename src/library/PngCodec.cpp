@@ -6,8 +6,7 @@
 
 namespace PictureCodecs {
 
-QImage decodePng(const QByteArray& bytes)
-{
+QImage decodePng(const QByteArray& bytes) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.constData(), size_t(bytes.size())))

@@ -4,8 +4,7 @@
 
 namespace {
 
-bool isHeader(const QString& line, QString* name)
-{
+bool isHeader(const QString& line, QString* name) {
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith(u'['))
         return false;
@@ -15,8 +14,7 @@ bool isHeader(const QString& line, QString* name)
 }
 
 // Splits "key=value" into its trimmed parts; a line without "=" holds no key.
-bool splitKeyLine(const QString& line, QString* key, QString* value)
-{
+bool splitKeyLine(const QString& line, QString* key, QString* value) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return false;
@@ -25,12 +23,13 @@ bool splitKeyLine(const QString& line, QString* key, QString* value)
     return true;
 }
 
-QChar foldAscii(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
+QChar foldAscii(QChar c) {
+    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+}
 
 } // namespace
 
-bool ProfileDocument::sameName(const QString& a, const QString& b)
-{
+bool ProfileDocument::sameName(const QString& a, const QString& b) {
     const QString x = a.trimmed();
     const QString y = b.trimmed();
     if (x.size() != y.size())
@@ -41,8 +40,7 @@ bool ProfileDocument::sameName(const QString& a, const QString& b)
     return true;
 }
 
-ProfileDocument ProfileDocument::fromText(const QString& text)
-{
+ProfileDocument ProfileDocument::fromText(const QString& text) {
     ProfileDocument doc;
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -61,29 +59,25 @@ ProfileDocument ProfileDocument::fromText(const QString& text)
     return doc;
 }
 
-QStringList ProfileDocument::sectionNames() const
-{
+QStringList ProfileDocument::sectionNames() const {
     QStringList names;
     for (const Section& s : m_sections)
         names.append(s.name);
     return names;
 }
 
-const ProfileDocument::Section* ProfileDocument::findSection(const QString& name) const
-{
+const ProfileDocument::Section* ProfileDocument::findSection(const QString& name) const {
     for (const Section& s : m_sections)
         if (sameName(s.name, name))
             return &s;
     return nullptr;
 }
 
-ProfileDocument::Section* ProfileDocument::findSection(const QString& name)
-{
+ProfileDocument::Section* ProfileDocument::findSection(const QString& name) {
     return const_cast<Section*>(std::as_const(*this).findSection(name));
 }
 
-QString ProfileDocument::value(const QString& section, const QString& key, const QString& fallback) const
-{
+QString ProfileDocument::value(const QString& section, const QString& key, const QString& fallback) const {
     const Section* s = findSection(section);
     if (!s)
         return fallback;
@@ -95,8 +89,7 @@ QString ProfileDocument::value(const QString& section, const QString& key, const
     return fallback;
 }
 
-void ProfileDocument::setValue(const QString& section, const QString& key, const QString& value)
-{
+void ProfileDocument::setValue(const QString& section, const QString& key, const QString& value) {
     const QString keyLine = key + u'=' + value;
     Section* s = findSection(section);
     if (!s) {
@@ -116,8 +109,7 @@ void ProfileDocument::setValue(const QString& section, const QString& key, const
     s->lines.insert(lastUsed + 1, keyLine);
 }
 
-QString ProfileDocument::toText() const
-{
+QString ProfileDocument::toText() const {
     QString text;
     for (const QString& line : m_leadingLines)
         text += line + QStringLiteral("\r\n");

@@ -8,7 +8,7 @@
 // sections and keys are found by their names with outer blanks ignored and ASCII letter case
 // folded, values come back without outer blanks, and writing keeps every other line in place.
 class ProfileDocument {
-public:
+  public:
     static ProfileDocument fromText(const QString& text);
 
     // Every section name, in file order, as it stands between the brackets.
@@ -22,7 +22,7 @@ public:
 
     static bool sameName(const QString& a, const QString& b);
 
-private:
+  private:
     struct Section {
         QString name;
         QStringList lines; // the lines after the header, as read or written

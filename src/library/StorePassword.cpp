@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-QString storePassword()
-{
+QString storePassword() {
     return qEnvironmentVariable("PICTURE_STORE_PASSWORD", QStringLiteral("Pin9Ta8Luo7Ke6Sha"));
 }

@@ -7,8 +7,7 @@ namespace TextRules {
 
 namespace {
 
-QChar asciiForm(QChar c)
-{
+QChar asciiForm(QChar c) {
     const char16_t u = c.unicode();
     if (u >= 0xFF01 && u <= 0xFF5E)
         return QChar(char16_t(u - 0xFF01 + 0x21));
@@ -17,12 +16,13 @@ QChar asciiForm(QChar c)
     return c;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 } // namespace
 
-qint32 textToInteger(QStringView text)
-{
+qint32 textToInteger(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && isBlank(asciiForm(text[i])))
@@ -45,10 +45,11 @@ qint32 textToInteger(QStringView text)
     return qint32(std::min<qint64>(value, std::numeric_limits<qint32>::max()));
 }
 
-QString integerToText(qint64 value) { return QString::number(value); }
+QString integerToText(qint64 value) {
+    return QString::number(value);
+}
 
-QString pathExtension(QStringView path)
-{
+QString pathExtension(QStringView path) {
     qsizetype dot = -1;
     for (qsizetype i = 0; i < path.size(); ++i) {
         const QChar c = path[i];
@@ -60,18 +61,20 @@ QString pathExtension(QStringView path)
     return dot < 0 ? QString() : path.mid(dot).toString();
 }
 
-QString newFileName(int recordNumber, QStringView sourcePath)
-{
+QString newFileName(int recordNumber, QStringView sourcePath) {
     return integerToText(recordNumber) + pathExtension(sourcePath);
 }
 
-int pageCount(int recordCount)
-{
+int pageCount(int recordCount) {
     return recordCount / kPageSize + (recordCount % kPageSize != 0 ? 1 : 0);
 }
 
-int pageOfRecord(int record) { return pageCount(record); }
+int pageOfRecord(int record) {
+    return pageCount(record);
+}
 
-int rowOfRecord(int record) { return std::abs((record - 1) % kPageSize); }
+int rowOfRecord(int record) {
+    return std::abs((record - 1) % kPageSize);
+}
 
 } // namespace TextRules

@@ -8,12 +8,9 @@
 using TextRules::integerToText;
 
 CategoryViews::CategoryViews(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages)
-{
-}
+    : ui(ui), library(library), messages(messages) {}
 
-void CategoryViews::itemChosen()
-{
+void CategoryViews::itemChosen() {
     if (ui.选择框1->isChecked()) {
         assignToCurrentRow();
         return;
@@ -30,15 +27,14 @@ void CategoryViews::itemChosen()
         ListFavourites();
 }
 
-void CategoryViews::assignToCurrentRow()
-{
+void CategoryViews::assignToCurrentRow() {
     const int c = ui.组合框2->itemValueAt(ui.组合框2->currentItem());
     const int row = ui.超级列表框1->currentRowIndex();
     const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
     // Without a chosen picture the category would land on record 1.
     if (row < 0 || n < 1 || n > library.RecordCount) {
-        messages.show(QStringLiteral("请先在左边列表中选中要分类的图片，再选择分类！！！"), MessageBoxService::Ok,
-                      QStringLiteral("注意："));
+        messages.show(QStringLiteral("请先在左边列表中选中要分类的图片，再选择分类！！！"),
+                      MessageBoxService::Ok, QStringLiteral("注意："));
         return;
     }
     library.pictureStore.goTo(n);
@@ -48,8 +44,7 @@ void CategoryViews::assignToCurrentRow()
                       QStringLiteral("注意："));
 }
 
-void CategoryViews::appendHit(int& hits)
-{
+void CategoryViews::appendHit(int& hits) {
     PictureStore& store = library.pictureStore;
     const int row = ui.超级列表框1->appendRow();
     ui.超级列表框1->setCell(row, 0, store.readText(1));
@@ -61,8 +56,7 @@ void CategoryViews::appendHit(int& hits)
 }
 
 // A listing without hits says so instead of keeping an earlier count.
-void CategoryViews::showNoHits(int hits)
-{
+void CategoryViews::showNoHits(int hits) {
     if (hits > 0)
         return;
     ui.标签14->setText(integerToText(0));
@@ -70,8 +64,7 @@ void CategoryViews::showNoHits(int hits)
     ui.标签14->show();
 }
 
-void CategoryViews::ListCategory(int c)
-{
+void CategoryViews::ListCategory(int c) {
     ui.超级列表框1->deleteAllRows();
     const QString wanted = integerToText(c);
     PictureStore& store = library.pictureStore;
@@ -84,8 +77,7 @@ void CategoryViews::ListCategory(int c)
     showNoHits(hits);
 }
 
-void CategoryViews::ListFavourites()
-{
+void CategoryViews::ListFavourites() {
     ui.超级列表框1->deleteAllRows();
     PictureStore& store = library.pictureStore;
     int hits = 0;

@@ -7,14 +7,14 @@ class MessageBoxService;
 // The category box 组合框2: choosing an item lists that category's pictures or the favourites, or,
 // in data-editing mode, assigns the category to the picture of the list's current row.
 class CategoryViews {
-public:
+  public:
     CategoryViews(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     void itemChosen();
     void ListCategory(int c);
     void ListFavourites();
 
-private:
+  private:
     void assignToCurrentRow();
     void appendHit(int& hits);
     void showNoHits(int hits);

@@ -6,8 +6,7 @@
 
 SearchBox::SearchBox(MainWindowControls& ui, SearchFilter& filter) : ui(ui), filter(filter) {}
 
-void SearchBox::textChanged(const QString& text)
-{
+void SearchBox::textChanged(const QString& text) {
     if (text.isEmpty() || text == placeholder())
         return;
     ui.标签14->setText(TextRules::integerToText(filter.Filter()));
@@ -15,6 +14,10 @@ void SearchBox::textChanged(const QString& text)
     ui.标签14->show();
 }
 
-void SearchBox::gotFocus() { ui.编辑框1->writeText(QString()); }
+void SearchBox::gotFocus() {
+    ui.编辑框1->writeText(QString());
+}
 
-void SearchBox::lostFocus() { ui.编辑框1->writeText(placeholder()); }
+void SearchBox::lostFocus() {
+    ui.编辑框1->writeText(placeholder());
+}

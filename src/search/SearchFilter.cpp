@@ -4,13 +4,14 @@
 
 namespace {
 
-char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t foldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 } // namespace
 
 void SearchFilter::SetUp(EditBox* searchBox, ListView* resultList, bool keepVisible,
-                         const QStringList& descriptionColumn, const QStringList& serialColumn)
-{
+                         const QStringList& descriptionColumn, const QStringList& serialColumn) {
     search_box = searchBox;
     result_list = resultList;
     keep_visible = keepVisible;
@@ -21,8 +22,7 @@ void SearchFilter::SetUp(EditBox* searchBox, ListView* resultList, bool keepVisi
     result_list->setVisible(true);
 }
 
-bool SearchFilter::matches(QStringView description, QStringView text)
-{
+bool SearchFilter::matches(QStringView description, QStringView text) {
     const qsizetype last = description.size() - text.size();
     for (qsizetype start = 0; start <= last; ++start) {
         qsizetype i = 0;
@@ -34,8 +34,7 @@ bool SearchFilter::matches(QStringView description, QStringView text)
     return false;
 }
 
-int SearchFilter::Filter()
-{
+int SearchFilter::Filter() {
     result_list->setUpdatesEnabled(false);
     result_list->deleteAllRows();
     const QString text = search_box->text();

@@ -8,14 +8,14 @@ class ListView;
 // The incremental search over the descriptions loaded at start-up. It keeps its own copies of the
 // description and serial columns, so it never reads the record store.
 class SearchFilter {
-public:
+  public:
     SearchFilter() = default;
     ~SearchFilter() = default;
     SearchFilter(const SearchFilter&) = default; // both copies are duplicated with the object
     SearchFilter& operator=(const SearchFilter&) = default;
 
-    void SetUp(EditBox* searchBox, ListView* resultList, bool keepVisible, const QStringList& descriptionColumn,
-               const QStringList& serialColumn);
+    void SetUp(EditBox* searchBox, ListView* resultList, bool keepVisible,
+               const QStringList& descriptionColumn, const QStringList& serialColumn);
 
     // Rebuilds the result list with one row per description, filling the rows of those that hold
     // the text of the search box; the blank rows are left to the clean-up timer. Gives the hits.
@@ -25,7 +25,7 @@ public:
     // other character only equal to itself.
     static bool matches(QStringView description, QStringView text);
 
-private:
+  private:
     EditBox* search_box = nullptr;
     ListView* result_list = nullptr;
     bool keep_visible = false;

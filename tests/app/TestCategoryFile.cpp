@@ -10,28 +10,27 @@
 
 namespace {
 
-void writeIni(const LibraryFixture& fixture, const QString& text)
-{
+void writeIni(const LibraryFixture& fixture, const QString& text) {
     QFile f(fixture.file(QStringLiteral("配置.ini")));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(Gb18030::encode(text));
 }
 
-QByteArray iniBytes(const LibraryFixture& fixture)
-{
+QByteArray iniBytes(const LibraryFixture& fixture) {
     QFile f(fixture.file(QStringLiteral("配置.ini")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString padded(const QString& name) { return QStringLiteral("       ") + name + QStringLiteral("       "); }
+QString padded(const QString& name) {
+    return QStringLiteral("       ") + name + QStringLiteral("       ");
+}
 
 } // namespace
 
 class TestCategoryFile : public QObject {
     Q_OBJECT
-private slots:
-    void loadsSectionsIntoBothBoxesAndKeepsTheFile()
-    {
+  private slots:
+    void loadsSectionsIntoBothBoxesAndKeepsTheFile() {
         LibraryFixture fixture;
         writeIni(fixture, "[风景]\r\n项目文本=风景\r\n[人物]\r\n项目文本=人物\r\n");
         WindowHarness harness(fixture.path());
@@ -40,15 +39,14 @@ private slots:
         QCOMPARE(ui.组合框1->itemValueAt(0), 1);
         QCOMPARE(ui.组合框1->itemValueAt(1), 2);
         QCOMPARE(ui.组合框1->currentItem(), -1);
-        QCOMPARE(ui.组合框2->itemTexts(),
-                 (QStringList{QStringLiteral("     常用图片              "), padded("风景"), padded("人物")}));
+        QCOMPARE(ui.组合框2->itemTexts(), (QStringList{QStringLiteral("     常用图片              "),
+                                                       padded("风景"), padded("人物")}));
         QCOMPARE(ui.组合框2->itemValueAt(2), 2);
         QCOMPARE(ui.组合框2->currentItem(), 0);
         QVERIFY(QFile::exists(fixture.file(QStringLiteral("配置.ini"))));
     }
 
-    void roundTripKeepsItemsAndPadding()
-    {
+    void roundTripKeepsItemsAndPadding() {
         LibraryFixture fixture;
         writeIni(fixture, "[  Lake ]\r\n项目文本=  Lake \r\n[missing key]\r\nother=1\r\n");
         QStringList first;
@@ -69,16 +67,14 @@ private slots:
         }
     }
 
-    void sectionsEqualApartFromCaseAndBlanksReadTheFirst()
-    {
+    void sectionsEqualApartFromCaseAndBlanksReadTheFirst() {
         LibraryFixture fixture;
         writeIni(fixture, "[Cats]\r\n项目文本=Cats\r\n[ cats ]\r\n项目文本=other\r\n");
         WindowHarness harness(fixture.path());
         QCOMPARE(harness.ui().组合框1->itemTexts(), (QStringList{padded("Cats"), padded("Cats")}));
     }
 
-    void noCategoriesLeaveNoFile()
-    {
+    void noCategoriesLeaveNoFile() {
         LibraryFixture fixture;
         writeIni(fixture, "");
         WindowHarness harness(fixture.path());
@@ -87,8 +83,7 @@ private slots:
         QVERIFY(!QFile::exists(fixture.file(QStringLiteral("配置.ini"))));
     }
 
-    void killedProgramLosesNoCategory()
-    {
+    void killedProgramLosesNoCategory() {
         LibraryFixture fixture({.records = 2});
         writeIni(fixture, "[风景]\r\n项目文本=风景\r\n");
         const QByteArray before = iniBytes(fixture);

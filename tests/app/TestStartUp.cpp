@@ -6,8 +6,7 @@
 
 namespace {
 
-bool makeFiles(const QString& folder, int count, const QString& prefix = QStringLiteral("extra"))
-{
+bool makeFiles(const QString& folder, int count, const QString& prefix = QStringLiteral("extra")) {
     for (int i = 0; i < count; ++i) {
         QFile f(folder + prefix + QString::number(i) + QStringLiteral(".txt"));
         if (!f.open(QIODevice::WriteOnly))
@@ -20,9 +19,8 @@ bool makeFiles(const QString& folder, int count, const QString& prefix = QString
 
 class TestStartUp : public QObject {
     Q_OBJECT
-private slots:
-    void loadsTheLibrary_data()
-    {
+  private slots:
+    void loadsTheLibrary_data() {
         QTest::addColumn<int>("records");
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("rows");
@@ -32,8 +30,7 @@ private slots:
         QTest::newRow("7 records") << 7 << 1 << 7;
         QTest::newRow("empty") << 0 << 0 << 0;
     }
-    void loadsTheLibrary()
-    {
+    void loadsTheLibrary() {
         QFETCH(int, records);
         QFETCH(int, pages);
         QFETCH(int, rows);
@@ -53,10 +50,12 @@ private slots:
             serials.append(QString::number(k));
         QCOMPARE(harness.column(0), serials);
         QCOMPARE(harness.library.SerialColumn.size(), records);
-        QCOMPARE(harness.library.DescriptionColumn.value(records - 1), records ? LibraryFixture::descriptionOf(records) : QString());
+        QCOMPARE(harness.library.DescriptionColumn.value(records - 1),
+                 records ? LibraryFixture::descriptionOf(records) : QString());
         QCOMPARE(ui.超级列表框1->currentRowIndex(), records ? 0 : -1);
         QCOMPARE(ui.透明标签1->text(), records ? QStringLiteral("1") : QString());
-        QCOMPARE(ui.透明标签4->text(), records ? LibraryFixture::descriptionOf(1) : QStringLiteral("图片内容描述"));
+        QCOMPARE(ui.透明标签4->text(),
+                 records ? LibraryFixture::descriptionOf(1) : QStringLiteral("图片内容描述"));
         QCOMPARE(ui.透明标签5->text(), records ? QStringLiteral("2") : QStringLiteral("图类型"));
         QCOMPARE(ui.透明标签2->text(), records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
         // The default picture replaces record 1's picture (8 × 6) in the box.
@@ -66,8 +65,7 @@ private slots:
         QCOMPARE(harness.scripted.hotKeys.registered[0].modifiers, 0);
     }
 
-    void capacityCountsFilesNotFolders_data()
-    {
+    void capacityCountsFilesNotFolders_data() {
         QTest::addColumn<int>("plainFiles");
         QTest::addColumn<bool>("hiddenFile");
         QTest::addColumn<bool>("starts");
@@ -76,8 +74,7 @@ private slots:
         QTest::newRow("1000 files") << 996 << false << false;
         QTest::newRow("999 and a hidden file") << 995 << true << false;
     }
-    void capacityCountsFilesNotFolders()
-    {
+    void capacityCountsFilesNotFolders() {
         QFETCH(int, plainFiles);
         QFETCH(bool, hiddenFile);
         QFETCH(bool, starts);
@@ -96,19 +93,21 @@ private slots:
         }
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         const auto& shown = harness.scripted.messages.shown[0];
-        QCOMPARE(shown.text, QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n      "
-                                            "程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"));
+        QCOMPARE(
+            shown.text,
+            QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n      "
+                           "程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"));
         QCOMPARE(shown.style, 48);
         QCOMPARE(shown.title, QStringLiteral("用户请注意"));
         QVERIFY(!harness.library.pictureStore.isOpen());
         QCOMPARE(harness.ui().组合框2->count(), 1);
     }
 
-    void capacityStopEndsTheProcessWithCodeZero()
-    {
+    void capacityStopEndsTheProcessWithCodeZero() {
         LibraryFixture fixture;
         QVERIFY(makeFiles(fixture.dataPath(), 999));
-        const QByteArray categories("[       x       ]\r\n\xCF\xEE\xC4\xBF\xCE\xC4\xB1\xBE=       x       \r\n");
+        const QByteArray categories(
+            "[       x       ]\r\n\xCF\xEE\xC4\xBF\xCE\xC4\xB1\xBE=       x       \r\n");
         QFile ini(fixture.file(QStringLiteral("配置.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(categories);
@@ -119,21 +118,20 @@ private slots:
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(out.startsWith(QStringLiteral("MESSAGE[用户请注意|48]      程序使用图片最大使用量为999张")), qPrintable(out));
+        QVERIFY2(out.startsWith(QStringLiteral("MESSAGE[用户请注意|48]      程序使用图片最大使用量为999张")),
+                 qPrintable(out));
         QVERIFY(!out.contains("STARTED"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), categories);
     }
 
-    void unopenableStoreGivesAnEmptyLibrary_data()
-    {
+    void unopenableStoreGivesAnEmptyLibrary_data() {
         QTest::addColumn<QString>("damage");
         QTest::newRow("missing") << "missing";
         QTest::newRow("wrong password") << "password";
         QTest::newRow("damaged") << "damaged";
     }
-    void unopenableStoreGivesAnEmptyLibrary()
-    {
+    void unopenableStoreGivesAnEmptyLibrary() {
         QFETCH(QString, damage);
         LibraryFixture fixture({.records = 5});
         if (damage == u"missing") {

@@ -8,9 +8,8 @@ using namespace WindowLayout;
 
 class TestWindowLayout : public QObject {
     Q_OBJECT
-private slots:
-    void everyControlIsBuiltAsLaidOut()
-    {
+  private slots:
+    void everyControlIsBuiltAsLaidOut() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         QWidget* window = harness.window.get();
@@ -24,17 +23,39 @@ private slots:
                 const char* expectedClass = nullptr;
                 switch (c.kind) {
                 case Kind::Label:
-                case Kind::TransparentLabel: expectedClass = "QLabel"; break;
-                case Kind::EditBox: expectedClass = "QLineEdit"; break;
-                case Kind::Button: expectedClass = "QPushButton"; break;
-                case Kind::CheckBox: expectedClass = "QCheckBox"; break;
-                case Kind::ComboBox: expectedClass = "QComboBox"; break;
-                case Kind::GroupBox: expectedClass = "QGroupBox"; break;
-                case Kind::ListView: expectedClass = "QTableWidget"; break;
-                case Kind::PictureBox: expectedClass = "QFrame"; break;
-                case Kind::StatusBar: expectedClass = "QStatusBar"; break;
-                case Kind::Timer: expectedClass = "QTimer"; break;
-                case Kind::FileDialog: expectedClass = "FileDialogControl"; break;
+                case Kind::TransparentLabel:
+                    expectedClass = "QLabel";
+                    break;
+                case Kind::EditBox:
+                    expectedClass = "QLineEdit";
+                    break;
+                case Kind::Button:
+                    expectedClass = "QPushButton";
+                    break;
+                case Kind::CheckBox:
+                    expectedClass = "QCheckBox";
+                    break;
+                case Kind::ComboBox:
+                    expectedClass = "QComboBox";
+                    break;
+                case Kind::GroupBox:
+                    expectedClass = "QGroupBox";
+                    break;
+                case Kind::ListView:
+                    expectedClass = "QTableWidget";
+                    break;
+                case Kind::PictureBox:
+                    expectedClass = "QFrame";
+                    break;
+                case Kind::StatusBar:
+                    expectedClass = "QStatusBar";
+                    break;
+                case Kind::Timer:
+                    expectedClass = "QTimer";
+                    break;
+                case Kind::FileDialog:
+                    expectedClass = "FileDialogControl";
+                    break;
                 }
                 QVERIFY2(object->inherits(expectedClass), qPrintable(name));
                 auto* widget = qobject_cast<QWidget*>(object);
@@ -45,8 +66,8 @@ private slots:
                 QCOMPARE(widget->isHidden(), bool(c.look & Hidden));
                 QCOMPARE(widget->isEnabled(), !(c.look & Disabled));
                 const QString text = QString::fromUtf8(c.text);
-                if (auto* label = qobject_cast<QLabel*>(widget); label && name != u"标签6" && name != u"标签12" &&
-                                                                   !name.startsWith(u"透明标签"))
+                if (auto* label = qobject_cast<QLabel*>(widget);
+                    label && name != u"标签6" && name != u"标签12" && !name.startsWith(u"透明标签"))
                     QCOMPARE(label->text(), text);
                 if (auto* button = qobject_cast<QAbstractButton*>(widget))
                     QCOMPARE(button->text(), text);
@@ -57,8 +78,7 @@ private slots:
         QCOMPARE(controls, 61);
     }
 
-    void windowAndSpecialControls()
-    {
+    void windowAndSpecialControls() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -83,27 +103,29 @@ private slots:
         QVERIFY(ui.时钟1->isActive());
         const auto panels = ui.状态条1->findChildren<QLabel*>();
         QCOMPARE(panels.size(), 2);
-        QCOMPARE(panels[0]->text(), QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"));
+        QCOMPARE(panels[0]->text(),
+                 QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"));
         QCOMPARE(panels[0]->toolTip(), QStringLiteral("本软件旨在管理特定意义的图片 欢迎大家多多点评指正"));
         QCOMPARE(panels[1]->text(), QStringLiteral("制作者：苇岚"));
         QVERIFY(!ui.状态条1->isSizeGripEnabled());
     }
 
     // The property writes the handlers rely on.
-    void controlSemantics()
-    {
+    void controlSemantics() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
 
         QStringList changes;
-        QObject::connect(ui.编辑框4, &EditBox::textChangedEvent, [&](const QString& t) { changes.append(t); });
+        QObject::connect(ui.编辑框4, &EditBox::textChangedEvent,
+                         [&](const QString& t) { changes.append(t); });
         ui.编辑框4->writeText("a");
         ui.编辑框4->writeText("a");
         QCOMPARE(changes, (QStringList{"a", "a"}));
 
         QList<int> rows;
-        QObject::connect(ui.超级列表框1, &ListView::currentRowChangedEvent, [&](int row) { rows.append(row); });
+        QObject::connect(ui.超级列表框1, &ListView::currentRowChangedEvent,
+                         [&](int row) { rows.append(row); });
         ui.超级列表框1->setCurrentRowIndex(0); // already current after start-up
         ui.超级列表框1->setCurrentRowIndex(2);
         ui.超级列表框1->setCurrentRowIndex(-1);
@@ -130,19 +152,23 @@ private slots:
         QCOMPARE(ui.组合框2->currentItem(), 1);
     }
 
-    void integerInputModes_data()
-    {
+    void integerInputModes_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("afterFocusLoss");
-        QTest::newRow("leading zeros") << "007" << "7";
-        QTest::newRow("zero") << "0" << "";
-        QTest::newRow("minus alone") << "-" << "";
-        QTest::newRow("letters dropped") << "1a2" << "12";
-        QTest::newRow("too large") << "99999999999" << "2147483647";
-        QTest::newRow("too small") << "-99999999999" << "-2147483648";
+        QTest::newRow("leading zeros") << "007"
+                                       << "7";
+        QTest::newRow("zero") << "0"
+                              << "";
+        QTest::newRow("minus alone") << "-"
+                                     << "";
+        QTest::newRow("letters dropped") << "1a2"
+                                         << "12";
+        QTest::newRow("too large") << "99999999999"
+                                   << "2147483647";
+        QTest::newRow("too small") << "-99999999999"
+                                   << "-2147483648";
     }
-    void integerInputModes()
-    {
+    void integerInputModes() {
         QFETCH(QString, typed);
         QFETCH(QString, afterFocusLoss);
         LibraryFixture fixture;
@@ -162,8 +188,7 @@ private slots:
         QCOMPARE(ui.编辑框2->text(), QStringLiteral("07"));
     }
 
-    void escapeClosesTheWindow()
-    {
+    void escapeClosesTheWindow() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));

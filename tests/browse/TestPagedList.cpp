@@ -5,8 +5,7 @@
 
 namespace {
 
-QStringList serials(int first, int last)
-{
+QStringList serials(int first, int last) {
     QStringList texts;
     for (int k = first; k <= last; ++k)
         texts.append(QString::number(k));
@@ -17,9 +16,8 @@ QStringList serials(int first, int last)
 
 class TestPagedList : public QObject {
     Q_OBJECT
-private slots:
-    void pagesThroughSixtyFiveRecords()
-    {
+  private slots:
+    void pagesThroughSixtyFiveRecords() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.按钮1->click(); // previous on page 1: nothing
@@ -45,28 +43,31 @@ private slots:
         QCOMPARE(harness.library.CurrentPage, 1);
     }
 
-    void lastPageOfSixtyHoldsThirty()
-    {
+    void lastPageOfSixtyHoldsThirty() {
         LibraryFixture fixture({.records = 60});
         WindowHarness harness(fixture.path());
         harness.ui().按钮3->click();
         QCOMPARE(harness.column(0), serials(31, 60));
     }
 
-    void jumpToPage_data()
-    {
+    void jumpToPage_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("page");
-        QTest::newRow("page 2") << "2" << "" << 2;
-        QTest::newRow("3abc") << "3abc" << "" << 3;
-        QTest::newRow("beyond") << "7" << "你已经超出总页数，总页数共3页，请重新输入！！！" << 1;
-        QTest::newRow("zero") << "0" << "页数从1开始，总页数共3页，请重新输入！！！" << 1;
-        QTest::newRow("negative") << "-2" << "页数从1开始，总页数共3页，请重新输入！！！" << 1;
-        QTest::newRow("empty") << "" << "请输入将要跳转的页数！！！" << 1;
+        QTest::newRow("page 2") << "2"
+                                << "" << 2;
+        QTest::newRow("3abc") << "3abc"
+                              << "" << 3;
+        QTest::newRow("beyond") << "7"
+                                << "你已经超出总页数，总页数共3页，请重新输入！！！" << 1;
+        QTest::newRow("zero") << "0"
+                              << "页数从1开始，总页数共3页，请重新输入！！！" << 1;
+        QTest::newRow("negative") << "-2"
+                                  << "页数从1开始，总页数共3页，请重新输入！！！" << 1;
+        QTest::newRow("empty") << ""
+                               << "请输入将要跳转的页数！！！" << 1;
     }
-    void jumpToPage()
-    {
+    void jumpToPage() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(int, page);
@@ -94,8 +95,7 @@ private slots:
         QCOMPARE(harness.column(0), serials(31, 60));
     }
 
-    void timerRemovesOneBlankRowPerTick()
-    {
+    void timerRemovesOneBlankRowPerTick() {
         LibraryFixture fixture({.records = 7});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -114,8 +114,7 @@ private slots:
         QCOMPARE(afterEachTick.mid(0, 5), expected);
     }
 
-    void emptyLibraryPagesNowhere()
-    {
+    void emptyLibraryPagesNowhere() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();

@@ -5,17 +5,15 @@
 
 class TestPreview : public QObject {
     Q_OBJECT
-private:
-    static void showRecordInPreview(WindowHarness& harness, int record)
-    {
+  private:
+    static void showRecordInPreview(WindowHarness& harness, int record) {
         harness.ui().编辑框8->writeText(QString::number(record));
         harness.ui().按钮20->click();
         QCOMPARE(harness.ui().透明标签1->text(), QString::number(record));
     }
 
-private slots:
-    void choosingARowShowsItsRecord()
-    {
+  private slots:
+    void choosingARowShowsItsRecord() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.超级列表框1->setCurrentRowIndex(4);
@@ -28,8 +26,7 @@ private slots:
         QCOMPARE(harness.library.CurrentPage, 1);
     }
 
-    void stepsAcrossPageBoundaries_data()
-    {
+    void stepsAcrossPageBoundaries_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<bool>("forward");
         QTest::addColumn<int>("shown");
@@ -41,8 +38,7 @@ private slots:
         QTest::newRow("65 is the end") << 65 << true << 65 << 61 << 4;
         QTest::newRow("1 is the start") << 1 << false << 1 << 1 << 0;
     }
-    void stepsAcrossPageBoundaries()
-    {
+    void stepsAcrossPageBoundaries() {
         QFETCH(int, from);
         QFETCH(bool, forward);
         QFETCH(int, shown);
@@ -70,8 +66,7 @@ private slots:
         }
     }
 
-    void everyTriggerSteps()
-    {
+    void everyTriggerSteps() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.按钮16->click();
@@ -84,8 +79,7 @@ private slots:
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
     }
 
-    void stepFromEmptyPreviewShowsRecordOne()
-    {
+    void stepFromEmptyPreviewShowsRecordOne() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
         ui.透明标签1->setText(QString());
@@ -96,17 +90,19 @@ private slots:
         QCOMPARE(ui.超级列表框1->currentRowIndex(), 0);
     }
 
-    void jumpToRecord_data()
-    {
+    void jumpToRecord_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("65") << "65" << "";
-        QTest::newRow("66") << "66" << "你输入的数值大于总项数65个，请重新输入";
-        QTest::newRow("0") << "0" << "序号从1开始，总项数共65个，请重新输入";
-        QTest::newRow("empty") << "" << "请输入跳转并转到的相应位置的序号";
+        QTest::newRow("65") << "65"
+                            << "";
+        QTest::newRow("66") << "66"
+                            << "你输入的数值大于总项数65个，请重新输入";
+        QTest::newRow("0") << "0"
+                           << "序号从1开始，总项数共65个，请重新输入";
+        QTest::newRow("empty") << ""
+                               << "请输入跳转并转到的相应位置的序号";
     }
-    void jumpToRecord()
-    {
+    void jumpToRecord() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
         WindowHarness harness(LibraryFixture::shared(65).path());
@@ -130,8 +126,7 @@ private slots:
         QCOMPARE(harness.library.CurrentPage, 3);
     }
 
-    void rowBeyondTheFilesFoundKeepsThePreview()
-    {
+    void rowBeyondTheFilesFoundKeepsThePreview() {
         // Three records but only two files: record 3 was added after the files were counted.
         LibraryFixture fixture({.records = 3, .defaultPicture = false});
         QVERIFY(QFile::remove(fixture.dataPath() + "3.png"));
@@ -144,8 +139,7 @@ private slots:
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
     }
 
-    void missingPictureStillWritesTheLabels()
-    {
+    void missingPictureStillWritesTheLabels() {
         LibraryFixture fixture({.records = 3});
         QVERIFY(QFile::remove(fixture.dataPath() + "2.png"));
         QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "spare.png"));

@@ -8,8 +8,7 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
@@ -19,8 +18,8 @@ int main(int argc, char* argv[])
         return 1;
     for (;;) {
         QString error;
-        const int n = PictureFiling::addPicture(store, library + "/data/", QString::fromLocal8Bit(argv[2]), "1",
-                                                QStringLiteral("循环添加"), false, &error);
+        const int n = PictureFiling::addPicture(store, library + "/data/", QString::fromLocal8Bit(argv[2]),
+                                                "1", QStringLiteral("循环添加"), false, &error);
         if (n == 0)
             return 1;
         std::printf("%d\n", n);

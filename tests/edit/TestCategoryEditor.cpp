@@ -6,10 +6,11 @@
 
 namespace {
 
-QString padded(const QString& name) { return CategoryFile::padded(name); }
+QString padded(const QString& name) {
+    return CategoryFile::padded(name);
+}
 
-void addCategory(MainWindowControls& ui, const QString& name)
-{
+void addCategory(MainWindowControls& ui, const QString& name) {
     ui.编辑框7->writeText(name);
     ui.按钮5->click();
 }
@@ -18,9 +19,8 @@ void addCategory(MainWindowControls& ui, const QString& name)
 
 class TestCategoryEditor : public QObject {
     Q_OBJECT
-private slots:
-    void addsToBothBoxesAndSavesAtOnce()
-    {
+  private slots:
+    void addsToBothBoxesAndSavesAtOnce() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -43,8 +43,7 @@ private slots:
         QCOMPARE(ui.组合框1->itemTextAt(2), QString(14, u' '));
     }
 
-    void refusesNamesTheFileCannotKeepApart_data()
-    {
+    void refusesNamesTheFileCannotKeepApart_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("same name") << "风景";
         QTest::newRow("other case") << "lake";
@@ -54,8 +53,7 @@ private slots:
         QTest::newRow("equals") << "a=b";
         QTest::newRow("line break") << "a\nb";
     }
-    void refusesNamesTheFileCannotKeepApart()
-    {
+    void refusesNamesTheFileCannotKeepApart() {
         QFETCH(QString, name);
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
@@ -87,8 +85,7 @@ private slots:
         QCOMPARE(f.readAll(), saved);
     }
 
-    void renamesInBothBoxes()
-    {
+    void renamesInBothBoxes() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -111,7 +108,8 @@ private slots:
 
         ui.组合框2->setCurrentItem(0);
         ui.按钮6->click();
-        QCOMPARE(harness.lastMessages(), QStringList{"其他分类均可改变，但常用图片分类为基本分类，不容改变！！！"});
+        QCOMPARE(harness.lastMessages(),
+                 QStringList{"其他分类均可改变，但常用图片分类为基本分类，不容改变！！！"});
         QCOMPARE(ui.组合框2->itemTextAt(0), QStringLiteral("     常用图片              "));
 
         ui.选择框3->click(); // clearing the tick enables adding again
@@ -123,8 +121,7 @@ private slots:
         QVERIFY(ui.按钮5->isEnabled());
     }
 
-    void savedCategoriesComeBackNumberedInOrder()
-    {
+    void savedCategoriesComeBackNumberedInOrder() {
         LibraryFixture fixture;
         {
             WindowHarness harness(fixture.path());

@@ -10,12 +10,12 @@
 
 namespace {
 
-const QString kCapacityText = QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
-                                             "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！");
+const QString kCapacityText =
+    QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
+                   "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！");
 
 // Fills the inputs as a user would: a browsed file, a description, a category.
-void fillInputs(WindowHarness& harness, const QString& source)
-{
+void fillInputs(WindowHarness& harness, const QString& source) {
     MainWindowControls& ui = harness.ui();
     harness.scripted.fileDialog.answers.push_back(source);
     ui.按钮18->click();
@@ -31,19 +31,17 @@ void fillInputs(WindowHarness& harness, const QString& source)
 
 class TestPictureAdder : public QObject {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir m_sources;
-    QString source(const QString& name)
-    {
+    QString source(const QString& name) {
         const QString path = m_sources.filePath(name);
         if (!QFile::exists(path))
             LibraryFixture::writePicture(path, 30, 20);
         return path;
     }
 
-private slots:
-    void addsThePicture()
-    {
+  private slots:
+    void addsThePicture() {
         LibraryFixture fixture({.records = 30});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -77,8 +75,7 @@ private slots:
         QCOMPARE(store.readLogical(5), true);
     }
 
-    void browseChecksTheExtension_data()
-    {
+    void browseChecksTheExtension_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("jpg") << "a.jpg" << true;
@@ -91,8 +88,7 @@ private slots:
         QTest::newRow("jpg inside the name") << "a.jpg.txt" << false;
         QTest::newRow("no extension") << "picture" << false;
     }
-    void browseChecksTheExtension()
-    {
+    void browseChecksTheExtension() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         LibraryFixture fixture({.records = 1});
@@ -101,11 +97,11 @@ private slots:
         harness.scripted.fileDialog.answers.push_back(QStringLiteral("/somewhere/") + name);
         ui.按钮18->click();
         QCOMPARE(ui.编辑框3->text(), accepted ? QStringLiteral("/somewhere/") + name : QString());
-        QCOMPARE(harness.lastMessages(), accepted ? QStringList() : QStringList{"暂不支持该格式图片 请选择其他图片！！！"});
+        QCOMPARE(harness.lastMessages(),
+                 accepted ? QStringList() : QStringList{"暂不支持该格式图片 请选择其他图片！！！"});
     }
 
-    void dialogKeepsItsChoiceAndLearnsItsTitle()
-    {
+    void dialogKeepsItsChoiceAndLearnsItsTitle() {
         LibraryFixture fixture({.records = 1});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -125,24 +121,27 @@ private slots:
         QCOMPARE(opened[2].fileName, source("b.png"));
     }
 
-    void refusals_data()
-    {
+    void refusals_data() {
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("message");
         QTest::newRow("capacity") << "capacity" << kCapacityText;
         QTest::newRow("fewer files than records") << "fewer files" << kCapacityText;
-        QTest::newRow("no picture, No") << "no picture" << "请添加即将录入的图片";
-        QTest::newRow("no picture, Yes") << "no picture yes" << "请添加即将录入的图片";
-        QTest::newRow("no description") << "no description" << "请添加相应的图片描述";
-        QTest::newRow("no category") << "no category" << "请选择相应图片的分类，以便用户更加快捷的查找";
+        QTest::newRow("no picture, No") << "no picture"
+                                        << "请添加即将录入的图片";
+        QTest::newRow("no picture, Yes") << "no picture yes"
+                                         << "请添加即将录入的图片";
+        QTest::newRow("no description") << "no description"
+                                        << "请添加相应的图片描述";
+        QTest::newRow("no category") << "no category"
+                                     << "请选择相应图片的分类，以便用户更加快捷的查找";
     }
-    void refusals()
-    {
+    void refusals() {
         QFETCH(QString, refusal);
         QFETCH(QString, message);
         LibraryFixture fixture({.records = 3});
         if (refusal == u"fewer files")
-            QVERIFY(QFile::remove(fixture.dataPath() + "001.jpg") && QFile::remove(fixture.dataPath() + "3.png"));
+            QVERIFY(QFile::remove(fixture.dataPath() + "001.jpg") &&
+                    QFile::remove(fixture.dataPath() + "3.png"));
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         if (refusal == u"capacity")
@@ -155,8 +154,8 @@ private slots:
             ui.编辑框4->writeText(QString());
         if (refusal == u"no category")
             ui.组合框1->setCurrentItem(-1);
-        harness.scripted.messages.answers.push_back(refusal == u"no picture yes" ? MessageBoxService::AnswerYes
-                                                                                 : MessageBoxService::AnswerNo);
+        harness.scripted.messages.answers.push_back(
+            refusal == u"no picture yes" ? MessageBoxService::AnswerYes : MessageBoxService::AnswerNo);
         ui.按钮19->click();
         QCOMPARE(harness.scripted.messages.shown.first().text, message);
         QCOMPARE(harness.library.pictureStore.recordCount(), 3);
@@ -172,8 +171,7 @@ private slots:
         }
     }
 
-    void secondAddBeyondTheFilesIsRefused()
-    {
+    void secondAddBeyondTheFilesIsRefused() {
         // One file per record plus the default picture: the files found at start-up run out once
         // the records outnumber them, and adding stops for the run.
         LibraryFixture fixture({.records = 2});
@@ -189,8 +187,7 @@ private slots:
         QVERIFY(!harness.ui().按钮19->isEnabled());
     }
 
-    void failedCopyAddsNothing()
-    {
+    void failedCopyAddsNothing() {
         LibraryFixture fixture({.records = 2});
         WindowHarness harness(fixture.path());
         const QString path = m_sources.filePath("vanishing.png");
@@ -205,14 +202,12 @@ private slots:
         QCOMPARE(harness.ui().编辑框3->text(), path); // the inputs stay for another try
     }
 
-    void killedAddLeavesAConsistentLibrary_data()
-    {
+    void killedAddLeavesAConsistentLibrary_data() {
         QTest::addColumn<int>("killAfterMs");
         for (int ms : {0, 3, 10, 25, 60})
             QTest::addRow("%d ms", ms) << ms;
     }
-    void killedAddLeavesAConsistentLibrary()
-    {
+    void killedAddLeavesAConsistentLibrary() {
         QFETCH(int, killAfterMs);
         LibraryFixture fixture({.records = 1});
         // A large source file widens the window in which the copy is under way.
@@ -239,12 +234,12 @@ private slots:
         // Besides the records' files and the default picture there is at most the next record's
         // file, when the kill came between its move and its record.
         const int strays = int(files.size()) - store.recordCount() - 1;
-        QVERIFY2(strays == 0 || (strays == 1 && files.contains(QString::number(store.recordCount() + 1) + ".bmp")),
+        QVERIFY2(strays == 0 ||
+                     (strays == 1 && files.contains(QString::number(store.recordCount() + 1) + ".bmp")),
                  qPrintable(files.join(' ')));
     }
 
-    void noStoreRefusesToAdd()
-    {
+    void noStoreRefusesToAdd() {
         LibraryFixture fixture({.records = 1});
         QVERIFY(QFile::remove(fixture.storePath()));
         WindowHarness harness(fixture.path());

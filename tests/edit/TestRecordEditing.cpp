@@ -5,9 +5,8 @@
 
 class TestRecordEditing : public QObject {
     Q_OBJECT
-private slots:
-    void favouriteToggle()
-    {
+  private slots:
+    void favouriteToggle() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -21,12 +20,14 @@ private slots:
 
         ui.按钮17->click();
         QVERIFY(favourite());
-        QCOMPARE(messages.shown.last().text, QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"));
+        QCOMPARE(messages.shown.last().text,
+                 QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"));
         QCOMPARE(messages.shown.last().title, QStringLiteral("恭喜："));
 
         messages.answers.push_back(MessageBoxService::AnswerNo);
         ui.按钮17->click();
-        QCOMPARE(messages.shown.last().text, QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"));
+        QCOMPARE(messages.shown.last().text,
+                 QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"));
         QCOMPARE(messages.shown.last().style, 36);
         QCOMPARE(messages.shown.last().title, QStringLiteral("主人：请勿重复"));
         QVERIFY(favourite());
@@ -43,8 +44,7 @@ private slots:
         QVERIFY(!store.readLogical(5));
     }
 
-    void favouriteNeedsAPictureOnPreview()
-    {
+    void favouriteNeedsAPictureOnPreview() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         harness.ui().透明标签1->setText(QString());
@@ -54,8 +54,7 @@ private slots:
         QVERIFY(!harness.library.pictureStore.readLogical(5));
     }
 
-    void editingNoticeOncePerTick()
-    {
+    void editingNoticeOncePerTick() {
         LibraryFixture fixture({.records = 1});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -67,8 +66,7 @@ private slots:
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
     }
 
-    void descriptionEditorCommitsAndCancels()
-    {
+    void descriptionEditorCommitsAndCancels() {
         LibraryFixture fixture({.records = 5});
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
@@ -107,8 +105,7 @@ private slots:
         QVERIFY(ui.编辑框5->isHidden());
     }
 
-    void editorFollowsItsRowWhenBlankRowsGo()
-    {
+    void editorFollowsItsRowWhenBlankRowsGo() {
         LibraryFixture fixture({.records = 5});
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));

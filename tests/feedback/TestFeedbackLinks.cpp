@@ -6,9 +6,8 @@
 
 class TestFeedbackLinks : public QObject {
     Q_OBJECT
-private slots:
-    void buttonsOpenTheirAddresses()
-    {
+  private slots:
+    void buttonsOpenTheirAddresses() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         harness.ui().按钮9->click();
@@ -17,8 +16,7 @@ private slots:
                  (QStringList{QString::fromUtf8(Addresses::kContact), QString::fromUtf8(Addresses::kGroup)}));
     }
 
-    void clickCopiesTheAddressAsItStands()
-    {
+    void clickCopiesTheAddressAsItStands() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));

@@ -9,8 +9,7 @@ using PictureDecoder::Format;
 
 namespace {
 
-QByteArray saved(const QImage& image, const char* format)
-{
+QByteArray saved(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -18,8 +17,7 @@ QByteArray saved(const QImage& image, const char* format)
     return bytes;
 }
 
-QImage pattern(int width, int height)
-{
+QImage pattern(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -28,8 +26,7 @@ QImage pattern(int width, int height)
 }
 
 // A PCX file: 8-bit paletted (planes 1) or 24-bit (planes 3), run-length encoded.
-QByteArray pcx(int width, int height, int planes)
-{
+QByteArray pcx(int width, int height, int planes) {
     QByteArray bytes(128, '\0');
     auto* h = reinterpret_cast<uchar*>(bytes.data());
     h[0] = 0x0A, h[1] = 5, h[2] = 1, h[3] = 8, h[65] = uchar(planes);
@@ -52,13 +49,12 @@ QByteArray pcx(int width, int height, int planes)
 }
 
 // A 2 × 1 GIF with two frames, so that it animates.
-QByteArray animatedGif()
-{
-    const unsigned char frame[] = {0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, // graphic control, 10/100 s
-                                   0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00,
-                                   0x02, 0x02, 0x44, 0x01, 0x00};
-    const unsigned char head[] = {'G', 'I', 'F', '8', '9', 'a', 0x02, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                  0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF};
+QByteArray animatedGif() {
+    const unsigned char frame[] = {
+        0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, // graphic control, 10/100 s
+        0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
+    const unsigned char head[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x02, 0x00, 0x01, 0x00,
+                                  0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF};
     QByteArray bytes(reinterpret_cast<const char*>(head), sizeof head);
     bytes.append(reinterpret_cast<const char*>(frame), sizeof frame);
     bytes.append(reinterpret_cast<const char*>(frame), sizeof frame);
@@ -66,8 +62,7 @@ QByteArray animatedGif()
     return bytes;
 }
 
-quint32 crc32(const QByteArray& data)
-{
+quint32 crc32(const QByteArray& data) {
     quint32 crc = 0xFFFFFFFFu;
     for (char c : data) {
         crc ^= uchar(c);
@@ -78,8 +73,7 @@ quint32 crc32(const QByteArray& data)
 }
 
 // Claims another size in a picture's header, leaving the rest of the file as it was.
-QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint32 height)
-{
+QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint32 height) {
     auto* data = reinterpret_cast<uchar*>(bytes.data());
     switch (format) {
     case Format::Png:
@@ -108,21 +102,27 @@ QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint
     return bytes;
 }
 
-QByteArray sample(Format format)
-{
+QByteArray sample(Format format) {
     switch (format) {
-    case Format::Jpeg: return saved(pattern(64, 48), "JPG");
-    case Format::Png: return saved(pattern(64, 48), "PNG");
-    case Format::Bmp: return saved(pattern(64, 48), "BMP");
-    case Format::Ico: return saved(pattern(32, 32), "ICO");
+    case Format::Jpeg:
+        return saved(pattern(64, 48), "JPG");
+    case Format::Png:
+        return saved(pattern(64, 48), "PNG");
+    case Format::Bmp:
+        return saved(pattern(64, 48), "BMP");
+    case Format::Ico:
+        return saved(pattern(32, 32), "ICO");
     case Format::Cur: {
         QByteArray bytes = saved(pattern(32, 32), "ICO");
         bytes[2] = 2;
         return bytes;
     }
-    case Format::Gif: return animatedGif();
-    case Format::Pcx: return pcx(64, 48, 1);
-    case Format::Unknown: break;
+    case Format::Gif:
+        return animatedGif();
+    case Format::Pcx:
+        return pcx(64, 48, 1);
+    case Format::Unknown:
+        break;
     }
     return {};
 }
@@ -133,9 +133,8 @@ Q_DECLARE_METATYPE(Format)
 
 class TestPictureDecoder : public QObject {
     Q_OBJECT
-private slots:
-    void decodesEachFormat_data()
-    {
+  private slots:
+    void decodesEachFormat_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Format>("format");
         QTest::addColumn<QSize>("size");
@@ -148,8 +147,7 @@ private slots:
         QTest::newRow("pcx 8-bit") << pcx(64, 48, 1) << Format::Pcx << QSize(64, 48);
         QTest::newRow("pcx 24-bit") << pcx(33, 7, 3) << Format::Pcx << QSize(33, 7);
     }
-    void decodesEachFormat()
-    {
+    void decodesEachFormat() {
         QFETCH(QByteArray, bytes);
         QFETCH(Format, format);
         QFETCH(QSize, size);
@@ -159,8 +157,7 @@ private slots:
         QCOMPARE(picture.animation.isEmpty(), format != Format::Gif);
     }
 
-    void pixelsSurviveDecoding()
-    {
+    void pixelsSurviveDecoding() {
         const QImage png = PictureDecoder::decode(sample(Format::Png)).image;
         QCOMPARE(QColor(png.pixel(63, 0)).red(), 251);
         const QImage pcx24 = PictureDecoder::decode(pcx(33, 7, 3)).image;
@@ -169,8 +166,7 @@ private slots:
         QCOMPARE(pcx8.pixel(10, 3), qRgb(13, 242, 6));
     }
 
-    void shrinkToFit_data()
-    {
+    void shrinkToFit_data() {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("box");
         QTest::addColumn<QSize>("shown");
@@ -180,8 +176,7 @@ private slots:
         QTest::newRow("tall") << QSize(100, 1000) << QSize(374, 252) << QSize(25, 252);
         QTest::newRow("equal") << QSize(374, 252) << QSize(374, 252) << QSize(374, 252);
     }
-    void shrinkToFit()
-    {
+    void shrinkToFit() {
         QFETCH(QSize, picture);
         QFETCH(QSize, box);
         QFETCH(QSize, shown);
@@ -190,8 +185,7 @@ private slots:
         QCOMPARE(PictureDecoder::decode(jpeg, box).image.size(), shown);
     }
 
-    void damagedInputsGiveNoPicture_data()
-    {
+    void damagedInputsGiveNoPicture_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("text") << QByteArray("just some words, not a picture");
@@ -212,8 +206,7 @@ private slots:
         QTest::newRow("huge bmp") << withClaimedSize(sample(Format::Bmp), Format::Bmp, 200000, 200000);
         QTest::newRow("huge pcx") << withClaimedSize(pcx(64, 48, 1), Format::Pcx, 60000, 60000);
     }
-    void damagedInputsGiveNoPicture()
-    {
+    void damagedInputsGiveNoPicture() {
         QFETCH(QByteArray, bytes);
         QVERIFY(PictureDecoder::decode(bytes, QSize(374, 252)).isNull());
     }

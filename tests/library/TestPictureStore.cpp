@@ -18,15 +18,13 @@ namespace {
 
 const QString kPassword = QStringLiteral("Pin9Ta8Luo7Ke6Sha");
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The fatal cases run in a child process (this test run again), since they end the process.
-int runFatalCase(const QString& name, const QString& folder)
-{
+int runFatalCase(const QString& name, const QString& folder) {
     ScriptedMessageBox box;
     box.echoToStdout = true;
     FatalReport::installMessageBox(&box);
@@ -51,14 +49,13 @@ int runFatalCase(const QString& name, const QString& folder)
 
 class TestPictureStore : public QObject {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir m_dir;
     int m_files = 0;
     QString newStorePath() { return m_dir.filePath(QStringLiteral("store%1.edb").arg(++m_files)); }
 
-private slots:
-    void emptyStoreReadsBlankAndAddsRecordOne()
-    {
+  private slots:
+    void emptyStoreReadsBlankAndAddsRecordOne() {
         const QString path = newStorePath();
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
         PictureStore store;
@@ -74,8 +71,7 @@ private slots:
         QCOMPARE(store.readText(2), QString());
     }
 
-    void goToClampsAndFieldsKeepTheirValues()
-    {
+    void goToClampsAndFieldsKeepTheirValues() {
         const QString path = newStorePath();
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
         {
@@ -107,8 +103,7 @@ private slots:
         QCOMPARE(store.readText(4), QStringLiteral("整条记录"));
     }
 
-    void textEndsAtItsFirstZero()
-    {
+    void textEndsAtItsFirstZero() {
         const QString path = newStorePath();
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
         PictureStore store;
@@ -118,8 +113,7 @@ private slots:
         QCOMPARE(store.readText(4), QStringLiteral("ab"));
     }
 
-    void storeInUseIsSaidSo()
-    {
+    void storeInUseIsSaidSo() {
         const QString path = newStorePath();
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
         PictureStore first;
@@ -131,8 +125,7 @@ private slots:
         QCOMPARE(error, QStringLiteral("文件正被另一个程序使用"));
     }
 
-    void notOpenStoreCountsNothing()
-    {
+    void notOpenStoreCountsNothing() {
         PictureStore store;
         QCOMPARE(store.recordCount(), 0);
         store.goTo(3);
@@ -141,8 +134,7 @@ private slots:
         QVERIFY(!store.appendRecord({"1", "1.jpg", "1", "d", false}, &error));
     }
 
-    void badFilesAreRefusedAndLeftAlone_data()
-    {
+    void badFilesAreRefusedAndLeftAlone_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing") << QByteArray() << "missing";
@@ -155,8 +147,7 @@ private slots:
         QTest::newRow("plain sqlite") << QByteArray() << "plain";
         QTest::newRow("extra trigger") << QByteArray() << "trigger";
     }
-    void badFilesAreRefusedAndLeftAlone()
-    {
+    void badFilesAreRefusedAndLeftAlone() {
         QFETCH(QByteArray, content);
         QFETCH(QString, kind);
         const QString path = newStorePath();
@@ -168,12 +159,14 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         } else if (kind != u"missing") {
-            QVERIFY(PictureStore::create(path, kind == u"plain" ? QString() : kPassword, PictureStore::pictureFields()));
+            QVERIFY(PictureStore::create(path, kind == u"plain" ? QString() : kPassword,
+                                         PictureStore::pictureFields()));
             PictureStore store;
             if (kind != u"plain") {
                 QVERIFY(store.open(path, kPassword));
                 for (int k = 0; k < 200; ++k)
-                    QVERIFY(store.appendRecord({QString::number(k + 1), "x.jpg", "1", QString(300, u'描'), false}));
+                    QVERIFY(store.appendRecord(
+                        {QString::number(k + 1), "x.jpg", "1", QString(300, u'描'), false}));
             }
         }
         QByteArray bytes = fileBytes(path);
@@ -194,8 +187,10 @@ private slots:
             QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
             const QByteArray key = kPassword.toUtf8();
             sqlite3_key(db, key.constData(), int(key.size()));
-            QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM fields; END",
-                                  nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM fields; END",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
             sqlite3_close(db);
             bytes = fileBytes(path);
         }
@@ -211,17 +206,20 @@ private slots:
             QCOMPARE(fileBytes(path), bytes);
     }
 
-    void fatalReports_data()
-    {
+    void fatalReports_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read without store") << "no-store" << "运行时出错!\r\n\r\n错误信息：未指定当前数据库或者指定数据库未打开\r\n";
-        QTest::newRow("write without store") << "write-no-store" << "错误信息：未指定当前数据库或者指定数据库未打开";
-        QTest::newRow("missing field") << "missing-field" << "错误信息：指定字段不存在";
-        QTest::newRow("type mismatch") << "type-mismatch" << "错误代码：5\r\n\r\n错误信息：数据或数组类型不匹配";
+        QTest::newRow("read without store")
+            << "no-store"
+            << "运行时出错!\r\n\r\n错误信息：未指定当前数据库或者指定数据库未打开\r\n";
+        QTest::newRow("write without store") << "write-no-store"
+                                             << "错误信息：未指定当前数据库或者指定数据库未打开";
+        QTest::newRow("missing field") << "missing-field"
+                                       << "错误信息：指定字段不存在";
+        QTest::newRow("type mismatch") << "type-mismatch"
+                                       << "错误代码：5\r\n\r\n错误信息：数据或数组类型不匹配";
     }
-    void fatalReports()
-    {
+    void fatalReports() {
         QFETCH(QString, name);
         QFETCH(QString, message);
         QTemporaryDir dir;
@@ -240,10 +238,10 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsSet("STORE_FATAL_CASE"))
-        return runFatalCase(qEnvironmentVariable("STORE_FATAL_CASE"), qEnvironmentVariable("STORE_FATAL_FOLDER"));
+        return runFatalCase(qEnvironmentVariable("STORE_FATAL_CASE"),
+                            qEnvironmentVariable("STORE_FATAL_FOLDER"));
     QCoreApplication app(argc, argv);
     TestPictureStore test;
     return QTest::qExec(&test, argc, argv);

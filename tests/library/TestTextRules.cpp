@@ -6,9 +6,8 @@ using namespace TextRules;
 
 class TestTextRules : public QObject {
     Q_OBJECT
-private slots:
-    void textToInteger_data()
-    {
+  private slots:
+    void textToInteger_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
         QTest::newRow("plain") << "42" << 42;
@@ -28,8 +27,7 @@ private slots:
         QTest::newRow("smallest") << "-2147483648" << int(-2147483647 - 1);
         QTest::newRow("saturates down") << "-99999999999" << int(-2147483647 - 1);
     }
-    void textToInteger()
-    {
+    void textToInteger() {
         QFETCH(QString, text);
         QFETCH(int, value);
         QCOMPARE(TextRules::textToInteger(text), value);
@@ -37,31 +35,37 @@ private slots:
 
     void integerToText() { QCOMPARE(TextRules::integerToText(-12), QStringLiteral("-12")); }
 
-    void newFileName_data()
-    {
+    void newFileName_data() {
         QTest::addColumn<int>("record");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("name");
-        QTest::newRow("jpg") << 12 << "/home/u/pics/a.jpg" << "12.jpg";
-        QTest::newRow("case kept") << 12 << "/home/u/IMG_1.JPG" << "12.JPG";
-        QTest::newRow("no extension") << 7 << "/home/u/picture" << "7";
-        QTest::newRow("dot in folder only") << 3 << "/home/u/v1.2/picture" << "3";
-        QTest::newRow("last dot") << 4 << "/x/a.tar.gz" << "4.gz";
-        QTest::newRow("hidden file") << 5 << "/x/.png" << "5.png";
-        QTest::newRow("trailing dot") << 6 << "/x/a." << "6.";
-        QTest::newRow("blank after dot") << 8 << "/x/a.b c" << "8";
-        QTest::newRow("backslash path") << 9 << "D:\\jpgs\\notes.txt" << "9.txt";
+        QTest::newRow("jpg") << 12 << "/home/u/pics/a.jpg"
+                             << "12.jpg";
+        QTest::newRow("case kept") << 12 << "/home/u/IMG_1.JPG"
+                                   << "12.JPG";
+        QTest::newRow("no extension") << 7 << "/home/u/picture"
+                                      << "7";
+        QTest::newRow("dot in folder only") << 3 << "/home/u/v1.2/picture"
+                                            << "3";
+        QTest::newRow("last dot") << 4 << "/x/a.tar.gz"
+                                  << "4.gz";
+        QTest::newRow("hidden file") << 5 << "/x/.png"
+                                     << "5.png";
+        QTest::newRow("trailing dot") << 6 << "/x/a."
+                                      << "6.";
+        QTest::newRow("blank after dot") << 8 << "/x/a.b c"
+                                         << "8";
+        QTest::newRow("backslash path") << 9 << "D:\\jpgs\\notes.txt"
+                                        << "9.txt";
     }
-    void newFileName()
-    {
+    void newFileName() {
         QFETCH(int, record);
         QFETCH(QString, source);
         QFETCH(QString, name);
         QCOMPARE(TextRules::newFileName(record, source), name);
     }
 
-    void pages_data()
-    {
+    void pages_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("pages");
         QTest::newRow("empty") << 0 << 0;
@@ -72,16 +76,14 @@ private slots:
         QTest::newRow("sixty-five") << 65 << 3;
         QTest::newRow("999") << 999 << 34;
     }
-    void pages()
-    {
+    void pages() {
         QFETCH(int, count);
         QFETCH(int, pages);
         QCOMPARE(pageCount(count), pages);
         QCOMPARE(pageOfRecord(count), pages);
     }
 
-    void rowOfRecord()
-    {
+    void rowOfRecord() {
         QCOMPARE(TextRules::rowOfRecord(1), 0);
         QCOMPARE(TextRules::rowOfRecord(30), 29);
         QCOMPARE(TextRules::rowOfRecord(31), 0);

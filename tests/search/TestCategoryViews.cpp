@@ -6,14 +6,12 @@
 namespace {
 
 // Chooses item `index` of 组合框2 as a user does.
-void choose(MainWindowControls& ui, int index)
-{
+void choose(MainWindowControls& ui, int index) {
     ui.组合框2->setCurrentItem(index);
     emit ui.组合框2->itemChosen(index);
 }
 
-void addCategories(MainWindowControls& ui, int count)
-{
+void addCategories(MainWindowControls& ui, int count) {
     for (int k = 1; k <= count; ++k)
         ui.组合框2->insertValueItem(k, QStringLiteral("       类%1       ").arg(k), k);
 }
@@ -22,9 +20,8 @@ void addCategories(MainWindowControls& ui, int count)
 
 class TestCategoryViews : public QObject {
     Q_OBJECT
-private slots:
-    void listsACategoryInRecordOrder()
-    {
+  private slots:
+    void listsACategoryInRecordOrder() {
         // Record k has category k % 3 + 1: category 1 holds 3, 6, 9.
         LibraryFixture fixture({.records = 10});
         WindowHarness harness(fixture.path());
@@ -45,8 +42,7 @@ private slots:
         QVERIFY(!ui.标签13->isHidden());
     }
 
-    void listsTheFavourites()
-    {
+    void listsTheFavourites() {
         LibraryFixture fixture({.records = 10, .favouriteEvery = 4});
         WindowHarness harness(fixture.path());
         choose(harness.ui(), 0);
@@ -54,8 +50,7 @@ private slots:
         QCOMPARE(harness.ui().标签14->text(), QStringLiteral("2"));
     }
 
-    void categoryTextMustBeExact()
-    {
+    void categoryTextMustBeExact() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -71,8 +66,7 @@ private slots:
         QCOMPARE(harness.column(0), QStringList{"3"});
     }
 
-    void assignsTheCategoryOfTheCurrentRow()
-    {
+    void assignsTheCategoryOfTheCurrentRow() {
         LibraryFixture fixture({.records = 10});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -96,8 +90,7 @@ private slots:
         QVERIFY(!harness.column(0).contains("4"));
     }
 
-    void assignmentWithoutCurrentRowIsRefused()
-    {
+    void assignmentWithoutCurrentRowIsRefused() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -111,8 +104,7 @@ private slots:
         QCOMPARE(harness.library.pictureStore.readText(3), QStringLiteral("2"));
     }
 
-    void editingModeOnlyTellsWhatToDo()
-    {
+    void editingModeOnlyTellsWhatToDo() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -126,8 +118,7 @@ private slots:
         QCOMPARE(harness.column(0), rows);
     }
 
-    void pictureAddedInThisRunIsListed()
-    {
+    void pictureAddedInThisRunIsListed() {
         LibraryFixture fixture({.records = 2});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();

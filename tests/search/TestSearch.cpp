@@ -9,8 +9,7 @@
 namespace {
 
 // A library whose descriptions the search tests choose.
-void describe(const LibraryFixture& fixture, const QMap<int, QString>& descriptions)
-{
+void describe(const LibraryFixture& fixture, const QMap<int, QString>& descriptions) {
     PictureStore store;
     QVERIFY(store.open(fixture.storePath(), storePassword()));
     for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
@@ -19,8 +18,7 @@ void describe(const LibraryFixture& fixture, const QMap<int, QString>& descripti
     }
 }
 
-QStringList filled(const QStringList& column)
-{
+QStringList filled(const QStringList& column) {
     QStringList texts = column;
     texts.removeAll(QString());
     return texts;
@@ -30,32 +28,37 @@ QStringList filled(const QStringList& column)
 
 class TestSearch : public QObject {
     Q_OBJECT
-private slots:
-    void matchingRule_data()
-    {
+  private slots:
+    void matchingRule_data() {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("found");
-        QTest::newRow("chinese") << "湖边的日落" << "日落" << true;
-        QTest::newRow("ascii case folds") << "Sunset at the LAKE" << "lake" << true;
-        QTest::newRow("upper text") << "sunset" << "SUN" << true;
-        QTest::newRow("at the end") << "abc" << "bc" << true;
-        QTest::newRow("longer than description") << "ab" << "abc" << false;
+        QTest::newRow("chinese") << "湖边的日落"
+                                 << "日落" << true;
+        QTest::newRow("ascii case folds") << "Sunset at the LAKE"
+                                          << "lake" << true;
+        QTest::newRow("upper text") << "sunset"
+                                    << "SUN" << true;
+        QTest::newRow("at the end") << "abc"
+                                    << "bc" << true;
+        QTest::newRow("longer than description") << "ab"
+                                                 << "abc" << false;
         // 乙 (D2D2 in GBK) and 床 (B4B2) share their second byte with "R"/"r" once folded: still different.
-        QTest::newRow("second byte is no letter") << "床" << "乙" << false;
-        QTest::newRow("wide letters do not fold") << "ＡＢ" << "ａｂ" << false;
-        QTest::newRow("no fold beyond ascii") << "É" << "é" << false;
+        QTest::newRow("second byte is no letter") << "床"
+                                                  << "乙" << false;
+        QTest::newRow("wide letters do not fold") << "ＡＢ"
+                                                  << "ａｂ" << false;
+        QTest::newRow("no fold beyond ascii") << "É"
+                                              << "é" << false;
     }
-    void matchingRule()
-    {
+    void matchingRule() {
         QFETCH(QString, description);
         QFETCH(QString, text);
         QFETCH(bool, found);
         QCOMPARE(SearchFilter::matches(description, text), found);
     }
 
-    void typingNarrowsTheList()
-    {
+    void typingNarrowsTheList() {
         LibraryFixture fixture({.records = 65});
         describe(fixture, {{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}});
         WindowHarness harness(fixture.path());
@@ -82,8 +85,7 @@ private slots:
         QVERIFY(!ui.超级列表框1->isHidden());
     }
 
-    void emptyTextAndPlaceholderDoNothing()
-    {
+    void emptyTextAndPlaceholderDoNothing() {
         LibraryFixture fixture({.records = 5});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -96,15 +98,15 @@ private slots:
         QCOMPARE(ui.标签14->text(), QStringLiteral("5"));
     }
 
-    void focusEmptiesAndRestoresTheBox()
-    {
+    void focusEmptiesAndRestoresTheBox() {
         LibraryFixture fixture({.records = 5});
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         ui.编辑框4->setFocus();
         QStringList written;
-        QObject::connect(ui.编辑框1, &EditBox::textChangedEvent, [&](const QString& t) { written.append(t); });
+        QObject::connect(ui.编辑框1, &EditBox::textChangedEvent,
+                         [&](const QString& t) { written.append(t); });
         ui.编辑框1->setFocus();
         QCOMPARE(ui.编辑框1->text(), QString());
         QTest::keyClicks(ui.编辑框1, "5");
@@ -115,8 +117,7 @@ private slots:
         QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
     }
 
-    void picturesAddedLaterAreNotSearched()
-    {
+    void picturesAddedLaterAreNotSearched() {
         LibraryFixture fixture({.records = 2});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -125,8 +126,7 @@ private slots:
         QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
     }
 
-    void copiesAreIndependent()
-    {
+    void copiesAreIndependent() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         SearchFilter copy = harness.window->searchFilter();

@@ -12,8 +12,7 @@
 #include <map>
 #include <memory>
 
-LibraryFixture::LibraryFixture(const Options& options)
-{
+LibraryFixture::LibraryFixture(const Options& options) {
     QString sink;
     QTextStream out(&sink), err(&sink);
     if (!m_dir.isValid() || LibraryTool::init(m_dir.path(), out, err) != 0)
@@ -28,7 +27,8 @@ LibraryFixture::LibraryFixture(const Options& options)
         QString error;
         const QString category = TextRules::integerToText(k % options.categories + 1);
         const bool favourite = options.favouriteEvery > 0 && k % options.favouriteEvery == 0;
-        if (!PictureFiling::addPicture(store, dataPath(), picture, category, descriptionOf(k), favourite, &error))
+        if (!PictureFiling::addPicture(store, dataPath(), picture, category, descriptionOf(k), favourite,
+                                       &error))
             return;
     }
     QFile::remove(picture);
@@ -37,8 +37,7 @@ LibraryFixture::LibraryFixture(const Options& options)
     m_valid = true;
 }
 
-const LibraryFixture& LibraryFixture::shared(int records)
-{
+const LibraryFixture& LibraryFixture::shared(int records) {
     static std::map<int, std::unique_ptr<LibraryFixture>> fixtures;
     std::unique_ptr<LibraryFixture>& fixture = fixtures[records];
     if (!fixture)
@@ -46,10 +45,11 @@ const LibraryFixture& LibraryFixture::shared(int records)
     return *fixture;
 }
 
-QString LibraryFixture::descriptionOf(int record) { return QStringLiteral("图片描述%1号").arg(record); }
+QString LibraryFixture::descriptionOf(int record) {
+    return QStringLiteral("图片描述%1号").arg(record);
+}
 
-bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format)
-{
+bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(20 * (width % 10), 100, 200));
     return image.save(path, format);

@@ -6,7 +6,7 @@
 // A temporary library folder for one test: data.edb made with the store tool's code, one small
 // picture file per record in data/, and the default picture data/001.jpg.
 class LibraryFixture {
-public:
+  public:
     struct Options {
         int records = 0;
         // Record k gets category (k % categories) + 1 and is a favourite when k % favouriteEvery == 0.
@@ -31,7 +31,7 @@ public:
     // Writes a small PNG picture of the given size.
     static bool writePicture(const QString& path, int width = 8, int height = 6, const char* format = "PNG");
 
-private:
+  private:
     QTemporaryDir m_dir;
     bool m_valid = false;
 };

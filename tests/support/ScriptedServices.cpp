@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-int ScriptedMessageBox::present(const QString& text, int style, const QString& title)
-{
+int ScriptedMessageBox::present(const QString& text, int style, const QString& title) {
     shown.append({text, style, title});
     if (echoToStdout) {
         std::printf("MESSAGE[%s|%d]%s\n", title.toUtf8().constData(), style, text.toUtf8().constData());
@@ -17,8 +16,8 @@ int ScriptedMessageBox::present(const QString& text, int style, const QString& t
     return (style & 4) ? AnswerYes : AnswerOk;
 }
 
-std::optional<QString> ScriptedFileDialog::openFile(const QString& title, const QString& filter, const QString& fileName)
-{
+std::optional<QString> ScriptedFileDialog::openFile(const QString& title, const QString& filter,
+                                                    const QString& fileName) {
     opened.append({title, filter, fileName});
     if (answers.empty())
         return std::nullopt;
@@ -27,8 +26,7 @@ std::optional<QString> ScriptedFileDialog::openFile(const QString& title, const 
     return answer;
 }
 
-int ScriptedHotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress)
-{
+int ScriptedHotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress) {
     registered.append({modifiers, keyCode, std::move(onPress)});
     return 33000 + int(registered.size());
 }

@@ -10,7 +10,7 @@
 // Test doubles of the platform services: they record what the program asked for and answer from
 // a script.
 class ScriptedMessageBox : public MessageBoxService {
-public:
+  public:
     struct Shown {
         QString text;
         int style;
@@ -20,34 +20,35 @@ public:
     std::deque<int> answers; // answers in order; OK (or Yes for a question) when the script is empty
     bool echoToStdout = false;
 
-protected:
+  protected:
     int present(const QString& text, int style, const QString& title) override;
 };
 
 class ScriptedFileDialog : public FileDialogService {
-public:
+  public:
     struct Opened {
         QString title, filter, fileName;
     };
     QList<Opened> opened;
     std::deque<std::optional<QString>> answers; // nullopt cancels; cancel when empty
-    std::optional<QString> openFile(const QString& title, const QString& filter, const QString& fileName) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter,
+                                    const QString& fileName) override;
 };
 
 class RecordingAddressOpener : public AddressOpener {
-public:
+  public:
     QStringList opened;
     void open(const QString& address) override { opened.append(address); }
 };
 
 class RecordingClipboard : public ClipboardService {
-public:
+  public:
     QStringList texts;
     void setText(const QString& text) override { texts.append(text); }
 };
 
 class ScriptedHotKeys : public HotKeyService {
-public:
+  public:
     struct Registered {
         int modifiers, keyCode;
         std::function<void()> onPress;

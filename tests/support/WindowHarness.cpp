@@ -3,8 +3,7 @@
 #include "FatalReport.h"
 #include "RunDirectory.h"
 
-WindowHarness::WindowHarness(const QString& libraryFolder, bool show) : services(scripted.services())
-{
+WindowHarness::WindowHarness(const QString& libraryFolder, bool show) : services(scripted.services()) {
     RunDirectory::enter(libraryFolder);
     FatalReport::installMessageBox(&scripted.messages);
     window = std::make_unique<MainWindow>(services, library);
@@ -13,18 +12,17 @@ WindowHarness::WindowHarness(const QString& libraryFolder, bool show) : services
         window->show();
 }
 
-QStringList WindowHarness::column(int column)
-{
+QStringList WindowHarness::column(int column) {
     QStringList texts;
     for (int row = 0; row < ui().超级列表框1->rowCount(); ++row)
         texts.append(ui().超级列表框1->cell(row, column));
     return texts;
 }
 
-QStringList WindowHarness::lastMessages(int count) const
-{
+QStringList WindowHarness::lastMessages(int count) const {
     QStringList texts;
-    for (qsizetype i = std::max<qsizetype>(0, scripted.messages.shown.size() - count); i < scripted.messages.shown.size(); ++i)
+    for (qsizetype i = std::max<qsizetype>(0, scripted.messages.shown.size() - count);
+         i < scripted.messages.shown.size(); ++i)
         texts.append(scripted.messages.shown[i].text);
     return texts;
 }

@@ -9,7 +9,7 @@
 // The main window on a library folder, with scripted platform services, started as the program
 // starts it (without showing it unless asked).
 class WindowHarness {
-public:
+  public:
     explicit WindowHarness(const QString& libraryFolder, bool show = false);
 
     bool started = false;

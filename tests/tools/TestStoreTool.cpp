@@ -12,8 +12,7 @@ struct Run {
     QString out, err;
 };
 
-Run tool(const QStringList& arguments)
-{
+Run tool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(STORE_TOOL), arguments);
     process.waitForFinished(60000);
@@ -25,12 +24,11 @@ Run tool(const QStringList& arguments)
 
 class TestStoreTool : public QObject {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir m_dir;
 
-private slots:
-    void initImportListCheckRoundTrip()
-    {
+  private slots:
+    void initImportListCheckRoundTrip() {
         const QString library = m_dir.filePath("library");
         const QString pictures = m_dir.filePath("pictures");
         QVERIFY(QDir().mkpath(pictures + "/sub"));
@@ -49,7 +47,8 @@ private slots:
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains("exists"));
 
-        QCOMPARE(tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()}).code, 0);
+        QCOMPARE(
+            tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()}).code, 0);
         const Run listed = tool({"list", library, "--csv"});
         QCOMPARE(listed.code, 0);
         QCOMPARE(listed.out, QStringLiteral("serial,file_name,category,description,favourite\n"
@@ -67,8 +66,7 @@ private slots:
         QVERIFY(checked.out.contains("data/stray.png belongs to no record"));
     }
 
-    void clearErrors()
-    {
+    void clearErrors() {
         const Run missing = tool({"list", m_dir.filePath("nowhere")});
         QCOMPARE(missing.code, 1);
         QVERIFY(missing.err.contains("no library folder"));
@@ -92,8 +90,7 @@ private slots:
         QVERIFY(help.out.contains("usage: picture-store"));
     }
 
-    void importStopsAtCapacity()
-    {
+    void importStopsAtCapacity() {
         LibraryFixture fixture({.records = 1});
         for (int i = 0; i < 996; ++i) // with 001.jpg and 1.png: 998 files
             QFile(fixture.dataPath() + QString::number(1000 + i)).open(QIODevice::WriteOnly);
@@ -107,8 +104,7 @@ private slots:
         QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2);
     }
 
-    void demoLibraryIsComplete()
-    {
+    void demoLibraryIsComplete() {
         const QString library = m_dir.filePath("demo");
         QCOMPARE(tool({"demo", library}).code, 0);
         QCOMPARE(tool({"check", library}).code, 0);
@@ -120,8 +116,7 @@ private slots:
         QVERIFY(listed.contains("true"));
     }
 
-    void csvFields_data()
-    {
+    void csvFields_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("plain") << "a,b" << QStringList{"a", "b"};
@@ -129,8 +124,7 @@ private slots:
         QTest::newRow("doubled quote") << "\"a\"\"b\"" << QStringList{"a\"b"};
         QTest::newRow("crlf") << "a,b\r" << QStringList{"a", "b"};
     }
-    void csvFields()
-    {
+    void csvFields() {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
         QCOMPARE(LibraryTool::splitCsvLine(line), fields);

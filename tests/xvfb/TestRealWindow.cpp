@@ -11,8 +11,7 @@
 namespace {
 
 // Runs an X tool to its end; gives what it printed.
-QString x11Tool(const QString& program, const QStringList& arguments)
-{
+QString x11Tool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(20000))
@@ -20,13 +19,14 @@ QString x11Tool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-void pressKeys(const QStringList& keys) { x11Tool("xdotool", QStringList{"key", "--delay", "50"} + keys); }
+void pressKeys(const QStringList& keys) {
+    x11Tool("xdotool", QStringList{"key", "--delay", "50"} + keys);
+}
 
 // The main window on scripted message boxes but the real hot key and clipboard.
 struct RealWindow {
     explicit RealWindow(const QString& folder)
-        : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys}
-    {
+        : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys} {
         RunDirectory::enter(folder);
         window = std::make_unique<MainWindow>(services, library);
         started = window->startUp();
@@ -45,9 +45,8 @@ struct RealWindow {
 
 class TestRealWindow : public QObject {
     Q_OBJECT
-private slots:
-    void programShowsItsWindowAndEscapeClosesIt()
-    {
+  private slots:
+    void programShowsItsWindowAndEscapeClosesIt() {
         QTemporaryDir dir;
         const QString library = dir.filePath("library");
         QCOMPARE(QProcess::execute(STORE_TOOL, {"demo", library}), 0);
@@ -55,8 +54,8 @@ private slots:
         QProcess program;
         program.start(library + "/picture-manager", {});
         QVERIFY(program.waitForStarted());
-        const QString id =
-            x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", QStringLiteral("溯昙图片管理器 V4.O")});
+        const QString id = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
+                                               QStringLiteral("溯昙图片管理器 V4.O")});
         QVERIFY2(!id.isEmpty(), "the window did not appear");
         const QString geometry = x11Tool("xdotool", {"getwindowgeometry", id.split('\n').first()});
         QVERIFY2(geometry.contains("Geometry: 655x511"), qPrintable(geometry));
@@ -71,8 +70,7 @@ private slots:
         QVERIFY(QFile::exists(library + QStringLiteral("/配置.ini")));
     }
 
-    void hotKeyStepsFromAnotherProgram()
-    {
+    void hotKeyStepsFromAnotherProgram() {
         LibraryFixture fixture({.records = 40});
         RealWindow real(fixture.path());
         QVERIFY(real.started);
@@ -83,7 +81,8 @@ private slots:
         QProcess other;
         other.start("xmessage", {"-geometry", "+900+600", "another program"});
         QVERIFY(other.waitForStarted());
-        const QString otherId = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "xmessage"});
+        const QString otherId =
+            x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "xmessage"});
         QVERIFY(!otherId.isEmpty());
         x11Tool("xdotool", {"windowfocus", "--sync", otherId.split('\n').first()});
         QTRY_VERIFY(!real.window->isActiveWindow());
@@ -109,8 +108,7 @@ private slots:
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("4"));
     }
 
-    void rightArrowOnNextButtonSteps()
-    {
+    void rightArrowOnNextButtonSteps() {
         LibraryFixture fixture({.records = 40});
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
@@ -126,8 +124,7 @@ private slots:
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
     }
 
-    void clickCopiesTheAddressToTheClipboard()
-    {
+    void clickCopiesTheAddressToTheClipboard() {
         LibraryFixture fixture({.records = 2});
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
@@ -135,7 +132,8 @@ private slots:
         const QString address = QStringLiteral("https://example.org/下载/最新版");
         ui.编辑框6->setText(address);
         const QPoint centre = ui.编辑框6->mapToGlobal(ui.编辑框6->rect().center());
-        x11Tool("xdotool", {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        x11Tool("xdotool", {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()),
+                            "click", "1"});
         QTRY_VERIFY(!ui.标签19->isHidden());
 
         QProcess reader;

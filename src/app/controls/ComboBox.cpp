@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
-{
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(10);
     connect(this, &QComboBox::activated, this, &ComboBox::itemChosen);
 }
 
-int ComboBox::insertValueItem(int position, const QString& text, int value)
-{
+int ComboBox::insertValueItem(int position, const QString& text, int value) {
     if (position < 0 || position > count())
         return -1;
     const int before = count();
@@ -22,29 +20,24 @@ int ComboBox::insertValueItem(int position, const QString& text, int value)
     return count() > before ? position : -1;
 }
 
-QString ComboBox::itemTextAt(int index) const
-{
+QString ComboBox::itemTextAt(int index) const {
     return index >= 0 && index < count() ? itemText(index) : QString();
 }
 
-int ComboBox::itemValueAt(int index) const
-{
+int ComboBox::itemValueAt(int index) const {
     return index >= 0 && index < count() ? itemData(index).toInt() : -1;
 }
 
-void ComboBox::setItemTextAt(int index, const QString& text)
-{
+void ComboBox::setItemTextAt(int index, const QString& text) {
     if (index >= 0 && index < count() && itemText(index) != text)
         setItemText(index, text);
 }
 
-void ComboBox::setCurrentItem(int index)
-{
+void ComboBox::setCurrentItem(int index) {
     setCurrentIndex(std::clamp(index, -1, count() - 1));
 }
 
-QStringList ComboBox::itemTexts() const
-{
+QStringList ComboBox::itemTexts() const {
     QStringList texts;
     for (int i = 0; i < count(); ++i)
         texts.append(itemText(i));

@@ -6,7 +6,7 @@
 // itemChosen; writing the current item raises nothing.
 class ComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit ComboBox(QWidget* parent = nullptr);
 
     // Gives the position, or -1 when the item could not be inserted.
@@ -26,9 +26,9 @@ public:
 
     QStringList itemTexts() const;
 
-signals:
+  signals:
     void itemChosen(int index);
 
-private:
+  private:
     QString m_storedText;
 };

@@ -8,13 +8,11 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
-EditBox::EditBox(QWidget* parent) : QLineEdit(parent)
-{
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, &EditBox::textChangedEvent);
 }
 
-void EditBox::writeText(const QString& text)
-{
+void EditBox::writeText(const QString& text) {
     {
         const QSignalBlocker quiet(this);
         setText(text);
@@ -22,8 +20,7 @@ void EditBox::writeText(const QString& text)
     emit textChangedEvent(text);
 }
 
-void EditBox::setInputMode(InputMode mode)
-{
+void EditBox::setInputMode(InputMode mode) {
     if (mode == m_mode)
         return;
     m_mode = mode;
@@ -33,14 +30,12 @@ void EditBox::setInputMode(InputMode mode)
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), this));
 }
 
-void EditBox::focusInEvent(QFocusEvent* event)
-{
+void EditBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     emit gotFocus();
 }
 
-void EditBox::focusOutEvent(QFocusEvent* event)
-{
+void EditBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (m_mode == Integer) {
         const qint32 value = TextRules::textToInteger(text());
@@ -49,15 +44,13 @@ void EditBox::focusOutEvent(QFocusEvent* event)
     emit lostFocus();
 }
 
-void EditBox::mousePressEvent(QMouseEvent* event)
-{
+void EditBox::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit leftButtonDown();
 }
 
-void EditBox::keyPressEvent(QKeyEvent* event)
-{
+void EditBox::keyPressEvent(QKeyEvent* event) {
     if (m_cancelOnEscape && event->key() == Qt::Key_Escape) {
         event->accept();
         emit escapePressed();

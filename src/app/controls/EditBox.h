@@ -6,7 +6,7 @@
 // raises textChangedEvent once, also when the text stays the same; so does every user change.
 class EditBox : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     // 0 normal; 3 integer text (only digits and "-" can be typed); 7 integer, and on focus loss the
     // text becomes the number it reads as, clamped to 32 bits, with 0 written as an empty text.
     enum InputMode { Normal = 0, IntegerText = 3, Integer = 7 };
@@ -19,20 +19,20 @@ public:
     void setCancelOnEscape(bool cancel) { m_cancelOnEscape = cancel; }
     InputMode inputMode() const { return m_mode; }
 
-signals:
+  signals:
     void textChangedEvent(const QString& text);
     void gotFocus();
     void lostFocus();
     void leftButtonDown();
     void escapePressed();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     InputMode m_mode = Normal;
     bool m_cancelOnEscape = false;
 };

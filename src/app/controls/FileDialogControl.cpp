@@ -2,10 +2,10 @@
 
 #include "PlatformServices.h"
 
-FileDialogControl::FileDialogControl(FileDialogService* service, QObject* parent) : QObject(parent), m_service(service) {}
+FileDialogControl::FileDialogControl(FileDialogService* service, QObject* parent)
+    : QObject(parent), m_service(service) {}
 
-bool FileDialogControl::open()
-{
+bool FileDialogControl::open() {
     if (!m_service)
         return false;
     const std::optional<QString> chosen = m_service->openFile(m_title, m_filter, m_fileName);

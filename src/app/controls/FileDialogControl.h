@@ -9,7 +9,7 @@ class FileDialogService;
 // A confirmed opening stores the chosen full path as the file name; a cancelled one changes nothing.
 class FileDialogControl : public QObject {
     Q_OBJECT
-public:
+  public:
     FileDialogControl(FileDialogService* service, QObject* parent);
 
     void setService(FileDialogService* service) { m_service = service; }
@@ -23,7 +23,7 @@ public:
     // Opens the dialog and waits; true when the user confirmed a file.
     bool open();
 
-private:
+  private:
     FileDialogService* m_service;
     QString m_title, m_filter, m_fileName;
 };

@@ -5,9 +5,9 @@
 // A label that raises `feedback` for every press of the global hot key registered with it.
 class HotKeyLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-signals:
+  signals:
     void feedback();
 };

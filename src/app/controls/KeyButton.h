@@ -6,12 +6,12 @@
 // (37 Left, 38 Up, 39 Right, 40 Down).
 class KeyButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     using QPushButton::QPushButton;
 
-signals:
+  signals:
     void keyDown(int virtualKey);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

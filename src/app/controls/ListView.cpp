@@ -4,8 +4,7 @@
 
 #include <utility>
 
-ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent)
-{
+ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -25,27 +24,23 @@ ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent)
     connect(this, &QTableWidget::cellDoubleClicked, this, &ListView::cellDoubleClickedEvent);
 }
 
-void ListView::onCurrentCellChanged(int row, int, int previousRow, int)
-{
+void ListView::onCurrentCellChanged(int row, int, int previousRow, int) {
     if (!m_quiet && row >= 0 && row != previousRow)
         emit currentRowChangedEvent(row);
 }
 
 // Taking the focus may make the first row current; that is not a user's choice of a row.
-void ListView::focusInEvent(QFocusEvent* event)
-{
+void ListView::focusInEvent(QFocusEvent* event) {
     const bool wasQuiet = std::exchange(m_quiet, true);
     QTableWidget::focusInEvent(event);
     m_quiet = wasQuiet;
 }
 
-int ListView::appendRow()
-{
+int ListView::appendRow() {
     return appendRows(1);
 }
 
-int ListView::appendRows(int count)
-{
+int ListView::appendRows(int count) {
     const int first = rowCount();
     const bool wasQuiet = std::exchange(m_quiet, true);
     setRowCount(first + std::max(count, 0));
@@ -53,8 +48,7 @@ int ListView::appendRows(int count)
     return first;
 }
 
-void ListView::setCell(int row, int column, const QString& text)
-{
+void ListView::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     if (QTableWidgetItem* existing = item(row, column))
@@ -63,14 +57,12 @@ void ListView::setCell(int row, int column, const QString& text)
         setItem(row, column, new QTableWidgetItem(text));
 }
 
-QString ListView::cell(int row, int column) const
-{
+QString ListView::cell(int row, int column) const {
     const QTableWidgetItem* found = item(row, column);
     return found ? found->text() : QString();
 }
 
-void ListView::deleteRow(int row)
-{
+void ListView::deleteRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
     const bool wasQuiet = std::exchange(m_quiet, true);
@@ -78,29 +70,25 @@ void ListView::deleteRow(int row)
     m_quiet = wasQuiet;
 }
 
-void ListView::deleteAllRows()
-{
+void ListView::deleteAllRows() {
     const bool wasQuiet = std::exchange(m_quiet, true);
     setRowCount(0);
     m_quiet = wasQuiet;
 }
 
-int ListView::findRow(const QString& firstColumnText) const
-{
+int ListView::findRow(const QString& firstColumnText) const {
     for (int row = 0; row < rowCount(); ++row)
         if (cell(row, 0) == firstColumnText)
             return row;
     return -1;
 }
 
-int ListView::currentRowIndex() const
-{
+int ListView::currentRowIndex() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void ListView::setCurrentRowIndex(int row)
-{
+void ListView::setCurrentRowIndex(int row) {
     if (row < 0) {
         const bool wasQuiet = std::exchange(m_quiet, true);
         setCurrentCell(-1, -1);

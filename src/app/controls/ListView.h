@@ -7,7 +7,7 @@
 // or by setCurrentRowIndex, before that write returns; deleting rows never raises it.
 class ListView : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     explicit ListView(QWidget* parent = nullptr);
 
     int appendRow();
@@ -23,14 +23,14 @@ public:
     // n >= 0 selects row n and gives it the focus mark; -1 clears the selection quietly.
     void setCurrentRowIndex(int row);
 
-signals:
+  signals:
     void currentRowChangedEvent(int row);
     void cellDoubleClickedEvent(int row, int column);
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
 
     bool m_quiet = false;

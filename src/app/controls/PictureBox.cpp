@@ -5,26 +5,27 @@
 #include <QMovie>
 #include <QPainter>
 
-PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
-{
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
 }
 
-PictureBox::~PictureBox() { stopAnimation(); }
+PictureBox::~PictureBox() {
+    stopAnimation();
+}
 
-void PictureBox::stopAnimation()
-{
+void PictureBox::stopAnimation() {
     if (m_movie)
         m_movie->stop();
     m_movie.reset();
     m_movieData.reset();
 }
 
-void PictureBox::setPictureBytes(const QByteArray& bytes) { showPicture(PictureDecoder::decode(bytes, pictureArea())); }
+void PictureBox::setPictureBytes(const QByteArray& bytes) {
+    showPicture(PictureDecoder::decode(bytes, pictureArea()));
+}
 
-void PictureBox::showPicture(const PictureDecoder::Picture& picture)
-{
+void PictureBox::showPicture(const PictureDecoder::Picture& picture) {
     stopAnimation();
     m_still = picture.image;
     if (!picture.animation.isEmpty()) {
@@ -39,13 +40,11 @@ void PictureBox::showPicture(const PictureDecoder::Picture& picture)
     update();
 }
 
-QImage PictureBox::shownImage() const
-{
+QImage PictureBox::shownImage() const {
     return m_movie && m_movie->isValid() ? m_movie->currentImage() : m_still;
 }
 
-void PictureBox::paintEvent(QPaintEvent* event)
-{
+void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     const QImage image = shownImage();
     if (image.isNull())
@@ -60,8 +59,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
     painter.drawImage(target, image);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event)
-{
+void PictureBox::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit leftButtonDown();

@@ -12,7 +12,7 @@ class QMovie;
 // Shows a picture centred and shrunk to fit, never enlarged; an animated GIF plays.
 class PictureBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
@@ -25,14 +25,14 @@ public:
     bool hasPicture() const { return !m_still.isNull(); }
     QImage shownImage() const;
 
-signals:
+  signals:
     void leftButtonDown();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void stopAnimation();
 
     QImage m_still;

@@ -5,37 +5,41 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
-int QtMessageBox::present(const QString& text, int style, const QString& title)
-{
+int QtMessageBox::present(const QString& text, int style, const QString& title) {
     QMessageBox box;
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const int buttons = style & 0x0F;
     const int icon = style & 0xF0;
-    box.setIcon(icon == 16 ? QMessageBox::Critical
+    box.setIcon(icon == 16   ? QMessageBox::Critical
                 : icon == 32 ? QMessageBox::Question
                 : icon == 48 ? QMessageBox::Warning
                 : icon == 64 ? QMessageBox::Information
                              : QMessageBox::NoIcon);
     if (buttons == 4) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("是(&Y)"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("否(&N)"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     } else {
         box.setStandardButtons(QMessageBox::Ok);
-        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return AnswerYes;
-    case QMessageBox::No: return AnswerNo;
-    default: return AnswerOk;
+    case QMessageBox::Yes:
+        return AnswerYes;
+    case QMessageBox::No:
+        return AnswerNo;
+    default:
+        return AnswerOk;
     }
 }
 
-std::optional<QString> QtFileDialog::openFile(const QString& title, const QString& filter, const QString& fileName)
-{
+std::optional<QString> QtFileDialog::openFile(const QString& title, const QString& filter,
+                                              const QString& fileName) {
     // The filter is "description|pattern" pairs; a description alone lists every file.
     const QStringList parts = filter.split(u'|');
     QStringList filters;
@@ -43,12 +47,17 @@ std::optional<QString> QtFileDialog::openFile(const QString& title, const QStrin
         filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')');
     if (filters.isEmpty() && !filter.isEmpty())
         filters.append(filter + QStringLiteral(" (*)"));
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, title, fileName, filters.join(QStringLiteral(";;")));
+    const QString chosen =
+        QFileDialog::getOpenFileName(nullptr, title, fileName, filters.join(QStringLiteral(";;")));
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
 }
 
-void DesktopAddressOpener::open(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+void DesktopAddressOpener::open(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
+}
 
-void QtClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }
+void QtClipboard::setText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}

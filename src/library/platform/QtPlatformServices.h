@@ -7,32 +7,33 @@
 // The program's platform services: Qt dialogs, the desktop opener, the clipboard and an X11 key
 // grab for the global hot key.
 class QtMessageBox : public MessageBoxService {
-protected:
+  protected:
     int present(const QString& text, int style, const QString& title) override;
 };
 
 class QtFileDialog : public FileDialogService {
-public:
-    std::optional<QString> openFile(const QString& title, const QString& filter, const QString& fileName) override;
+  public:
+    std::optional<QString> openFile(const QString& title, const QString& filter,
+                                    const QString& fileName) override;
 };
 
 class DesktopAddressOpener : public AddressOpener {
-public:
+  public:
     void open(const QString& address) override;
 };
 
 class QtClipboard : public ClipboardService {
-public:
+  public:
     void setText(const QString& text) override;
 };
 
 class X11HotKeys : public HotKeyService {
-public:
+  public:
     X11HotKeys();
     ~X11HotKeys() override;
     int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) override;
 
-private:
+  private:
     class Filter;
     std::unique_ptr<Filter> m_filter;
 };

@@ -13,14 +13,18 @@ namespace {
 
 constexpr int kFirstIdentifier = 33001;
 
-KeySym keySymOf(int virtualKey)
-{
+KeySym keySymOf(int virtualKey) {
     switch (virtualKey) {
-    case 37: return XK_Left;
-    case 38: return XK_Up;
-    case 39: return XK_Right;
-    case 40: return XK_Down;
-    default: break;
+    case 37:
+        return XK_Left;
+    case 38:
+        return XK_Up;
+    case 39:
+        return XK_Right;
+    case 40:
+        return XK_Down;
+    default:
+        break;
     }
     if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
         return KeySym(virtualKey | 0x20); // X keysyms of letters are the lower-case ASCII codes
@@ -29,9 +33,9 @@ KeySym keySymOf(int virtualKey)
     return NoSymbol;
 }
 
-unsigned x11Modifiers(int modifiers)
-{
-    return ((modifiers & 1) ? ControlMask : 0u) | ((modifiers & 2) ? ShiftMask : 0u) | ((modifiers & 4) ? Mod1Mask : 0u);
+unsigned x11Modifiers(int modifiers) {
+    return ((modifiers & 1) ? ControlMask : 0u) | ((modifiers & 2) ? ShiftMask : 0u) |
+           ((modifiers & 4) ? Mod1Mask : 0u);
 }
 
 // Caps Lock and Num Lock are not modifiers to a user: the key is grabbed with each of them.
@@ -39,8 +43,7 @@ constexpr unsigned kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask
 constexpr unsigned kRelevantModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
 
 bool grabFailed = false;
-int recordGrabError(Display*, XErrorEvent* error)
-{
+int recordGrabError(Display*, XErrorEvent* error) {
     if (error->error_code == BadAccess)
         grabFailed = true;
     return 0;
@@ -49,7 +52,7 @@ int recordGrabError(Display*, XErrorEvent* error)
 } // namespace
 
 class X11HotKeys::Filter : public QAbstractNativeEventFilter {
-public:
+  public:
     struct Grab {
         unsigned keyCode;
         unsigned modifiers;
@@ -57,8 +60,7 @@ public:
     };
     QList<Grab> grabs;
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -80,14 +82,12 @@ public:
 
 X11HotKeys::X11HotKeys() = default;
 
-X11HotKeys::~X11HotKeys()
-{
+X11HotKeys::~X11HotKeys() {
     if (m_filter && qGuiApp)
         qGuiApp->removeNativeEventFilter(m_filter.get());
 }
 
-int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress)
-{
+int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return 0;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
