@@ -1,0 +1,51 @@
+#include "controls/PictureBox.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+namespace {
+
+QByteArray png(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// The picture box of the layout (376 × 254 with a one-pixel border) in its display mode.
+class TestPictureBox : public QObject {
+    Q_OBJECT
+private slots:
+    void centresAndShrinksToFit()
+    {
+        PictureBox box;
+        box.resize(376, 254);
+        QCOMPARE(box.pictureArea(), QSize(374, 252));
+
+        box.setPictureBytes(png(QSize(748, 504), Qt::red)); // twice the inside: half size, fills it
+        QImage shown = box.grab().toImage();
+        QCOMPARE(box.shownImage().size(), QSize(374, 252));
+        QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(374, 252), QColor(Qt::red));
+
+        box.setPictureBytes(png(QSize(100, 50), Qt::blue)); // smaller: own size, in the middle
+        shown = box.grab().toImage();
+        QCOMPARE(box.shownImage().size(), QSize(100, 50));
+        QCOMPARE(shown.pixelColor(188, 127), QColor(Qt::blue));
+        QCOMPARE(shown.pixelColor(138, 102), QColor(Qt::blue));
+        QVERIFY(shown.pixelColor(136, 100) != QColor(Qt::blue));
+        QVERIFY(shown.pixelColor(10, 10) != QColor(Qt::blue));
+
+        box.setPictureBytes("not a picture at all");
+        QVERIFY(!box.hasPicture());
+    }
+};
+
+QTEST_MAIN(TestPictureBox)
+#include "TestPictureBox.moc"
