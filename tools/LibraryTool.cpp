@@ -170,11 +170,12 @@ int import(const QString& library, const QString& folder, const QString& categor
         }
         QString reason;
         const QString description = descriptions.value(name, QFileInfo(name).completeBaseName());
-        if (!PictureFiling::addPicture(store, dataPath(library), QDir(folder).filePath(name), category,
-                                       description, false, &reason)) {
+        const int record = PictureFiling::addPicture(store, dataPath(library), QDir(folder).filePath(name), category,
+                                                     description, false, &reason);
+        if (!reason.isEmpty())
             err << "picture-store: " << name << ": " << reason << Qt::endl;
+        if (record == 0)
             return 1;
-        }
         ++added;
         if (terminal && names.size() > 20)
             err << "\rimported " << added << "/" << names.size() << Qt::flush;
@@ -279,7 +280,8 @@ int demo(const QString& library, QTextStream& out, QTextStream& err) {
         const QString description = subjects[subject] + QStringLiteral("（第%1张）").arg(i);
         QString reason;
         if (!PictureFiling::addPicture(store, dataPath(library), source, TextRules::integerToText(category),
-                                       description, i % 7 == 0, &reason)) {
+                                       description, i % 7 == 0, &reason) ||
+            !reason.isEmpty()) {
             err << "picture-store: " << reason << Qt::endl;
             return 1;
         }

@@ -29,8 +29,6 @@ StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library,
 }
 
 bool StartUp::run() {
-    // A copy left by an add that was cut short belongs to no record.
-    PictureFiling::removeInterruptedCopies(RunDirectory::dataDirectory());
     ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
     if (library.LibraryFileList.size() > kCapacity) {
         services.messages.show(
@@ -41,6 +39,8 @@ bool StartUp::run() {
     }
     openStore();
     PictureStore& store = library.pictureStore;
+    // An add that was cut short is finished or undone before anything reads the library.
+    PictureFiling::finishInterruptedAdds(store, RunDirectory::dataDirectory(), library.LibraryFileList);
     library.RecordCount = store.recordCount();
     library.PageCount = TextRules::pageCount(library.RecordCount);
     ui.标签6->setText(integerToText(library.PageCount));

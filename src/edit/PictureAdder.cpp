@@ -75,6 +75,8 @@ void PictureAdder::add() {
                       QStringLiteral("注意："));
         return;
     }
+    if (!error.isEmpty())
+        messages.show(error, MessageBoxService::OkExclamation, QStringLiteral("注意："));
     library.RecordCount = library.pictureStore.recordCount();
     library.PageCount = TextRules::pageCount(library.RecordCount);
     ui.标签6->setText(integerToText(library.PageCount));

@@ -12,15 +12,16 @@ namespace {
 const QString kTemporaryPrefix = QStringLiteral(".adding-");
 }
 
-int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath,
-               const QString& category, const QString& description, bool favourite, QString* error) {
+int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath, const QString& category,
+               const QString& description, bool favourite, QString* error)
+{
+    error->clear();
     if (!store.isOpen()) {
         *error = QStringLiteral("图片数据库没有打开");
         return 0;
     }
     const int record = store.recordCount() + 1;
     const QString name = TextRules::newFileName(record, sourcePath);
-    const QString target = dataDirectory + name;
     const QString temporary = dataDirectory + kTemporaryPrefix + name;
     QString reason;
     if (!FileOps::copyFile(sourcePath, temporary, &reason)) {
@@ -28,17 +29,15 @@ int addPicture(PictureStore& store, const QString& dataDirectory, const QString&
         *error = QStringLiteral("复制图片文件失败：") + reason;
         return 0;
     }
-    if (!FileOps::moveReplacing(temporary, target, &reason)) {
-        *error = QStringLiteral("复制图片文件失败：") + reason;
-        QFile::remove(temporary);
-        return 0;
-    }
     const QList<QVariant> fields{TextRules::integerToText(record), name, category, description, favourite};
     if (!store.appendRecord(fields, &reason)) {
-        QFile::remove(target);
+        QFile::remove(temporary);
         *error = QStringLiteral("写入图片数据库失败：") + reason;
         return 0;
     }
+    // The record is stored: from here on the picture is finished, now or at the next start-up.
+    if (!FileOps::moveReplacing(temporary, dataDirectory + name, &reason))
+        *error = QStringLiteral("图片文件暂时没有放到位，下次启动时补上：") + reason;
     return record;
 }
 
@@ -49,11 +48,28 @@ bool hasPictureExtension(const QString& path) {
     return kExtensions.contains(TextRules::pathExtension(path), Qt::CaseInsensitive);
 }
 
-void removeInterruptedCopies(const QString& dataDirectory) {
-    const QStringList names = FileOps::listFiles(dataDirectory);
-    for (const QString& name : names)
-        if (name.startsWith(kTemporaryPrefix))
-            FileOps::deleteFile(dataDirectory + name);
+void finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files)
+{
+    if (!store.isOpen())
+        return;
+    for (const QString& copy : FileOps::listFiles(dataDirectory)) {
+        if (!copy.startsWith(kTemporaryPrefix))
+            continue;
+        const QString name = copy.mid(kTemporaryPrefix.size());
+        const int record = TextRules::textToInteger(name);
+        bool stored = false;
+        if (record >= 1 && record <= store.recordCount() && name == TextRules::newFileName(record, name)) {
+            store.goTo(record);
+            stored = store.readText(2) == name;
+        }
+        files.removeAll(dataDirectory + copy);
+        if (stored && FileOps::moveReplacing(dataDirectory + copy, dataDirectory + name)) {
+            if (!files.contains(dataDirectory + name))
+                files.append(dataDirectory + name);
+        } else {
+            FileOps::deleteFile(dataDirectory + copy);
+        }
+    }
 }
 
 } // namespace PictureFiling

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class PictureStore;
 
 // Adding a picture file to the library all-or-nothing: the file is copied to a temporary name in
-// the data folder, flushed, moved to its library name, and only then is the record appended in
-// one transaction. Any failure removes the copied file and appends nothing.
+// the data folder and flushed, the record is appended in one transaction, and then the copy is
+// moved to its library name. Any failure removes the copy and appends nothing; after a crash the
+// next start-up finishes the move of a picture whose record was stored and removes any other copy.
 namespace PictureFiling {
 
-// Returns the new record's number, or 0 with a reason in `error`.
+// Returns the new record's number, or 0 with a reason in `error`. A record that was stored but
+// whose file could not be moved into place yet gives its number and a warning in `error`.
 int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath,
                const QString& category, const QString& description, bool favourite, QString* error);
 
@@ -17,7 +20,9 @@ int addPicture(PictureStore& store, const QString& dataDirectory, const QString&
 // the library takes: .jpg, .jpeg, .gif, .png or .bmp.
 bool hasPictureExtension(const QString& path);
 
-// Removes the temporary copies an interrupted add may have left in the data folder.
-void removeInterruptedCopies(const QString& dataDirectory);
+// Settles the temporary copies an interrupted add left in the data folder: a copy whose record was
+// stored becomes that record's file, every other copy is removed. `files`, the full paths of the
+// folder's files, is brought in line. With no open store nothing can be told and nothing changes.
+void finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files);
 
 } // namespace PictureFiling

@@ -221,7 +221,7 @@ class TestPictureAdder : public QObject {
         ::kill(pid_t(adder.processId()), SIGKILL);
         QVERIFY(adder.waitForFinished());
 
-        WindowHarness harness(fixture.path()); // start-up removes an interrupted copy
+        WindowHarness harness(fixture.path()); // start-up settles an interrupted add
         PictureStore& store = harness.library.pictureStore;
         const QStringList files = QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden);
         for (const QString& name : files)
