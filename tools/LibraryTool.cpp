@@ -2,6 +2,7 @@
 
 #include "CategoryFile.h"
 #include "FileOps.h"
+#include "LibraryLayout.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
@@ -20,15 +21,14 @@ namespace LibraryTool {
 
 namespace {
 
-constexpr int kCapacity = 999;
-const QString kStoreName = QStringLiteral("data.edb");
-const QString kDefaultPicture = QStringLiteral("001.jpg");
+using LibraryLayout::kCapacity;
+using LibraryLayout::kDefaultPictureName;
 
 QString storePath(const QString& library) {
-    return QDir(library).filePath(kStoreName);
+    return QDir(library).filePath(LibraryLayout::kStoreFileName);
 }
 QString dataPath(const QString& library) {
-    return QDir(library).filePath(QStringLiteral("data")) + u'/';
+    return QDir(library).filePath(LibraryLayout::kDataFolderName) + u'/';
 }
 
 bool openStore(const QString& library, PictureStore& store, QTextStream& err) {
@@ -238,11 +238,11 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
         named.insert(fileName);
         if (serial != TextRules::integerToText(n))
             problem(QStringLiteral("record %1: serial \"%2\" is not the record number").arg(n).arg(serial));
-        if (!QFileInfo(QDir(dataPath(library)).filePath(fileName)).isFile() || fileName.contains(u'/'))
+        if (!LibraryLayout::isPlainFileName(fileName) || !QFileInfo(dataPath(library) + fileName).isFile())
             problem(QStringLiteral("record %1: picture file \"%2\" is missing").arg(n).arg(fileName));
     }
     for (const QString& name : FileOps::listFiles(dataPath(library)))
-        if (name != kDefaultPicture && !named.contains(name))
+        if (name != kDefaultPictureName && !named.contains(name))
             problem(QStringLiteral("file data/%1 belongs to no record").arg(name));
     out << (problems ? QStringLiteral("%1 problems found").arg(problems)
                      : QStringLiteral("no problems found"))
@@ -287,7 +287,7 @@ int demo(const QString& library, QTextStream& out, QTextStream& err) {
         }
     }
     QDir(staging).removeRecursively();
-    if (!paintDemoPicture(0, QSize(376, 254)).save(dataPath(library) + kDefaultPicture)) {
+    if (!paintDemoPicture(0, QSize(376, 254)).save(dataPath(library) + kDefaultPictureName)) {
         err << "picture-store: cannot write the default picture" << Qt::endl;
         return 1;
     }

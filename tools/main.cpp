@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <QDir>
 
 #include <cstring>
 #include <memory>
@@ -56,8 +55,6 @@ int main(int argc, char* argv[]) {
     const bool painting = argc > 1 && std::strcmp(argv[1], "demo") == 0;
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (painting && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toLocal8Bit());
     std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv)
                                                    : new QCoreApplication(argc, argv));
     QTextStream out(stdout), err(stderr);

@@ -2,6 +2,7 @@
 
 #include "CategoryFile.h"
 #include "FileOps.h"
+#include "LibraryLayout.h"
 #include "LibraryState.h"
 #include "ListFiles.h"
 #include "MainWindowControls.h"
@@ -16,11 +17,9 @@
 using TextRules::integerToText;
 
 namespace {
-constexpr int kCapacity = 999;
 constexpr int kCleanUpPeriodMs = 10;
 constexpr int kHotKeyModifiers = 0;
 constexpr int kHotKeyDownArrow = 40;
-const QString kStoreFile = QStringLiteral("data.edb");
 } // namespace
 
 StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
@@ -30,7 +29,7 @@ StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library,
 
 bool StartUp::run() {
     ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
-    if (library.LibraryFileList.size() > kCapacity) {
+    if (library.LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
                            "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
@@ -54,7 +53,7 @@ bool StartUp::run() {
     }
     ui.超级列表框1->setCurrentRowIndex(0);
     ui.图片框1->setPictureBytes(
-        FileOps::readWholeFile(RunDirectory::dataDirectory() + QStringLiteral("001.jpg")));
+        FileOps::readWholeFile(RunDirectory::dataDirectory() + LibraryLayout::kDefaultPictureName));
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
     ui.时钟1->start(kCleanUpPeriodMs);
     HotKeyLabel* feedbackLabel = ui.标签9;
@@ -66,7 +65,7 @@ bool StartUp::run() {
 
 void StartUp::openStore() {
     QString reason;
-    if (library.pictureStore.open(kStoreFile, storePassword(), &reason))
+    if (library.pictureStore.open(LibraryLayout::kStoreFileName, storePassword(), &reason))
         return;
     services.messages.show(QStringLiteral("无法打开图片数据库 data.edb：") + reason +
                                QStringLiteral("\r\n程序将以空图库运行，不能添加图片。"),

@@ -1,6 +1,7 @@
 #include "PictureAdder.h"
 
 #include "FileOps.h"
+#include "LibraryLayout.h"
 #include "LibraryState.h"
 #include "MainWindowControls.h"
 #include "MessageBoxService.h"
@@ -9,10 +10,6 @@
 #include "TextRules.h"
 
 using TextRules::integerToText;
-
-namespace {
-constexpr int kCapacity = 999;
-}
 
 PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
     : ui(ui), library(library), messages(messages) {}
@@ -42,7 +39,7 @@ void PictureAdder::add() {
         return;
     }
     const int files = int(library.LibraryFileList.size());
-    if (files == kCapacity || files < library.RecordCount) {
+    if (files == LibraryLayout::kCapacity || files < library.RecordCount) {
         messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
                            "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),

@@ -108,8 +108,7 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
         setError(error, raw ? lastError(raw) : QStringLiteral("cannot create ") + file);
         return false;
     }
-    // An empty password makes a plain, unencrypted database (used to test that such a file is refused).
-    if (!password.isEmpty() && !applyKey(db.get(), password)) {
+    if (!applyKey(db.get(), password)) {
         setError(error, lastError(db.get()));
         return false;
     }
@@ -212,7 +211,8 @@ bool PictureStore::checkSchema(QString* error) {
     rc = sqlite3_prepare_v2(db, "SELECT number, name, type FROM fields ORDER BY number", -1, &raw, nullptr);
     Statement fieldRows(raw);
     QList<Field> fields;
-    while (rc == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW) {
+    int step = SQLITE_DONE;
+    while (rc == SQLITE_OK && (step = sqlite3_step(raw)) == SQLITE_ROW) {
         const QString type = columnText(raw, 2);
         if (sqlite3_column_type(raw, 0) != SQLITE_INTEGER || sqlite3_column_int64(raw, 0) < 1 ||
             sqlite3_column_int64(raw, 0) > 1000 || (type != u"text" && type != u"logical")) {
@@ -222,7 +222,11 @@ bool PictureStore::checkSchema(QString* error) {
         fields.append({sqlite3_column_int(raw, 0), columnText(raw, 1),
                        type == u"text" ? FieldType::Text : FieldType::Logical});
     }
-    if (rc != SQLITE_OK || recordsSql != recordsTableSql(fields)) {
+    if (rc != SQLITE_OK || step != SQLITE_DONE) {
+        setError(error, openFailure(rc != SQLITE_OK ? rc : step, db));
+        return false;
+    }
+    if (recordsSql != recordsTableSql(fields)) {
         setError(error, kNotOurStore);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "RunDirectory.h"
 
+#include "LibraryLayout.h"
+
 #include <QDir>
 
 namespace RunDirectory {
@@ -21,14 +23,11 @@ QString path() {
 }
 
 QString dataDirectory() {
-    return folder() + QStringLiteral("/data/");
+    return folder() + u'/' + LibraryLayout::kDataFolderName + u'/';
 }
 
 QString picturePath(const QString& fileName) {
-    if (fileName.isEmpty() || fileName == u"." || fileName == u".." || fileName.contains(u'/') ||
-        fileName.contains(u'\\') || fileName.contains(QChar(0)))
-        return {};
-    return dataDirectory() + fileName;
+    return LibraryLayout::isPlainFileName(fileName) ? dataDirectory() + fileName : QString();
 }
 
 } // namespace RunDirectory

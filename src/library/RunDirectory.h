@@ -12,8 +12,8 @@ QString path();
 // Run directory + "/data/": the picture files of the library.
 QString dataDirectory();
 
-// The file of a record's picture, or an empty text when the stored name would leave the data
-// folder (a separator, "..", an absolute path) or is empty: such a picture counts as missing.
+// The file of a record's picture, or an empty text when the stored name is not a plain file name
+// (it would leave the data folder): such a picture counts as missing.
 QString picturePath(const QString& fileName);
 
 } // namespace RunDirectory
