@@ -52,6 +52,8 @@ QLabel* makeLabel(const Control& c, QWidget* parent) {
     const Qt::Alignment vertical = (c.look & Wraps) ? Qt::AlignTop : Qt::AlignVCenter;
     label->setAlignment(((c.look & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | vertical);
     setTextColour(label, c.colour, QPalette::WindowText);
+    // A label hides what lies under it; only a transparent label lets the picture show through.
+    label->setAutoFillBackground(c.kind == Kind::Label);
     return label;
 }
 

@@ -16,9 +16,10 @@ PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, Messag
 
 void PictureAdder::browse() {
     FileDialogControl* dialog = ui.通用对话框1;
-    dialog->open();
+    // Title and filter are set before every opening, the first one included.
     dialog->setTitle(QStringLiteral("请选择所要添加的图片："));
-    dialog->setFilter(QStringLiteral("图片文件(*.jpg ,*.gif ,*.png ,*.bmp)"));
+    dialog->setFilter(PictureFiling::pictureFileFilter());
+    dialog->open();
     const QString path = dialog->fileName();
     if (path.isEmpty()) {
         messages.show(QStringLiteral("请选择要添加的图片"), MessageBoxService::Ok, QStringLiteral("注意："));

@@ -1,14 +1,17 @@
 #include "FileOps.h"
 
+#include "ErrorWording.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileOps {
@@ -20,13 +23,53 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
+// Records the current system error as the reason; always false, so a failure can return it.
+bool failWithSystemError(QString* error) {
+    setError(error, ErrorWording::forSystemError(errno));
+    return false;
+}
+
+// A file descriptor that is closed when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+  private:
+    int m_fd;
+};
+
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Writes all of `size` bytes, going on after interruptions and short writes.
+bool writeAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 // Makes a rename inside `folder` survive a power cut.
 void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const Descriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
 }
 
 } // namespace
@@ -41,34 +84,29 @@ QByteArray readWholeFile(const QString& path) {
 }
 
 bool copyFile(const QString& from, const QString& to, QString* error) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        setError(error, source.errorString());
-        return false;
-    }
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setError(error, target.errorString());
-        return false;
-    }
+    const Descriptor source(::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC));
+    if (!source.valid())
+        return failWithSystemError(error);
+    const Descriptor target(
+        ::open(nativePath(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!target.valid())
+        return failWithSystemError(error);
     char buffer[1 << 16];
     for (;;) {
-        const qint64 got = source.read(buffer, sizeof buffer);
+        const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
         if (got < 0) {
-            setError(error, source.errorString());
-            return false;
+            if (errno == EINTR)
+                continue;
+            return failWithSystemError(error);
         }
         if (got == 0)
             break;
-        if (target.write(buffer, got) != got) {
-            setError(error, target.errorString());
-            return false;
-        }
+        if (!writeAll(target.get(), buffer, got))
+            return failWithSystemError(error);
     }
-    if (!target.flush() || ::fsync(target.handle()) != 0) {
-        setError(error, target.errorString());
-        return false;
-    }
+    // A full disk may show itself only here, when the data is really written.
+    if (::fsync(target.get()) != 0)
+        return failWithSystemError(error);
     return true;
 }
 
@@ -77,19 +115,24 @@ bool deleteFile(const QString& path) {
 }
 
 bool moveReplacing(const QString& from, const QString& to, QString* error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
+    if (std::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        return failWithSystemError(error);
     syncFolder(QFileInfo(to).absolutePath());
     return true;
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        setError(error, file.errorString());
-        return false;
+    // The new content goes to a file of its own beside the old one and replaces it in one step.
+    QByteArray temporary = nativePath(path) + ".XXXXXX";
+    const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid())
+        return failWithSystemError(error);
+    if (!writeAll(fd.get(), content.constData(), content.size()) || ::fchmod(fd.get(), 0644) != 0 ||
+        ::fsync(fd.get()) != 0 || std::rename(temporary.constData(), nativePath(path).constData()) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.constData());
+        errno = reason;
+        return failWithSystemError(error);
     }
     syncFolder(QFileInfo(path).absolutePath());
     return true;

@@ -9,8 +9,17 @@
 namespace PictureFiling {
 
 namespace {
+
 const QString kTemporaryPrefix = QStringLiteral(".adding-");
+
+const QStringList& pictureExtensions() {
+    static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                         QStringLiteral(".gif"), QStringLiteral(".png"),
+                                         QStringLiteral(".bmp")};
+    return kExtensions;
 }
+
+} // namespace
 
 int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath, const QString& category,
                const QString& description, bool favourite, QString* error)
@@ -42,10 +51,14 @@ int addPicture(PictureStore& store, const QString& dataDirectory, const QString&
 }
 
 bool hasPictureExtension(const QString& path) {
-    static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                         QStringLiteral(".gif"), QStringLiteral(".png"),
-                                         QStringLiteral(".bmp")};
-    return kExtensions.contains(TextRules::pathExtension(path), Qt::CaseInsensitive);
+    return pictureExtensions().contains(TextRules::pathExtension(path), Qt::CaseInsensitive);
+}
+
+QString pictureFileFilter() {
+    QStringList patterns;
+    for (const QString& extension : pictureExtensions())
+        patterns.append(u'*' + extension);
+    return QStringLiteral("图片文件|") + patterns.join(u';') + QStringLiteral("|所有文件|*");
 }
 
 void finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files)

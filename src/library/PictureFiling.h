@@ -20,6 +20,11 @@ int addPicture(PictureStore& store, const QString& dataDirectory, const QString&
 // the library takes: .jpg, .jpeg, .gif, .png or .bmp.
 bool hasPictureExtension(const QString& path);
 
+// The file dialog's filter for choosing a picture to add, as "description|patterns" pairs: the
+// picture files by the same extensions first (the dialog compares them without regard to case),
+// then every file.
+QString pictureFileFilter();
+
 // Settles the temporary copies an interrupted add left in the data folder: a copy whose record was
 // stored becomes that record's file, every other copy is removed. `files`, the full paths of the
 // folder's files, is brought in line. With no open store nothing can be told and nothing changes.

@@ -1,5 +1,6 @@
 #include "PictureStore.h"
 
+#include "ErrorWording.h"
 #include "FatalReport.h"
 
 #include <QFileInfo>
@@ -38,8 +39,10 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
+// Why the last call on `db` failed, in the user's words with the store library's text after it.
 QString lastError(sqlite3* db) {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return ErrorWording::forStoreError(sqlite3_extended_errcode(db), sqlite3_system_errno(db),
+                                       QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 QString columnText(sqlite3_stmt* statement, int column) {
@@ -52,7 +55,8 @@ bool execute(sqlite3* db, const char* sql, QString* error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
-    setError(error, QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
+    setError(error, ErrorWording::forStoreError(sqlite3_extended_errcode(db), sqlite3_system_errno(db),
+                                                QString::fromUtf8(message ? message : sqlite3_errmsg(db))));
     sqlite3_free(message);
     return false;
 }
@@ -64,17 +68,12 @@ bool applyKey(sqlite3* db, const QString& password) {
 
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
 
-// Why the first read of a store failed, in words for the user.
+// Why the first read of a store failed, in words for the user: a wrong password and a damaged
+// file look the same to the store library.
 QString openFailure(int rc, sqlite3* db) {
-    switch (rc & 0xFF) {
-    case SQLITE_NOTADB:
+    if ((rc & 0xFF) == SQLITE_NOTADB)
         return QStringLiteral("密码错误或文件已损坏");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("文件正被另一个程序使用");
-    default:
-        return QStringLiteral("文件已损坏：") + lastError(db);
-    }
+    return lastError(db);
 }
 
 } // namespace
@@ -105,7 +104,7 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
     if (rc != SQLITE_OK) {
-        setError(error, raw ? lastError(raw) : QStringLiteral("cannot create ") + file);
+        setError(error, raw ? lastError(raw) : QStringLiteral("无法创建文件 ") + file);
         return false;
     }
     if (!applyKey(db.get(), password)) {
@@ -157,7 +156,7 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK || !applyKey(raw, password)) {
-        setError(error, QStringLiteral("无法打开文件：") + (raw ? lastError(raw) : QString()));
+        setError(error, raw ? lastError(raw) : QStringLiteral("无法打开文件"));
         close();
         return false;
     }
@@ -243,7 +242,7 @@ bool PictureStore::checkSchema(QString* error) {
         nullptr);
     Statement count(raw);
     if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW) {
-        setError(error, QStringLiteral("文件已损坏：") + lastError(db));
+        setError(error, lastError(db));
         return false;
     }
     const qint64 records = sqlite3_column_int64(raw, 0);

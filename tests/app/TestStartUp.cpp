@@ -148,8 +148,14 @@ class TestStartUp : public QObject {
         qunsetenv("PICTURE_STORE_PASSWORD");
         QVERIFY(harness.started);
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
-        QVERIFY2(harness.lastMessages()[0].startsWith(QStringLiteral("无法打开图片数据库 data.edb：")),
-                 qPrintable(harness.lastMessages()[0]));
+        const QString message = harness.lastMessages()[0];
+        QVERIFY2(message.startsWith(QStringLiteral("无法打开图片数据库 data.edb：")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("图库文件夹：") + fixture.path()), qPrintable(message));
+        // Only a missing store needs a library made for it.
+        QCOMPARE(message.contains(QStringLiteral("picture-store init \"%1\"").arg(fixture.path())),
+                 damage == u"missing");
+        if (damage == u"missing")
+            QVERIFY2(message.contains(QStringLiteral("：文件不存在")), qPrintable(message));
         MainWindowControls& ui = harness.ui();
         QCOMPARE(ui.标签6->text(), QStringLiteral("0"));
         QCOMPARE(ui.标签12->text(), QStringLiteral("0"));

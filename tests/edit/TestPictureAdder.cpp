@@ -101,7 +101,7 @@ class TestPictureAdder : public QObject {
                  accepted ? QStringList() : QStringList{"暂不支持该格式图片 请选择其他图片！！！"});
     }
 
-    void dialogKeepsItsChoiceAndLearnsItsTitle() {
+    void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {
         LibraryFixture fixture({.records = 1});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
@@ -115,9 +115,11 @@ class TestPictureAdder : public QObject {
         QCOMPARE(ui.编辑框3->text(), source("b.png"));
         const auto& opened = harness.scripted.fileDialog.opened;
         QCOMPARE(opened.size(), 3);
-        QCOMPARE(opened[0].title, QString());
-        QCOMPARE(opened[1].title, QStringLiteral("请选择所要添加的图片："));
-        QCOMPARE(opened[1].filter, QStringLiteral("图片文件(*.jpg ,*.gif ,*.png ,*.bmp)"));
+        for (const auto& opening : opened) {
+            QCOMPARE(opening.title, QStringLiteral("请选择所要添加的图片："));
+            QCOMPARE(opening.filter, QStringLiteral("图片文件|*.jpg;*.jpeg;*.gif;*.png;*.bmp|所有文件|*"));
+        }
+        QCOMPARE(opened[0].fileName, QString());
         QCOMPARE(opened[2].fileName, source("b.png"));
     }
 

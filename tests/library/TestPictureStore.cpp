@@ -122,7 +122,7 @@ class TestPictureStore : public QObject {
         PictureStore second;
         QString error;
         QVERIFY(!second.open(path, kPassword, &error));
-        QCOMPARE(error, QStringLiteral("文件正被另一个程序使用"));
+        QVERIFY2(error.startsWith(QStringLiteral("文件正被另一个程序使用（")), qPrintable(error));
     }
 
     void notOpenStoreCountsNothing() {

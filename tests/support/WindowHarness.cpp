@@ -1,11 +1,13 @@
 #include "WindowHarness.h"
 
 #include "FatalReport.h"
+#include "InterfaceLanguage.h"
 #include "RunDirectory.h"
 
 WindowHarness::WindowHarness(const QString& libraryFolder, bool show) : services(scripted.services()) {
     RunDirectory::enter(libraryFolder);
     FatalReport::installMessageBox(&scripted.messages);
+    InterfaceLanguage::useInterfaceFont();
     window = std::make_unique<MainWindow>(services, library);
     started = window->startUp();
     if (show && started)

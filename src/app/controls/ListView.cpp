@@ -16,6 +16,8 @@ ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent) {
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
+    // The titles keep the interface font whatever row is selected.
+    horizontalHeader()->setHighlightSections(false);
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
@@ -34,6 +36,14 @@ void ListView::focusInEvent(QFocusEvent* event) {
     const bool wasQuiet = std::exchange(m_quiet, true);
     QTableWidget::focusInEvent(event);
     m_quiet = wasQuiet;
+}
+
+// The list moves between rows, not cells: Home and End go to the first and the last row, as
+// Ctrl+Home and Ctrl+End do in a table.
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableWidget::moveCursor(action, modifiers);
 }
 
 int ListView::appendRow() {
@@ -73,6 +83,7 @@ void ListView::deleteRow(int row) {
 void ListView::deleteAllRows() {
     const bool wasQuiet = std::exchange(m_quiet, true);
     setRowCount(0);
+    scrollToTop();
     m_quiet = wasQuiet;
 }
 

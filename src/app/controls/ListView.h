@@ -16,6 +16,7 @@ class ListView : public QTableWidget {
     void setCell(int row, int column, const QString& text);
     QString cell(int row, int column) const; // "" outside the rows
     void deleteRow(int row);                 // -1 deletes nothing
+    // Also brings the view back to its top, where the rows filled next begin.
     void deleteAllRows();
     int findRow(const QString& firstColumnText) const;
 
@@ -29,6 +30,7 @@ class ListView : public QTableWidget {
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
   private:
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);

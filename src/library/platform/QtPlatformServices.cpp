@@ -2,10 +2,13 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 int QtMessageBox::present(const QString& text, int style, const QString& title) {
@@ -47,8 +50,16 @@ std::optional<QString> QtFileDialog::openFile(const QString& title, const QStrin
         filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')');
     if (filters.isEmpty() && !filter.isEmpty())
         filters.append(filter + QStringLiteral(" (*)"));
+    // The first opening of a run starts in the user's pictures; later ones where the last chosen
+    // file was, with that file selected.
+    QString start = fileName;
+    if (start.isEmpty()) {
+        start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (start.isEmpty() || !QFileInfo(start).isDir())
+            start = QDir::homePath();
+    }
     const QString chosen =
-        QFileDialog::getOpenFileName(nullptr, title, fileName, filters.join(QStringLiteral(";;")));
+        QFileDialog::getOpenFileName(nullptr, title, start, filters.join(QStringLiteral(";;")));
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
