@@ -4,13 +4,13 @@
 #include "controls/ComboBox.h"
 #include "controls/EditBox.h"
 #include "controls/FileDialogControl.h"
+#include "controls/GroupBox.h"
 #include "controls/HotKeyLabel.h"
 #include "controls/KeyButton.h"
 #include "controls/ListView.h"
 #include "controls/PictureBox.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,11 +70,9 @@ EditBox* makeEditBox(const Control& c, QWidget* parent) {
     return box;
 }
 
-QGroupBox* makeGroupBox(const Control& c, QWidget* parent) {
-    auto* group = new QGroupBox(QString::fromUtf8(c.text), parent);
-    if (c.colour != Colour::Default)
-        group->setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }")
-                                 .arg(QString::fromUtf8(c.name), colourOf(c.colour).name()));
+GroupBox* makeGroupBox(const Control& c, QWidget* parent) {
+    auto* group = new GroupBox(QString::fromUtf8(c.text), parent);
+    group->setCaptionColour(colourOf(c.colour));
     return group;
 }
 

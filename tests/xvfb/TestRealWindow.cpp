@@ -1,3 +1,4 @@
+#include "InterfaceLanguage.h"
 #include "LibraryFixture.h"
 #include "LibraryState.h"
 #include "MainWindow.h"
@@ -5,7 +6,11 @@
 #include "RunDirectory.h"
 #include "ScriptedServices.h"
 
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -28,6 +33,7 @@ struct RealWindow {
     explicit RealWindow(const QString& folder)
         : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys} {
         RunDirectory::enter(folder);
+        InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);
         started = window->startUp();
         window->show();
@@ -40,6 +46,35 @@ struct RealWindow {
     std::unique_ptr<MainWindow> window;
     bool started = false;
 };
+
+// What the X server really shows of `widget`, in the widget's own coordinates.
+QImage onScreen(QWidget* widget) {
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of `image` inside `area` that are clearly red, as the red labels draw their text.
+int redPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 160 && c.green() < 100 && c.blue() < 100;
+        }
+    return count;
+}
+
+// Clicks the list at the middle of the given visible row (0 the top one) as a user would.
+void clickVisibleRow(ListView* list, int visibleRow) {
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    const QPoint point =
+        list->viewport()->mapToGlobal(QPoint(list->columnWidth(0) / 2, visibleRow * rowHeight + rowHeight / 2));
+    x11Tool("xdotool",
+            {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+}
 
 } // namespace
 
@@ -122,6 +157,82 @@ class TestRealWindow : public QObject {
         ui.按钮16->setFocus();
         pressKeys({"Left"});
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+    }
+
+    void hitCountHidesTheTotalsItLiesOver() {
+        LibraryFixture fixture({.records = 65});
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        MainWindowControls& ui = real.window->controls();
+        QTest::qWait(300);
+        onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-start-up.png");
+
+        ui.编辑框1->writeText(QStringLiteral("6"));
+        QVERIFY(!ui.标签13->isHidden());
+        QTRY_COMPARE(ui.超级列表框1->rowCount(), 12); // the blank rows are gone
+        QTest::qWait(300);
+        const QImage window = onScreen(real.window.get());
+        window.save(SCREENSHOT_DIR "/window-during-search.png");
+        // Under 标签13 only its own black text and the hit count of 标签14 show: none of the red of
+        // the page and picture totals it lies over.
+        const QRect hits = ui.标签14->geometry();
+        const QRect line = ui.标签13->geometry();
+        QCOMPARE(redPixels(window, QRect(line.left(), line.top(), hits.left() - line.left(), line.height())), 0);
+        QCOMPARE(redPixels(window, QRect(hits.right() + 1, line.top(), line.right() - hits.right(), line.height())),
+                 0);
+        QCOMPARE(redPixels(window, hits), redPixels(ui.标签14->grab().toImage(), ui.标签14->rect()));
+    }
+
+    void listShowsEveryPageFromItsTop() {
+        LibraryFixture fixture({.records = 65});
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        MainWindowControls& ui = real.window->controls();
+        ui.编辑框8->writeText(QStringLiteral("30"));
+        ui.按钮20->click(); // the list scrolls down to row 30
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("30"));
+        ui.按钮3->click();
+        QTest::qWait(200);
+        clickVisibleRow(ui.超级列表框1, 0);
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("31"));
+        ui.按钮2->click();
+        QTest::qWait(200);
+        clickVisibleRow(ui.超级列表框1, 2);
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+
+        // Home and End move between rows, not columns.
+        pressKeys({"End"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("30"));
+        pressKeys({"Home"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+    }
+
+    void fileDialogSpeaksChineseAndStartsInThePictures() {
+        InterfaceLanguage::useChineseQtTexts();
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir("Pictures"));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        QString title, directory, lookIn;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            directory = dialog->directory().path();
+            lookIn = dialog->findChild<QLabel*>("lookInLabel")->text();
+            dialog->reject();
+        });
+        QtFileDialog service;
+        const auto chosen = service.openFile(QStringLiteral("请选择所要添加的图片："),
+                                             QStringLiteral("图片文件|*.jpg;*.png|所有文件|*"), QString());
+        qputenv("HOME", oldHome);
+        QVERIFY(!chosen);
+        QCOMPARE(title, QStringLiteral("请选择所要添加的图片："));
+        QCOMPARE(filters, (QStringList{"图片文件 (*.jpg *.png)", "所有文件 (*)"}));
+        QCOMPARE(directory, home.filePath("Pictures"));
+        QVERIFY2(!lookIn.contains(QRegularExpression("[A-Za-z]")), qPrintable(lookIn));
     }
 
     void clickCopiesTheAddressToTheClipboard() {
