@@ -57,13 +57,14 @@ QHash<QString, QString> readDescriptions(const QString& csvPath, QTextStream& er
     *ok = true;
     if (csvPath.isEmpty())
         return descriptions;
-    QFile file(csvPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        err << "picture-store: cannot read " << csvPath << ": " << file.errorString() << Qt::endl;
+    QString reason;
+    const QByteArray content = FileOps::readWholeFile(csvPath, &reason);
+    if (!reason.isEmpty()) {
+        err << "picture-store: cannot read " << csvPath << ": " << reason << Qt::endl;
         *ok = false;
         return descriptions;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QStringList lines = QString::fromUtf8(content).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (const QString& line : lines) {
         const QStringList fields = splitCsvLine(line);
         if (fields.size() >= 2)

@@ -74,13 +74,50 @@ void syncFolder(const QString& folder) {
 
 } // namespace
 
-QByteArray readWholeFile(const QString& path) {
-    if (path.isEmpty())
+QByteArray readWholeFile(const QString& path, QString* error) {
+    if (path.isEmpty()) {
+        setError(error, ErrorWording::forSystemError(ENOENT));
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    }
+    // Not blocking: opening a pipe with no writer would wait for ever.
+    const Descriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) {
+        failWithSystemError(error);
         return {};
-    return file.readAll();
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        failWithSystemError(error);
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        setError(error, ErrorWording::forSystemError(EISDIR));
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        setError(error, QStringLiteral("这不是一个普通文件"));
+        return {};
+    }
+    if (info.st_size > kReadLimit) {
+        setError(error, QStringLiteral("文件太大（超过 %1 MB）").arg(kReadLimit >> 20));
+        return {};
+    }
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failWithSystemError(error);
+            return {};
+        }
+        if (n == 0)
+            break; // the file shrank while it was read
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 bool copyFile(const QString& from, const QString& to, QString* error) {

@@ -7,8 +7,13 @@
 // Whole-file operations the program needs; every one reports failure instead of throwing.
 namespace FileOps {
 
-// The whole content of a file, empty when it cannot be read.
-QByteArray readWholeFile(const QString& path);
+// Files larger than this are not read: no picture or profile of a library comes near it.
+inline constexpr qint64 kReadLimit = qint64(256) << 20;
+
+// The whole content of a regular file (links followed) of at most kReadLimit bytes; empty, with
+// the reason in `error`, for anything else. A device, a pipe or a socket is refused without
+// waiting for it.
+QByteArray readWholeFile(const QString& path, QString* error = nullptr);
 
 // Copies `from` to `to`, replacing `to`. The data reaches the disk before the call returns.
 bool copyFile(const QString& from, const QString& to, QString* error = nullptr);

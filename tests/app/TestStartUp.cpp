@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool makeFiles(const QString& folder, int count, const QString& prefix = QStringLiteral("extra")) {
@@ -123,6 +125,20 @@ class TestStartUp : public QObject {
         QVERIFY(!out.contains("STARTED"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), categories);
+    }
+
+    // A library file that is a pipe or an endless device is no picture: the window comes up.
+    void specialFilesInTheDataFolderShowNoPicture() {
+        LibraryFixture fixture({.records = 2});
+        QVERIFY(QFile::remove(fixture.dataPath() + "001.jpg") && QFile::remove(fixture.dataPath() + "1.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fixture.dataPath() + "001.jpg").constData(), 0600), 0);
+        QVERIFY(QFile::link("/dev/zero", fixture.dataPath() + "1.png"));
+        WindowHarness harness(fixture.path());
+        QVERIFY(harness.started);
+        QCOMPARE(harness.ui().透明标签1->text(), QStringLiteral("1"));
+        QVERIFY(!harness.ui().图片框1->hasPicture());
+        harness.ui().按钮16->click();
+        QVERIFY(harness.ui().图片框1->hasPicture());
     }
 
     void unopenableStoreGivesAnEmptyLibrary_data() {

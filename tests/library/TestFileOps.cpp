@@ -11,10 +11,56 @@
 
 #include <cerrno>
 
-// Failures a user can meet are told in the user's words first, the system's text after them.
-class TestErrorWording : public QObject {
+#include <sys/stat.h>
+
+// Reading only what can be read safely, and failures told in the user's words first, the
+// system's text after them.
+class TestFileOps : public QObject {
     Q_OBJECT
   private slots:
+    void onlyRegularFilesOfBoundedSizeAreRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("regular file") << "regular" << "";
+        QTest::newRow("link to a regular file") << "link" << "";
+        QTest::newRow("link to an endless device") << "device" << "这不是一个普通文件";
+        QTest::newRow("pipe with no writer") << "pipe" << "这不是一个普通文件";
+        QTest::newRow("folder") << "folder" << "这是一个文件夹，不是文件";
+        QTest::newRow("larger than the limit") << "huge" << "文件太大";
+        QTest::newRow("missing") << "missing" << "文件不存在";
+    }
+    void onlyRegularFilesOfBoundedSizeAreRead() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("001.jpg");
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("bytes") == 5);
+        plain.close();
+        if (kind == u"regular")
+            QVERIFY(plain.rename(path));
+        else if (kind == u"link")
+            QVERIFY(QFile::link(plain.fileName(), path));
+        else if (kind == u"device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir("001.jpg"));
+        else if (kind == u"huge")
+            QVERIFY(plain.rename(path) && QFile(path).resize(FileOps::kReadLimit + 1)); // sparse: no disk used
+
+        QString error;
+        const QByteArray bytes = FileOps::readWholeFile(path, &error);
+        if (reason.isEmpty()) {
+            QCOMPARE(bytes, QByteArray("bytes"));
+            QCOMPARE(error, QString());
+        } else {
+            QVERIFY(bytes.isEmpty());
+            QVERIFY2(error.startsWith(reason), qPrintable(error));
+        }
+    }
+
     void realFailuresAreWordedForTheUser_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("words");
@@ -77,5 +123,5 @@ class TestErrorWording : public QObject {
     }
 };
 
-QTEST_MAIN(TestErrorWording)
-#include "TestErrorWording.moc"
+QTEST_MAIN(TestFileOps)
+#include "TestFileOps.moc"
