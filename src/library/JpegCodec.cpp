@@ -1,4 +1,5 @@
 #include "PictureCodecs.h"
+#include "PictureDecoder.h"
 
 #include <QtEndian>
 
@@ -21,10 +22,20 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// A truncated file is a damaged file; other warnings (stray bytes) still give the picture.
+// Scan data that is missing, cut short or skipped makes a damaged picture; other warnings
+// (stray bytes between markers, say) still give the picture.
 void onMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
         failDecoding(info);
+    default:
+        break;
+    }
 }
 
 int scaleNumerator(JDIMENSION width, JDIMENSION height, QSize target) {
@@ -58,6 +69,9 @@ bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteA
     errors->base.error_exit = failDecoding;
     errors->base.emit_message = onMessage;
     jpeg_create_decompress(info);
+    // Progressive files keep every coefficient of the whole picture: libjpeg refuses a file whose
+    // work needs more than the budget instead of taking it.
+    info->mem->max_memory_to_use = long(PictureDecoder::kMemoryBudget);
     if (setjmp(errors->jump)) {
         jpeg_destroy_decompress(info);
         return false;
@@ -65,14 +79,15 @@ bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteA
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(info, TRUE);
-    if (!pixelCountAllowed(info->image_width, info->image_height)) {
-        jpeg_destroy_decompress(info);
-        return false;
-    }
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB);
     info->scale_num = scaleNumerator(info->image_width, info->image_height, target);
     info->scale_denom = 8;
+    jpeg_calc_output_dimensions(info);
+    if (!fitsMemoryBudget(info->output_width, info->output_height)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
     jpeg_start_decompress(info);
     *image = QImage(int(info->output_width), int(info->output_height), QImage::Format_RGB32);
     if (image->isNull()) {

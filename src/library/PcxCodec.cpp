@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kHeaderSize = 128;
 constexpr int kPaletteSize = 769; // the marker byte 12, then 256 RGB entries
+constexpr int kLongestRun = 63;
 
 quint16 word(const uchar* header, int offset) {
     return qFromLittleEndian<quint16>(header + offset);
@@ -26,11 +27,14 @@ QImage decodePcx(const QByteArray& bytes) {
     const bool paletted = bitsPerPixel == 8 && planes == 1;
     const bool trueColour = bitsPerPixel == 8 && planes == 3;
     if (data[0] != 0x0A || data[2] != 1 || (!paletted && !trueColour) || width <= 0 || height <= 0 ||
-        bytesPerLine < width || !pixelCountAllowed(width, height))
+        bytesPerLine < width || !fitsMemoryBudget(width, height))
         return QImage();
 
     const qsizetype end = paletted ? bytes.size() - kPaletteSize : bytes.size();
     if (end < kHeaderSize || (paletted && data[end] != 12))
+        return QImage();
+    // Two bytes give a run of at most 63: fewer bytes than that cannot fill the picture.
+    if (qint64(end - kHeaderSize) * kLongestRun / 2 < qint64(height) * planes * bytesPerLine)
         return QImage();
 
     QImage image(width, height, QImage::Format_RGB32);

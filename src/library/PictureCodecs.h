@@ -7,7 +7,8 @@
 // The decoders behind PictureDecoder, each returning a null image on any failure.
 namespace PictureCodecs {
 
-bool pixelCountAllowed(qint64 width, qint64 height);
+// Whether a picture of this size, at 4 bytes a pixel, fits the memory budget of one decode.
+bool fitsMemoryBudget(qint64 width, qint64 height);
 
 // Decodes with libjpeg, using its DCT scaling so that the result is the smallest size it offers
 // that still covers `target` (the full size when `target` is invalid).

@@ -10,10 +10,10 @@
 
 namespace PictureCodecs {
 
-bool pixelCountAllowed(qint64 width, qint64 height) {
+bool fitsMemoryBudget(qint64 width, qint64 height) {
     // Both factors are below 2^32, so the product cannot overflow 64 bits.
     return width > 0 && height > 0 && width <= 0xFFFFFFFFLL && height <= 0xFFFFFFFFLL &&
-           width * height <= PictureDecoder::kMaxPixels;
+           width * height * 4 <= PictureDecoder::kMemoryBudget;
 }
 
 } // namespace PictureCodecs
@@ -22,16 +22,24 @@ namespace PictureDecoder {
 
 namespace {
 
-constexpr int kQtAllocationLimitMb = 512;
+// A GIF's pixels come from LZW codes of at least 3 bits, and n codes make at most n(n+1)/2
+// pixels, the string table growing by one pixel a code: more pixels than that is a forgery.
+bool gifCanHold(qint64 bytes, QSize size) {
+    const qint64 codes = bytes * 8 / 3;
+    return qint64(size.width()) * size.height() <= codes * (codes + 1) / 2;
+}
 
 QImage readWithQt(const QByteArray& bytes, const char* format, bool* animated) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    reader.setAllocationLimit(kQtAllocationLimitMb);
+    // Qt's readers decode at full size: the whole picture has to fit the budget.
+    reader.setAllocationLimit(int(PictureDecoder::kMemoryBudget >> 20));
     const QSize size = reader.size();
-    if (size.isValid() && !PictureCodecs::pixelCountAllowed(size.width(), size.height()))
+    if (!size.isValid() || !PictureCodecs::fitsMemoryBudget(size.width(), size.height()))
+        return QImage();
+    if (qstrcmp(format, "gif") == 0 && !gifCanHold(bytes.size(), size))
         return QImage();
     *animated = reader.supportsAnimation() && reader.imageCount() > 1;
     return reader.read();
@@ -50,7 +58,7 @@ bool bmpIsComplete(const QByteArray& bytes) {
     const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(data + 22)));
     const int bitsPerPixel = qFromLittleEndian<quint16>(data + 28);
     const quint32 compression = qFromLittleEndian<quint32>(data + 30);
-    if (compression != 0 || width <= 0 || !PictureCodecs::pixelCountAllowed(width, height))
+    if (compression != 0 || width <= 0 || !PictureCodecs::fitsMemoryBudget(width, height))
         return true; // left to Qt's reader, which checks the rest
     const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
     return pixelsAt + stride * height <= bytes.size();

@@ -5,14 +5,15 @@
 #include <QSize>
 
 // Picture bytes to a picture. The format is told by the first bytes: JPEG, PNG, BMP, GIF, ICO,
-// CUR or PCX. Empty bytes, an unknown format, a damaged file or one that claims a huge picture
-// give no picture, never a crash.
+// CUR or PCX. Empty bytes, an unknown format, a damaged file, one that claims more pixels than
+// the memory budget holds or more than its bytes can encode give no picture, never a crash.
 namespace PictureDecoder {
 
 enum class Format { Unknown, Jpeg, Png, Bmp, Gif, Ico, Cur, Pcx };
 
-// The largest picture decoded, in pixels, checked before anything is allocated.
-inline constexpr qint64 kMaxPixels = 120'000'000;
+// The memory one decode may take, whatever the file claims: checked before anything large is
+// allocated, and given to libjpeg as its limit.
+inline constexpr qint64 kMemoryBudget = qint64(96) << 20;
 
 struct Picture {
     QImage image;         // shrunk to fit the box it was decoded for

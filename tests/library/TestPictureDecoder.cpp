@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 #include <QtTest>
 
@@ -127,6 +128,68 @@ QByteArray sample(Format format) {
     return {};
 }
 
+QByteArray fromBytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int v : values)
+        bytes.append(char(v));
+    return bytes;
+}
+
+// A 35-byte GIF that claims 10000 × 10000 pixels.
+QByteArray gifBomb() {
+    return QByteArray("GIF89a") +
+           fromBytes({0x10, 0x27, 0x10, 0x27, 0x00, 0x00, 0x00,                    // screen, no palette
+                      0x2C, 0, 0, 0, 0, 0x10, 0x27, 0x10, 0x27, 0x00,               // image 10000 × 10000
+                      0x02, 0x05, 0x84, 0x8F, 0xA9, 0xCB, 0xED, 0x00, 0x3B});       // a few codes, end
+}
+
+// An RLE8 BMP of about 1 KB that claims 10000 × 10000 pixels and ends its data at once.
+QByteArray rleBmpBomb() {
+    QByteArray bytes(54 + 1024, '\0');
+    auto* h = reinterpret_cast<uchar*>(bytes.data());
+    h[0] = 'B', h[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bytes.size() + 2), h + 2);
+    qToLittleEndian<quint32>(54 + 1024, h + 10);
+    qToLittleEndian<quint32>(40, h + 14);
+    qToLittleEndian<qint32>(10000, h + 18);
+    qToLittleEndian<qint32>(10000, h + 22);
+    qToLittleEndian<quint16>(1, h + 26);
+    qToLittleEndian<quint16>(8, h + 28);
+    qToLittleEndian<quint32>(1, h + 30); // RLE8
+    return bytes + fromBytes({0x00, 0x01}); // end of bitmap
+}
+
+// A small JPEG, progressive or not, whose frame header claims `side` × `side` pixels.
+QByteArray jpegBomb(bool progressive, int side) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(pattern(16, 16));
+    const qsizetype sof = bytes.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    auto* data = reinterpret_cast<uchar*>(bytes.data());
+    qToBigEndian(quint16(side), data + sof + 5);
+    qToBigEndian(quint16(side), data + sof + 7);
+    return bytes;
+}
+
+// The memory this process has held at its peak since the last reset, in bytes.
+qint64 peakResidentBytes(bool reset) {
+    if (reset) {
+        QFile clear("/proc/self/clear_refs");
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Format)
@@ -209,6 +272,48 @@ class TestPictureDecoder : public QObject {
     void damagedInputsGiveNoPicture() {
         QFETCH(QByteArray, bytes);
         QVERIFY(PictureDecoder::decode(bytes, QSize(374, 252)).isNull());
+    }
+
+    // Tiny files that claim huge pictures are refused before their memory is taken.
+    void decompressionBombsAreRefusedWithinTheBudget_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("35-byte gif of 10000 x 10000") << gifBomb();
+        QTest::newRow("1 KB rle8 bmp of 10000 x 10000") << rleBmpBomb();
+        QTest::newRow("progressive jpeg of 10954 x 10954") << jpegBomb(true, 10954);
+        QTest::newRow("baseline jpeg of 10954 x 10954") << jpegBomb(false, 10954);
+        QTest::newRow("small png of 4000 x 4000")
+            << withClaimedSize(sample(Format::Png), Format::Png, 4000, 4000);
+        QTest::newRow("small pcx of 4000 x 4000") << withClaimedSize(pcx(64, 48, 1), Format::Pcx, 4000, 4000);
+    }
+    void decompressionBombsAreRefusedWithinTheBudget() {
+        QFETCH(QByteArray, bytes);
+        for (const QSize box : {QSize(374, 252), QSize()}) {
+            const qint64 before = peakResidentBytes(true);
+            QVERIFY(PictureDecoder::decode(bytes, box).isNull());
+            const qint64 taken = peakResidentBytes(false) - before;
+            QVERIFY2(taken < (qint64(32) << 20), qPrintable(QString::number(taken >> 20) + " MB"));
+        }
+    }
+
+    // Scan data that libjpeg finds missing or skips makes the picture damaged; stray bytes
+    // between markers do not.
+    void jpegScanDamage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        const QByteArray whole = sample(Format::Jpeg);
+        const qsizetype scan = whole.indexOf("\xFF\xDA");
+        QTest::newRow("cut in its scan, end marker after") << whole.left(scan + 40) + "\xFF\xD9" << false;
+        QByteArray marked = whole;
+        marked.insert(scan + 60, "\xFF\xD0");
+        QTest::newRow("a marker inside the scan") << marked << false;
+        QByteArray stray = whole;
+        stray.insert(scan, "\x00\x11\x22");
+        QTest::newRow("stray bytes before a marker") << stray << true;
+    }
+    void jpegScanDamage() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        QCOMPARE(!PictureDecoder::decode(bytes, QSize(374, 252)).isNull(), shown);
     }
 };
 
