@@ -24,9 +24,10 @@ QString padded(const QString& name) {
 }
 
 QStringList load(const QString& file) {
+    const ProfileDocument doc = ProfileFile::read(file);
     QStringList items;
-    for (const QString& section : ProfileFile::sectionNames(file))
-        items.append(padded(ProfileFile::readValue(file, section, kKey, QString())));
+    for (const QString& section : doc.sectionNames())
+        items.append(padded(doc.value(section, kKey, QString())));
     return items;
 }
 

@@ -29,15 +29,23 @@ QChar foldAscii(QChar c) {
 
 } // namespace
 
+QString ProfileDocument::lookupName(const QString& name) {
+    QString folded = name.trimmed();
+    for (QChar& c : folded)
+        c = foldAscii(c);
+    return folded;
+}
+
 bool ProfileDocument::sameName(const QString& a, const QString& b) {
-    const QString x = a.trimmed();
-    const QString y = b.trimmed();
-    if (x.size() != y.size())
-        return false;
-    for (qsizetype i = 0; i < x.size(); ++i)
-        if (foldAscii(x[i]) != foldAscii(y[i]))
-            return false;
-    return true;
+    return lookupName(a) == lookupName(b);
+}
+
+void ProfileDocument::appendSection(const QString& name, const QStringList& lines) {
+    // A later section of a name already seen stays in the text but is never found.
+    const QString lookup = lookupName(name);
+    if (!m_firstSection.contains(lookup))
+        m_firstSection.insert(lookup, m_sections.size());
+    m_sections.append(Section{name, lines});
 }
 
 ProfileDocument ProfileDocument::fromText(const QString& text) {
@@ -50,7 +58,7 @@ ProfileDocument ProfileDocument::fromText(const QString& text) {
             line.chop(1);
         QString name;
         if (isHeader(line, &name))
-            doc.m_sections.append(Section{name, {}});
+            doc.appendSection(name, {});
         else if (doc.m_sections.isEmpty())
             doc.m_leadingLines.append(line);
         else
@@ -67,10 +75,8 @@ QStringList ProfileDocument::sectionNames() const {
 }
 
 const ProfileDocument::Section* ProfileDocument::findSection(const QString& name) const {
-    for (const Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto found = m_firstSection.constFind(lookupName(name));
+    return found == m_firstSection.cend() ? nullptr : &m_sections[*found];
 }
 
 ProfileDocument::Section* ProfileDocument::findSection(const QString& name) {
@@ -78,6 +84,8 @@ ProfileDocument::Section* ProfileDocument::findSection(const QString& name) {
 }
 
 QString ProfileDocument::value(const QString& section, const QString& key, const QString& fallback) const {
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
+        return QString();
     const Section* s = findSection(section);
     if (!s)
         return fallback;
@@ -93,7 +101,7 @@ void ProfileDocument::setValue(const QString& section, const QString& key, const
     const QString keyLine = key + u'=' + value;
     Section* s = findSection(section);
     if (!s) {
-        m_sections.append(Section{section, {keyLine}});
+        appendSection(section, {keyLine});
         return;
     }
     qsizetype lastUsed = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@ class ProfileDocument {
 
     // Every section name, in file order, as it stands between the brackets.
     QStringList sectionNames() const;
+    // The key's value in the first section of that name; "" when a name is blank.
     QString value(const QString& section, const QString& key, const QString& fallback) const;
     // Replaces the key's value in place, adds the key to its section, or appends the section.
     void setValue(const QString& section, const QString& key, const QString& value);
@@ -28,9 +30,14 @@ class ProfileDocument {
         QStringList lines; // the lines after the header, as read or written
     };
 
+    // A name as lookups compare it: outer blanks dropped, ASCII letters in lower case.
+    static QString lookupName(const QString& name);
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
+    void appendSection(const QString& name, const QStringList& lines);
 
     QStringList m_leadingLines; // lines before the first section
     QList<Section> m_sections;
+    // The first section of every lookup name: a file of many sections is read in one pass.
+    QHash<QString, qsizetype> m_firstSection;
 };

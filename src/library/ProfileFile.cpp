@@ -6,25 +6,21 @@
 
 namespace ProfileFile {
 
-namespace {
-ProfileDocument load(const QString& path) {
+ProfileDocument read(const QString& path) {
     return ProfileDocument::fromText(Gb18030::decode(FileOps::readWholeFile(path)));
 }
-} // namespace
 
 QStringList sectionNames(const QString& path) {
-    return load(path).sectionNames();
+    return read(path).sectionNames();
 }
 
 QString readValue(const QString& path, const QString& section, const QString& key, const QString& fallback) {
-    if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
-        return QString();
-    return load(path).value(section, key, fallback);
+    return read(path).value(section, key, fallback);
 }
 
 bool writeValue(const QString& path, const QString& section, const QString& key, const QString& value,
                 QString* error) {
-    ProfileDocument doc = load(path);
+    ProfileDocument doc = read(path);
     doc.setValue(section, key, value);
     return FileOps::writeFileAtomically(path, Gb18030::encode(doc.toText()), error);
 }

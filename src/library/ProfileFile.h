@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ProfileDocument.h"
+
 #include <QString>
 #include <QStringList>
 
 // Profile (INI) files on disk, in GB18030 with CR LF line ends. Writes replace the file
 // atomically, so a crash never leaves a torn file.
 namespace ProfileFile {
+
+// The whole file, read once; an empty document when the file does not exist.
+ProfileDocument read(const QString& path);
 
 // Section names in file order; empty when the file does not exist.
 QStringList sectionNames(const QString& path);
