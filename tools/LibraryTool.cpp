@@ -36,12 +36,16 @@ bool openStore(const QString& library, PictureStore& store, QTextStream& err) {
         err << "picture-store: no library folder " << library << Qt::endl;
         return false;
     }
-    QString reason;
-    if (!store.open(storePath(library), storePassword(), &reason)) {
-        err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
-        return false;
+    QString reason = storePasswordProblem();
+    if (reason.isEmpty()) {
+        QString password = storePassword();
+        const bool opened = store.open(storePath(library), password, &reason);
+        wipePassword(password);
+        if (opened)
+            return true;
     }
-    return true;
+    err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
+    return false;
 }
 
 QStringList pictureFilesByName(const QString& folder) {
@@ -64,7 +68,7 @@ QHash<QString, QString> readDescriptions(const QString& csvPath, QTextStream& er
         *ok = false;
         return descriptions;
     }
-    const QStringList lines = QString::fromUtf8(content).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    const QStringList lines = QString::fromUtf8(content).split(u'\n');
     for (const QString& line : lines) {
         const QStringList fields = splitCsvLine(line);
         if (fields.size() >= 2)
@@ -132,6 +136,10 @@ QString csvField(const QString& text) {
 }
 
 int init(const QString& library, QTextStream& out, QTextStream& err) {
+    if (const QString problem = storePasswordProblem(); !problem.isEmpty()) {
+        err << "picture-store: " << problem << Qt::endl;
+        return 1;
+    }
     if (QFileInfo::exists(storePath(library))) {
         err << "picture-store: " << storePath(library) << " exists already; nothing changed" << Qt::endl;
         return 1;
@@ -141,7 +149,10 @@ int init(const QString& library, QTextStream& out, QTextStream& err) {
         return 1;
     }
     QString reason;
-    if (!PictureStore::create(storePath(library), storePassword(), PictureStore::pictureFields(), &reason)) {
+    QString password = storePassword();
+    const bool created = PictureStore::create(storePath(library), password, PictureStore::pictureFields(), &reason);
+    wipePassword(password);
+    if (!created) {
         err << "picture-store: cannot create " << storePath(library) << ": " << reason << Qt::endl;
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "LibraryTool.h"
+#include "ProcessGuard.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -51,6 +52,7 @@ QString takeOption(QStringList& args, const QString& name, bool* missingValue) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ProcessGuard::keepMemoryPrivate();
     // Only the demo paints pictures, which needs a (display-less) platform.
     const bool painting = argc > 1 && std::strcmp(argv[1], "demo") == 0;
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

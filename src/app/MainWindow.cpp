@@ -36,6 +36,13 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     bindEvents();
 }
 
+// The controls outlive this part of the window while it is destroyed, and losing the focus then
+// would run a handler on what is already gone: every binding ends first.
+MainWindow::~MainWindow() {
+    for (QObject* control : findChildren<QObject*>())
+        control->disconnect(this);
+}
+
 void MainWindow::bindEvents() {
     connect(ui.按钮1, &QPushButton::clicked, this, [this] { pages.previousPage(); });
     connect(ui.按钮2, &QPushButton::clicked, this, [this] { pages.firstPage(); });
@@ -89,8 +96,10 @@ void MainWindow::centreOnScreen() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The categories are saved on every change already; this keeps the file in item order too.
+    // A description being edited is kept, as losing the focus would keep it.
     if (!m_closed) {
         m_closed = true;
+        descriptionEditor.commit();
         categoryEditor.saveCategories();
     }
     event->accept();

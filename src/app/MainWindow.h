@@ -22,6 +22,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
   public:
     MainWindow(PlatformServices& services, LibraryState& library);
+    ~MainWindow() override;
 
     // Loads the library; false when the program has to stop at once.
     bool startUp();

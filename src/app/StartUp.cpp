@@ -67,9 +67,14 @@ bool StartUp::run() {
 }
 
 void StartUp::openStore() {
-    QString reason;
-    if (library.pictureStore.open(LibraryLayout::kStoreFileName, storePassword(), &reason))
-        return;
+    QString reason = storePasswordProblem();
+    if (reason.isEmpty()) {
+        QString password = storePassword();
+        const bool opened = library.pictureStore.open(LibraryLayout::kStoreFileName, password, &reason);
+        wipePassword(password);
+        if (opened)
+            return;
+    }
     const QString folder = QDir::toNativeSeparators(RunDirectory::path());
     QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason + QStringLiteral("\r\n图库文件夹：") + folder;
     if (!QFileInfo::exists(LibraryLayout::kStoreFileName))

@@ -1,3 +1,4 @@
+#include "ProcessGuard.h"
 #include "Program.h"
 #include "QtPlatformServices.h"
 #include "RunDirectory.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    ProcessGuard::keepMemoryPrivate();
     QApplication app(argc, argv);
     RunDirectory::enter(QCoreApplication::applicationDirPath());
     QtPlatform platform;

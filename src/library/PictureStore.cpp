@@ -2,6 +2,7 @@
 
 #include "ErrorWording.h"
 #include "FatalReport.h"
+#include "StorePassword.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -62,8 +63,10 @@ bool execute(sqlite3* db, const char* sql, QString* error) {
 }
 
 bool applyKey(sqlite3* db, const QString& password) {
-    const QByteArray key = password.toUtf8();
-    return sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK;
+    QByteArray key = password.toUtf8();
+    const bool keyed = sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK;
+    wipePassword(key);
+    return keyed;
 }
 
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
@@ -99,6 +102,19 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
         setError(error, QStringLiteral("文件已存在：") + file);
         return false;
     }
+    if (password.isEmpty()) {
+        setError(error, QStringLiteral("密码不能为空"));
+        return false;
+    }
+    // A store that could not be made whole is no store: nothing of it stays behind.
+    struct RemoveUnlessMade {
+        QString file;
+        bool made = false;
+        ~RemoveUnlessMade() {
+            if (!made)
+                QFile::remove(file), QFile::remove(file + QStringLiteral("-journal"));
+        }
+    } cleanUp{file};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -124,7 +140,8 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
                    .arg(name.replace(u'\'', QStringLiteral("''")), typeName(f.type));
     }
     sql += QStringLiteral("COMMIT;");
-    return execute(db.get(), sql.toUtf8().constData(), error);
+    cleanUp.made = execute(db.get(), sql.toUtf8().constData(), error);
+    return cleanUp.made;
 }
 
 PictureStore::PictureStore() = default;

@@ -1,7 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The access password of the record store: the environment setting PICTURE_STORE_PASSWORD, or the
-// library's default. Never print, log or show it.
+// library's default when it is not set. Never print, log or show it.
 QString storePassword();
+
+// Why the setting cannot be used (it is set but empty), in one line for the user; empty when it
+// can. Checked before a store is opened or made.
+QString storePasswordProblem();
+
+// Overwrites a password's characters where they lie, in every copy that shares them, once the
+// store is keyed, so that they do not linger in memory.
+void wipePassword(QString& password);
+void wipePassword(QByteArray& password);

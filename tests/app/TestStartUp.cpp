@@ -146,6 +146,7 @@ class TestStartUp : public QObject {
         QTest::newRow("missing") << "missing";
         QTest::newRow("wrong password") << "password";
         QTest::newRow("damaged") << "damaged";
+        QTest::newRow("empty password setting") << "empty password";
     }
     void unopenableStoreGivesAnEmptyLibrary() {
         QFETCH(QString, damage);
@@ -154,6 +155,8 @@ class TestStartUp : public QObject {
             QVERIFY(QFile::remove(fixture.storePath()));
         } else if (damage == u"password") {
             qputenv("PICTURE_STORE_PASSWORD", "another password");
+        } else if (damage == u"empty password") {
+            qputenv("PICTURE_STORE_PASSWORD", "");
         } else {
             QFile f(fixture.storePath());
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -172,6 +175,8 @@ class TestStartUp : public QObject {
                  damage == u"missing");
         if (damage == u"missing")
             QVERIFY2(message.contains(QStringLiteral("：文件不存在")), qPrintable(message));
+        if (damage == u"empty password")
+            QVERIFY2(message.contains(QStringLiteral("PICTURE_STORE_PASSWORD 是空的")), qPrintable(message));
         MainWindowControls& ui = harness.ui();
         QCOMPARE(ui.标签6->text(), QStringLiteral("0"));
         QCOMPARE(ui.标签12->text(), QStringLiteral("0"));

@@ -122,6 +122,29 @@ class TestRecordEditing : public QObject {
         harness.library.pictureStore.goTo(3);
         QCOMPARE(harness.library.pictureStore.readText(4), LibraryFixture::descriptionOf(3));
     }
+
+    // Closing the window keeps an edit in progress; destroying it runs no handler any more.
+    void closingKeepsTheEditAndRunsNothingAfterwards() {
+        LibraryFixture fixture({.records = 5});
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        ui.选择框1->setChecked(true);
+        emit ui.超级列表框1->cellDoubleClicked(1, 1);
+        ui.编辑框5->setText(QStringLiteral("关窗前写的"));
+        QVERIFY(ui.编辑框5->hasFocus());
+        harness.window->close();
+        harness.library.pictureStore.goTo(2);
+        QCOMPARE(harness.library.pictureStore.readText(4), QStringLiteral("关窗前写的"));
+
+        harness.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        ui.编辑框6->setFocus();
+        int handled = 0;
+        QObject::connect(ui.编辑框6, &EditBox::lostFocus, harness.window.get(), [&] { ++handled; });
+        harness.window.reset();
+        QCOMPARE(handled, 0);
+    }
 };
 
 QTEST_MAIN(TestRecordEditing)

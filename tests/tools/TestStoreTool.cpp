@@ -90,6 +90,25 @@ class TestStoreTool : public QObject {
         QVERIFY(help.out.contains("usage: picture-store"));
     }
 
+    // A password setting that is set but empty is refused before anything is written.
+    void emptyPasswordSettingIsRefused() {
+        const QString library = m_dir.filePath("no-password");
+        LibraryFixture existing({.records = 1});
+        for (const auto& [command, folder] : {std::pair{"init", library}, std::pair{"list", existing.path()}}) {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("PICTURE_STORE_PASSWORD", "");
+            process.setProcessEnvironment(env);
+            process.start(QStringLiteral(STORE_TOOL), {command, folder});
+            QVERIFY(process.waitForFinished());
+            QCOMPARE(process.exitCode(), 1);
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            QVERIFY2(err.contains(QStringLiteral("PICTURE_STORE_PASSWORD 是空的")), qPrintable(err));
+        }
+        QVERIFY(!QFile::exists(library + "/data.edb"));
+        QCOMPARE(tool({"init", library}).code, 0);
+    }
+
     void importStopsAtCapacity() {
         LibraryFixture fixture({.records = 1});
         for (int i = 0; i < 996; ++i) // with 001.jpg and 1.png: 998 files
