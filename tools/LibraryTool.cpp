@@ -253,13 +253,38 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
         if (!LibraryLayout::isPlainFileName(fileName) || !QFileInfo(dataPath(library) + fileName).isFile())
             problem(QStringLiteral("record %1: picture file \"%2\" is missing").arg(n).arg(fileName));
     }
-    for (const QString& name : FileOps::listFiles(dataPath(library)))
-        if (name != kDefaultPictureName && !named.contains(name))
+    for (const QString& name : FileOps::listFiles(dataPath(library))) {
+        if (PictureFiling::isInterruptedAddCopy(name))
+            problem(QStringLiteral("file data/%1 is left from an add that was cut short; "
+                                   "\"picture-store repair\" or the next start of the program finishes it")
+                        .arg(name));
+        else if (name != kDefaultPictureName && !named.contains(name))
             problem(QStringLiteral("file data/%1 belongs to no record").arg(name));
+    }
     out << (problems ? QStringLiteral("%1 problems found").arg(problems)
                      : QStringLiteral("no problems found"))
         << Qt::endl;
     return problems ? 1 : 0;
+}
+
+int repair(const QString& library, QTextStream& out, QTextStream& err) {
+    PictureStore store;
+    if (!openStore(library, store, err))
+        return 1;
+    QStringList files;
+    const auto settled = PictureFiling::finishInterruptedAdds(store, dataPath(library), files);
+    int failed = 0;
+    for (const PictureFiling::SettledCopy& s : settled) {
+        if (!s.done)
+            ++failed;
+        if (s.name.isEmpty())
+            out << (s.done ? "removed data/" : "could not remove data/") << s.copy << " (its record was never stored)\n";
+        else
+            out << (s.done ? "moved data/" : "could not move data/") << s.copy << " to data/" << s.name << '\n';
+    }
+    out << (settled.isEmpty() ? QStringLiteral("nothing to repair") : QStringLiteral("%1 left-over files settled").arg(settled.size() - failed))
+        << Qt::endl;
+    return failed ? 1 : 0;
 }
 
 int demo(const QString& library, QTextStream& out, QTextStream& err) {

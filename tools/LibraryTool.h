@@ -13,6 +13,8 @@ int import(const QString& library, const QString& folder, const QString& categor
            const QString& descriptionsCsv, QTextStream& out, QTextStream& err);
 int list(const QString& library, bool csv, QTextStream& out, QTextStream& err);
 int check(const QString& library, QTextStream& out, QTextStream& err);
+// Finishes or undoes the adds that were cut short, as the program's start does.
+int repair(const QString& library, QTextStream& out, QTextStream& err);
 int demo(const QString& library, QTextStream& out, QTextStream& err);
 
 // Splits one CSV line into its fields ("" quoting, "," separated).

@@ -25,6 +25,9 @@ const char kUsage[] =
     "  list LIBRARY [--csv]              one line per record with its five fields\n"
     "  check LIBRARY                     report missing files, stray files, wrong serials and\n"
     "                                    field types; exit code 1 when anything was found\n"
+    "  repair LIBRARY                    finish the adds that were cut short, as the program's\n"
+    "                                    start does: a left-over copy whose record was stored is\n"
+    "                                    moved into place, any other is removed\n"
     "  demo LIBRARY                      create a demo library of 40 generated pictures\n"
     "\n"
     "COMMAND --help shows this text.\n";
@@ -90,6 +93,8 @@ int main(int argc, char* argv[]) {
         return LibraryTool::list(args[0], csv, out, err);
     if (command == u"check" && args.size() == 1)
         return LibraryTool::check(args[0], out, err);
+    if (command == u"repair" && args.size() == 1)
+        return LibraryTool::repair(args[0], out, err);
     if (command == u"demo" && args.size() == 1)
         return LibraryTool::demo(args[0], out, err);
     return usage(err, 2);

@@ -61,12 +61,17 @@ QString pictureFileFilter() {
     return QStringLiteral("图片文件|") + patterns.join(u';') + QStringLiteral("|所有文件|*");
 }
 
-void finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files)
+bool isInterruptedAddCopy(const QString& fileName) {
+    return fileName.startsWith(kTemporaryPrefix);
+}
+
+QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files)
 {
+    QList<SettledCopy> settled;
     if (!store.isOpen())
-        return;
+        return settled;
     for (const QString& copy : FileOps::listFiles(dataDirectory)) {
-        if (!copy.startsWith(kTemporaryPrefix))
+        if (!isInterruptedAddCopy(copy))
             continue;
         const QString name = copy.mid(kTemporaryPrefix.size());
         const int record = TextRules::textToInteger(name);
@@ -76,13 +81,16 @@ void finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QS
             stored = store.readText(2) == name;
         }
         files.removeAll(dataDirectory + copy);
-        if (stored && FileOps::moveReplacing(dataDirectory + copy, dataDirectory + name)) {
-            if (!files.contains(dataDirectory + name))
+        if (stored) {
+            const bool moved = FileOps::moveReplacing(dataDirectory + copy, dataDirectory + name);
+            if (moved && !files.contains(dataDirectory + name))
                 files.append(dataDirectory + name);
+            settled.append({copy, name, moved});
         } else {
-            FileOps::deleteFile(dataDirectory + copy);
+            settled.append({copy, QString(), FileOps::deleteFile(dataDirectory + copy)});
         }
     }
+    return settled;
 }
 
 } // namespace PictureFiling

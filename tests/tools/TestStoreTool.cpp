@@ -109,6 +109,50 @@ class TestStoreTool : public QObject {
         QCOMPARE(tool({"init", library}).code, 0);
     }
 
+    // An import killed at any moment, then repaired, leaves every record with its file and
+    // every file with its record.
+    void killedImportIsRepaired() {
+        const QString pictures = m_dir.filePath("many");
+        QVERIFY(QDir().mkpath(pictures));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(LibraryFixture::writePicture(pictures + QStringLiteral("/p%1.png").arg(i, 3, 10, QChar(u'0'))));
+        QRandomGenerator random(20261213);
+        QElapsedTimer whole;
+        whole.start();
+        QCOMPARE(tool({"init", m_dir.filePath("timing")}).code, 0);
+        QCOMPARE(tool({"import", m_dir.filePath("timing"), pictures}).code, 0);
+        const int importMs = int(whole.elapsed());
+        for (int round = 0; round < 12; ++round) {
+            const QString library = m_dir.filePath(QStringLiteral("killed%1").arg(round));
+            QCOMPARE(tool({"init", library}).code, 0);
+            QProcess import;
+            import.start(QStringLiteral(STORE_TOOL), {"import", library, pictures});
+            QVERIFY(import.waitForStarted());
+            QTest::qWait(int(random.bounded(importMs)));
+            import.kill();
+            import.waitForFinished();
+            const Run repaired = tool({"repair", library});
+            QCOMPARE(repaired.code, 0);
+            const Run checked = tool({"check", library});
+            QVERIFY2(checked.code == 0, qPrintable(repaired.out + checked.out));
+        }
+    }
+
+    void repairAndCheckTellLeftovers() {
+        LibraryFixture fixture({.records = 2});
+        QVERIFY(QFile::rename(fixture.dataPath() + "2.png", fixture.dataPath() + ".adding-2.png"));
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + ".adding-3.png"));
+        const Run checked = tool({"check", fixture.path()});
+        QCOMPARE(checked.code, 1);
+        QVERIFY(checked.out.contains("file data/.adding-3.png is left from an add that was cut short"));
+        const Run repaired = tool({"repair", fixture.path()});
+        QCOMPARE(repaired.code, 0);
+        QVERIFY(repaired.out.contains("moved data/.adding-2.png to data/2.png"));
+        QVERIFY(repaired.out.contains("removed data/.adding-3.png"));
+        QCOMPARE(tool({"check", fixture.path()}).code, 0);
+        QCOMPARE(tool({"repair", fixture.path()}).out, QStringLiteral("nothing to repair\n"));
+    }
+
     void importStopsAtCapacity() {
         LibraryFixture fixture({.records = 1});
         for (int i = 0; i < 996; ++i) // with 001.jpg and 1.png: 998 files
