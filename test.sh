@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in build/ and runs every test.
+#   ./test.sh             the ordinary build
+#   ./test.sh --sanitize  everything built with AddressSanitizer and UndefinedBehaviorSanitizer in
+#                         build-sanitize/, halting on the first report
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-install_missing_packages
-build_project
-cd build
+case "${1:-}" in
+    "")
+        install_missing_packages
+        build_project build
+        cd build
+        ;;
+    --sanitize)
+        install_missing_packages
+        build_project build-sanitize -DPICTURE_MANAGER_SANITIZE=ON -DPICTURE_MANAGER_BENCHMARKS=OFF
+        cd build-sanitize
+        export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0
+        export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+        ;;
+    *)
+        echo "usage: ./test.sh [--sanitize]" >&2
+        exit 2
+        ;;
+esac
 ctest --output-on-failure -j2

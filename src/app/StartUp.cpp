@@ -49,16 +49,16 @@ bool StartUp::run() {
     ui.标签12->setText(integerToText(library.RecordCount));
     library.CurrentPage = 1;
     pages.ShowPage(1);
-    for (int j = 1; j <= library.RecordCount; ++j) {
-        store.goTo(j);
-        library.DescriptionColumn.append(store.readText(4));
-        library.SerialColumn.append(store.readText(1));
+    if (store.isOpen()) {
+        library.DescriptionColumn = store.readTextColumn(4);
+        library.SerialColumn = store.readTextColumn(1);
     }
     ui.超级列表框1->setCurrentRowIndex(0);
     ui.图片框1->setPictureBytes(
         FileOps::readWholeFile(RunDirectory::dataDirectory() + LibraryLayout::kDefaultPictureName));
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
-    ui.时钟1->start(kCleanUpPeriodMs);
+    // The clean-up runs only while the search has left blank rows; until then it rests.
+    ui.时钟1->setInterval(kCleanUpPeriodMs);
     HotKeyLabel* feedbackLabel = ui.标签9;
     services.hotKeys.registerHotKey(window, kHotKeyModifiers, kHotKeyDownArrow,
                                     [feedbackLabel] { emit feedbackLabel->feedback(); });

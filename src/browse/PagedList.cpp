@@ -80,5 +80,9 @@ void PagedList::jumpToPage() {
 }
 
 void PagedList::removeOneBlankRow() {
-    ui.超级列表框1->deleteRow(ui.超级列表框1->findRow(QString()));
+    ListView* list = ui.超级列表框1;
+    list->deleteRow(list->nextBlankRow());
+    // With nothing left to clean the timer rests until the search leaves blank rows again.
+    if (list->nextBlankRow() < 0)
+        ui.时钟1->stop();
 }

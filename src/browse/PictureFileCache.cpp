@@ -2,21 +2,24 @@
 
 #include "FileOps.h"
 
-#include <QFileInfo>
+#include <QFile>
 
-PictureDecoder::Picture PictureFileCache::load(const QString& path, QSize box) {
-    const QFileInfo info(path);
-    const QByteArray bytes = FileOps::readWholeFile(path);
-    if (bytes.isEmpty()) {
+#include <sys/stat.h>
+
+QByteArray PictureFileCache::read(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         m_path.clear();
+        m_bytes.clear();
         return {};
     }
-    if (path == m_path && info.size() == m_size && info.lastModified() == m_modified && box == m_box)
-        return m_picture;
-    m_path = path;
-    m_size = info.size();
-    m_modified = info.lastModified();
-    m_box = box;
-    m_picture = PictureDecoder::decode(bytes, box);
-    return m_picture;
+    const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    if (path == m_path && info.st_size == m_size && modifiedNs == m_modifiedNs && info.st_ino == m_inode)
+        return m_bytes;
+    m_bytes = FileOps::readWholeFile(path);
+    m_path = m_bytes.isEmpty() ? QString() : path;
+    m_size = info.st_size;
+    m_modifiedNs = modifiedNs;
+    m_inode = info.st_ino;
+    return m_bytes;
 }

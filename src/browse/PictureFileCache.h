@@ -1,20 +1,19 @@
 #pragma once
 
-#include "PictureDecoder.h"
-
-#include <QDateTime>
+#include <QByteArray>
 #include <QString>
 
-// Reads a picture file whole each time it is shown, but decodes it again only when the file
-// (path, size, modification time) or the box changed: a step shows its picture twice.
+// The bytes of the picture file last read. A file that has not changed since (same path, size,
+// modification time and inode) is not read again: a step shows its record twice, and the second
+// showing hands the picture box the very bytes it holds, which it does not decode again.
 class PictureFileCache {
   public:
-    PictureDecoder::Picture load(const QString& path, QSize box);
+    QByteArray read(const QString& path);
 
   private:
     QString m_path;
     qint64 m_size = -1;
-    QDateTime m_modified;
-    QSize m_box;
-    PictureDecoder::Picture m_picture;
+    qint64 m_modifiedNs = -1;
+    quint64 m_inode = 0;
+    QByteArray m_bytes;
 };

@@ -67,8 +67,11 @@ QString forStoreError(int resultCode, int systemError, const QString& detail) {
         words = QStringLiteral("没有权限");
         break;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
         words = QStringLiteral("文件已损坏");
+        break;
+    case SQLITE_NOTADB:
+        // An encrypted store read with the wrong password looks the same as a damaged one.
+        words = QStringLiteral("密码错误或文件已损坏");
         break;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:

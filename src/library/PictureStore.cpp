@@ -71,14 +71,6 @@ bool applyKey(sqlite3* db, const QString& password) {
 
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
 
-// Why the first read of a store failed, in words for the user: a wrong password and a damaged
-// file look the same to the store library.
-QString openFailure(int rc, sqlite3* db) {
-    if ((rc & 0xFF) == SQLITE_NOTADB)
-        return QStringLiteral("密码错误或文件已损坏");
-    return lastError(db);
-}
-
 } // namespace
 
 void PictureStore::DatabaseCloser::operator()(sqlite3* db) const {
@@ -178,15 +170,16 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
         return false;
     }
     sqlite3_busy_timeout(raw, 2000);
-    if (!checkSchema(error)) {
+    QString failure;
+    // The program is the store's only user while it runs: holding the lock keeps the decrypted
+    // pages cached between reads, those of the checks at open included, instead of checking the
+    // file again before each one.
+    if (!execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure)) {
+        setError(error, failure);
         close();
         return false;
     }
-    QString failure;
-    // The program is the store's only user while it runs: holding the lock keeps the decrypted
-    // pages cached between reads instead of checking the file again before each one.
-    if (!execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure)) {
-        setError(error, failure);
+    if (!checkSchema(error)) {
         close();
         return false;
     }
@@ -200,7 +193,7 @@ bool PictureStore::checkSchema(QString* error) {
     int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
     Statement master(raw);
     if (rc != SQLITE_OK) {
-        setError(error, openFailure(rc, db));
+        setError(error, lastError(db));
         return false;
     }
     QString recordsSql;
@@ -215,7 +208,7 @@ bool PictureStore::checkSchema(QString* error) {
             recordsSql = sql;
     }
     if (rc != SQLITE_DONE) {
-        setError(error, openFailure(rc, db));
+        setError(error, lastError(db));
         return false;
     }
     // Exactly our two tables: no views, triggers, indexes or virtual tables of unknown origin.
@@ -239,7 +232,7 @@ bool PictureStore::checkSchema(QString* error) {
                        type == u"text" ? FieldType::Text : FieldType::Logical});
     }
     if (rc != SQLITE_OK || step != SQLITE_DONE) {
-        setError(error, openFailure(rc != SQLITE_OK ? rc : step, db));
+        setError(error, lastError(db));
         return false;
     }
     if (recordsSql != recordsTableSql(fields)) {
@@ -370,6 +363,21 @@ QString PictureStore::readText(int field) {
     const QString value = columnText(row, 0);
     sqlite3_reset(row);
     return value;
+}
+
+QStringList PictureStore::readTextColumn(int field) {
+    checkedField(field, FieldType::Text);
+    QStringList values;
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM records ORDER BY number").arg(columnName(field)).toUtf8();
+    if (sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        return values;
+    Statement column(raw);
+    values.reserve(m_count);
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        values.append(columnText(raw, 0));
+    return values;
 }
 
 bool PictureStore::readLogical(int field) {

@@ -53,6 +53,8 @@ class PictureStore {
     // exist or its declared type is another. A record that does not exist reads "" or false.
     QString readText(int field);
     bool readLogical(int field);
+    // A text field of every record, in record order, read at once; the same reports.
+    QStringList readTextColumn(int field);
 
     // The same reports without a store or field; nothing happens on a record that does not exist.
     bool writeText(int field, const QString& value, QString* error = nullptr);

@@ -12,6 +12,9 @@ void SearchBox::textChanged(const QString& text) {
     ui.标签14->setText(TextRules::integerToText(filter.Filter()));
     ui.标签13->show();
     ui.标签14->show();
+    // The clean-up timer takes the blank rows of the misses away, one a tick.
+    if (ui.超级列表框1->nextBlankRow() >= 0 && !ui.时钟1->isActive())
+        ui.时钟1->start();
 }
 
 void SearchBox::gotFocus() {

@@ -60,14 +60,17 @@ QSize overflow(QWidget* widget, const QFontMetrics& metrics) {
 // Every text of the layout fits its control, measured with the font the program really uses.
 class TestTextFit : public QObject {
     Q_OBJECT
+    LibraryFixture fixture;
+    std::unique_ptr<WindowHarness> harness; // one window for every row
+
   private slots:
+    void initTestCase() { harness = std::make_unique<WindowHarness>(fixture.path()); }
+
     void programUsesTheLayoutsFont() {
-        LibraryFixture fixture;
-        WindowHarness harness(fixture.path());
-        const QFontInfo font(harness.window->font());
+        const QFontInfo font(harness->window->font());
         QCOMPARE(font.family(), QString::fromLatin1(InterfaceLanguage::kFontFamily));
         QCOMPARE(font.pixelSize(), 12);
-        const QFontMetrics metrics(harness.window->font());
+        const QFontMetrics metrics(harness->window->font());
         QCOMPARE(metrics.horizontalAdvance(u' '), 6);
         QCOMPARE(metrics.horizontalAdvance(u'图'), 12);
     }
@@ -81,9 +84,7 @@ class TestTextFit : public QObject {
     }
     void everyTextFitsItsControl() {
         QFETCH(QString, name);
-        LibraryFixture fixture;
-        WindowHarness harness(fixture.path());
-        auto* widget = harness.window->findChild<QWidget*>(name);
+        auto* widget = harness->window->findChild<QWidget*>(name);
         QVERIFY(widget);
         // The labels that show numbers are measured with their starting text.
         const QSize lost = overflow(widget, widget->fontMetrics());
@@ -97,9 +98,7 @@ class TestTextFit : public QObject {
     }
 
     void columnTitlesFitTheirColumns() {
-        LibraryFixture fixture;
-        WindowHarness harness(fixture.path());
-        ListView* list = harness.ui().超级列表框1;
+        ListView* list = harness->ui().超级列表框1;
         QHeaderView* header = list->horizontalHeader();
         const QFontMetrics metrics(header->font());
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -110,7 +109,7 @@ class TestTextFit : public QObject {
         // "描述" ends before the check box that lies over the list's top right corner.
         const int titleEnd = list->x() + list->frameWidth() + header->sectionPosition(1) + margin +
                              metrics.horizontalAdvance(list->horizontalHeaderItem(1)->text());
-        QVERIFY2(titleEnd <= harness.ui().选择框1->x(), qPrintable(QString::number(titleEnd)));
+        QVERIFY2(titleEnd <= harness->ui().选择框1->x(), qPrintable(QString::number(titleEnd)));
     }
 };
 

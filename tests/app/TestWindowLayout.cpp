@@ -100,7 +100,7 @@ class TestWindowLayout : public QObject {
         QCOMPARE(ui.编辑框1->palette().color(QPalette::Text), QColor(255, 0, 0));
         QCOMPARE(ui.透明标签5->palette().color(QPalette::WindowText), QColor(0, 128, 0));
         QCOMPARE(ui.时钟1->interval(), 10);
-        QVERIFY(ui.时钟1->isActive());
+        QVERIFY(!ui.时钟1->isActive()); // no blank rows to clean: the program sleeps
         const auto panels = ui.状态条1->findChildren<QLabel*>();
         QCOMPARE(panels.size(), 2);
         QCOMPARE(panels[0]->text(),

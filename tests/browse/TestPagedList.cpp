@@ -107,11 +107,10 @@ class TestPagedList : public QObject {
         QList<QStringList> afterEachTick;
         QObject::connect(ui.时钟1, &QTimer::timeout, [&] { afterEachTick.append(harness.column(0)); });
         ui.时钟1->start(10);
-        QTRY_VERIFY(afterEachTick.size() >= 5);
-        ui.时钟1->stop();
-        const QList<QStringList> expected{
-            {"3", "", "", "5", ""}, {"3", "", "5", ""}, {"3", "5", ""}, {"3", "5"}, {"3", "5"}};
-        QCOMPARE(afterEachTick.mid(0, 5), expected);
+        // With the last blank row gone the timer stops: no more wake-ups.
+        QTRY_VERIFY(!ui.时钟1->isActive());
+        const QList<QStringList> expected{{"3", "", "", "5", ""}, {"3", "", "5", ""}, {"3", "5", ""}, {"3", "5"}};
+        QCOMPARE(afterEachTick, expected);
     }
 
     void emptyLibraryPagesNowhere() {

@@ -208,7 +208,7 @@ class TestPictureStore : public QObject {
         QVERIFY(!store.isOpen());
         QCOMPARE(store.recordCount(), 0);
         if (kind == u"wrong-password" || kind == u"damaged")
-            QCOMPARE(error, QStringLiteral("密码错误或文件已损坏"));
+            QVERIFY2(error.startsWith(QStringLiteral("密码错误或文件已损坏（")), qPrintable(error));
         if (kind != u"directory" && kind != u"missing")
             QCOMPARE(fileBytes(path), bytes);
     }

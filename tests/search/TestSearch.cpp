@@ -74,9 +74,11 @@ class TestSearch : public QObject {
 
         ui.编辑框1->writeText(QStringLiteral("cAT"));
         QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
-        // The clean-up timer takes the blank rows away, one per tick.
-        ui.时钟1->start(10);
+        // The search wakes the clean-up timer, which takes the blank rows away, one per tick,
+        // and then rests.
+        QVERIFY(ui.时钟1->isActive());
         QTRY_COMPARE(harness.column(0), QStringList{"62"});
+        QTRY_VERIFY(!ui.时钟1->isActive());
 
         ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
         QCOMPARE(ui.标签14->text(), QStringLiteral("0"));

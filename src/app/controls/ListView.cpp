@@ -61,6 +61,8 @@ int ListView::appendRows(int count) {
 void ListView::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
+    if (column == 0 && text.isEmpty())
+        m_blankSearchFrom = std::min(m_blankSearchFrom, row);
     if (QTableWidgetItem* existing = item(row, column))
         existing->setText(text);
     else
@@ -78,6 +80,8 @@ void ListView::deleteRow(int row) {
     const bool wasQuiet = std::exchange(m_quiet, true);
     removeRow(row);
     m_quiet = wasQuiet;
+    if (row < m_blankSearchFrom)
+        --m_blankSearchFrom;
 }
 
 void ListView::deleteAllRows() {
@@ -85,6 +89,7 @@ void ListView::deleteAllRows() {
     setRowCount(0);
     scrollToTop();
     m_quiet = wasQuiet;
+    m_blankSearchFrom = 0;
 }
 
 int ListView::findRow(const QString& firstColumnText) const {
@@ -92,6 +97,12 @@ int ListView::findRow(const QString& firstColumnText) const {
         if (cell(row, 0) == firstColumnText)
             return row;
     return -1;
+}
+
+int ListView::nextBlankRow() {
+    while (m_blankSearchFrom < rowCount() && !cell(m_blankSearchFrom, 0).isEmpty())
+        ++m_blankSearchFrom;
+    return m_blankSearchFrom < rowCount() ? m_blankSearchFrom : -1;
 }
 
 int ListView::currentRowIndex() const {

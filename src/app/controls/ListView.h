@@ -19,6 +19,10 @@ class ListView : public QTableWidget {
     // Also brings the view back to its top, where the rows filled next begin.
     void deleteAllRows();
     int findRow(const QString& firstColumnText) const;
+    // The topmost row whose first column is empty, -1 when there is none. The rows above the last
+    // one found are not looked at again, so that taking blank rows away from the top one at a time
+    // costs nothing per row.
+    int nextBlankRow();
 
     int currentRowIndex() const; // -1 when none
     // n >= 0 selects row n and gives it the focus mark; -1 clears the selection quietly.
@@ -36,4 +40,6 @@ class ListView : public QTableWidget {
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
 
     bool m_quiet = false;
+    int m_blankSearchFrom = 0; // every row above it has a first column
+
 };

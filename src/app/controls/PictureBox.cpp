@@ -14,7 +14,7 @@ PictureBox::~PictureBox() {
     stopAnimation();
 }
 
-void PictureBox::stopAnimation() {
+void PictureBox::stopAnimation() const {
     if (m_movie)
         m_movie->stop();
     m_movie.reset();
@@ -22,25 +22,41 @@ void PictureBox::stopAnimation() {
 }
 
 void PictureBox::setPictureBytes(const QByteArray& bytes) {
-    showPicture(PictureDecoder::decode(bytes, pictureArea()));
-}
-
-void PictureBox::showPicture(const PictureDecoder::Picture& picture) {
+    // The same file content again (a step shows its record twice) is already on show.
+    if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
+        return;
+    m_source = bytes;
+    m_pending = true;
     stopAnimation();
-    m_still = picture.image;
-    if (!picture.animation.isEmpty()) {
-        m_movieData = std::make_unique<QBuffer>();
-        m_movieData->setData(picture.animation);
-        m_movieData->open(QIODevice::ReadOnly);
-        m_movie = std::make_unique<QMovie>(m_movieData.get(), QByteArray("gif"));
-        m_movie->setScaledSize(m_still.size());
-        connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-        m_movie->start();
-    }
+    m_still = QImage();
     update();
 }
 
+void PictureBox::decodePending() const {
+    if (!m_pending)
+        return;
+    m_pending = false;
+    const PictureDecoder::Picture picture = PictureDecoder::decode(m_source, pictureArea());
+    m_still = picture.image;
+    if (picture.animation.isEmpty())
+        return;
+    m_movieData = std::make_unique<QBuffer>();
+    m_movieData->setData(picture.animation);
+    m_movieData->open(QIODevice::ReadOnly);
+    m_movie = std::make_unique<QMovie>(m_movieData.get(), QByteArray("gif"));
+    m_movie->setScaledSize(m_still.size());
+    auto* self = const_cast<PictureBox*>(this);
+    connect(m_movie.get(), &QMovie::frameChanged, self, qOverload<>(&QWidget::update));
+    m_movie->start();
+}
+
+bool PictureBox::hasPicture() const {
+    decodePending();
+    return !m_still.isNull();
+}
+
 QImage PictureBox::shownImage() const {
+    decodePending();
     return m_movie && m_movie->isValid() ? m_movie->currentImage() : m_still;
 }
 

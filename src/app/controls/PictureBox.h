@@ -9,7 +9,9 @@
 class QBuffer;
 class QMovie;
 
-// Shows a picture centred and shrunk to fit, never enlarged; an animated GIF plays.
+// Shows a picture centred and shrunk to fit, never enlarged; an animated GIF plays. The bytes it is
+// given are decoded when the picture is first needed (painted or asked for), so that a picture
+// replaced before it was ever shown costs no decode, and the same bytes given again cost nothing.
 class PictureBox : public QFrame {
     Q_OBJECT
   public:
@@ -21,8 +23,7 @@ class PictureBox : public QFrame {
 
     // Takes the bytes of an image file; empty or unreadable bytes leave the box empty.
     void setPictureBytes(const QByteArray& bytes);
-    void showPicture(const PictureDecoder::Picture& picture);
-    bool hasPicture() const { return !m_still.isNull(); }
+    bool hasPicture() const;
     QImage shownImage() const;
 
   signals:
@@ -33,9 +34,13 @@ class PictureBox : public QFrame {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    void stopAnimation();
+    void decodePending() const;
+    void stopAnimation() const;
 
-    QImage m_still;
-    std::unique_ptr<QMovie> m_movie;
-    std::unique_ptr<QBuffer> m_movieData;
+    QByteArray m_source;
+    // Filled from m_source when first needed.
+    mutable bool m_pending = false;
+    mutable QImage m_still;
+    mutable std::unique_ptr<QMovie> m_movie;
+    mutable std::unique_ptr<QBuffer> m_movieData;
 };

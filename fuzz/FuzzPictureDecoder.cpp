@@ -1,0 +1,16 @@
+// Any bytes through the picture decoder, shrunk to the preview box and at full size: no crash, no
+// memory error, no picture beyond the memory budget.
+#include "PictureDecoder.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const QSize box : {QSize(374, 252), QSize()}) {
+        const PictureDecoder::Picture picture = PictureDecoder::decode(bytes, box);
+        if (!picture.isNull() && qint64(picture.image.sizeInBytes()) > PictureDecoder::kMemoryBudget)
+            std::abort();
+    }
+    return 0;
+}

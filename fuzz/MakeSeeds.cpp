@@ -1,0 +1,84 @@
+// Writes the small seed corpus of every fuzz target into the folder given: one picture of each
+// format the decoder reads, category files, description lines and texts with numbers.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <cstdio>
+
+namespace {
+
+bool write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+// A 24-bit run-length encoded PCX of the picture.
+QByteArray pcx(const QImage& image) {
+    QByteArray bytes(128, '\0');
+    auto* h = reinterpret_cast<uchar*>(bytes.data());
+    h[0] = 0x0A, h[1] = 5, h[2] = 1, h[3] = 8, h[65] = 3;
+    qToLittleEndian<quint16>(quint16(image.width() - 1), h + 8);
+    qToLittleEndian<quint16>(quint16(image.height() - 1), h + 10);
+    qToLittleEndian<quint16>(quint16(image.width()), h + 66);
+    for (int y = 0; y < image.height(); ++y)
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int value = plane == 0 ? qRed(p) : plane == 1 ? qGreen(p) : qBlue(p);
+                bytes.append(char(0xC1)).append(char(value));
+            }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-seeds FOLDER\n");
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    for (const char* target : {"picture_decoder", "profile", "import_csv", "text_rules"})
+        root.mkpath(QString::fromLatin1(target));
+    QImage picture(12, 9, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 20, y * 28, 90, 200));
+    const QString pictures = root.filePath("picture_decoder/");
+    bool ok = write(pictures + "baseline.jpg", encoded(picture, "jpeg")) &&
+              write(pictures + "progressive.jpg", encoded(picture, "jpeg", true)) &&
+              write(pictures + "alpha.png", encoded(picture, "png")) &&
+              write(pictures + "picture.bmp", encoded(picture, "bmp")) &&
+              write(pictures + "picture.ico", encoded(picture, "ico")) &&
+              write(pictures + "picture.gif",
+                    QByteArray::fromHex("4749463839610200010080000000ff000000000021f904000a0000002c00000000020001"
+                                        "000002024401003b")) &&
+              write(pictures + "picture.pcx", pcx(picture));
+    const QString profiles = root.filePath("profile/");
+    ok = ok && write(profiles + "categories.ini", "[       风景       ]\r\n项目文本=       风景       \r\n"
+                                                 "[ Cats ]\r\n项目文本 = many \r\n; note\r\n[cats]\r\nother=1\r\n") &&
+         write(profiles + "gb18030.ini", QByteArray::fromHex("5bb7e7beb05d0d0acfeed4c4cec4b1be3db7e7beb00d0a"));
+    const QString csv = root.filePath("import_csv/");
+    ok = ok && write(csv + "plain.csv", "a.jpg,湖边的日落") && write(csv + "quoted.csv", "\"b,c.png\",\"他说\"\"好\"\"\"\r");
+    const QString texts = root.filePath("text_rules/");
+    ok = ok && write(texts + "number.txt", "  -2147483649") && write(texts + "full-width.txt", "\xef\xbc\x91\xef\xbc\x92") &&
+         write(texts + "path.txt", "C:\\图片\\夕阳.JPEG");
+    return ok ? 0 : 1;
+}
