@@ -1,8 +1,9 @@
-// Stepping and paging over 999 records whose pictures are 1920 x 1080 JPEGs (one 6000 x 4000),
-// against the cost of decoding the same picture with libjpeg at full size in the same run.
+// Stepping through distinct pictures, 1920 x 1080 and 6000 x 4000 JPEGs, in the shown window:
+// a step with everything the user waits for (list, labels, read, decode, the box painted) against
+// the work the program cannot avoid for the same files, reading each and decoding it scaled to
+// the box with libjpeg's DCT scaling. Paging is measured against the same baseline.
 #include "BenchLibrary.h"
 #include "FileOps.h"
-#include "PictureCodecs.h"
 #include "PictureDecoder.h"
 #include "WindowHarness.h"
 
@@ -10,24 +11,29 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kLargeRecord = 500;
+constexpr int kSmallPictures = 36; // records 1..36: 1920 x 1080
+constexpr int kLargePictures = 6;  // records 37..42: 6000 x 4000
+constexpr int kPictures = kSmallPictures + kLargePictures;
+constexpr int kRounds = 5;
 
-QByteArray photoLikeJpeg(QSize size) {
+// A photograph-like picture that differs from every other `seed`.
+QByteArray photoLikeJpeg(QSize size, int seed) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(220, 160, 60));
+    gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 160, 200));
+    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 150) % 360, 200, 120));
     painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 400; ++i) {
-        painter.setPen(QColor::fromHsv((i * 47) % 360, 180, 200));
-        painter.drawEllipse(QPoint((i * 7919) % size.width(), (i * 104729) % size.height()), 20 + i % 90,
-                            15 + i % 60);
+        painter.setPen(QColor::fromHsv((i * 47 + seed) % 360, 180, 200));
+        painter.drawEllipse(QPoint((i * 7919 + seed * 131) % size.width(), (i * 104729 + seed) % size.height()),
+                            20 + i % 90, 15 + i % 60);
     }
     painter.end();
     QByteArray bytes;
@@ -37,61 +43,110 @@ QByteArray photoLikeJpeg(QSize size) {
     return bytes;
 }
 
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("preparing a library of 999 pictures...\n");
-    const QByteArray photo = photoLikeJpeg(QSize(1920, 1080));
-    const QByteArray large = photoLikeJpeg(QSize(6000, 4000));
+    std::printf("preparing a library of 999 records, %d distinct pictures...\n", kPictures);
     BenchLibrary library;
     const bool made = library.create([](int n) {
         return BenchLibrary::Record{QString::number(n) + ".jpg", "1", QStringLiteral("第%1张").arg(n), false};
     });
     if (!made)
         return 1;
-    for (int n = 1; n <= 999; ++n) {
-        QFile file(library.dataPath() + QString::number(n) + ".jpg");
-        if (!file.open(QIODevice::WriteOnly) || file.write(n == kLargeRecord ? large : photo) < 0)
+    QStringList files;
+    for (int n = 1; n <= kPictures; ++n) {
+        const QSize size = n <= kSmallPictures ? QSize(1920, 1080) : QSize(6000, 4000);
+        const QString path = library.dataPath() + QString::number(n) + ".jpg";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(photoLikeJpeg(size, n)) < 0)
             return 1;
+        files.append(path);
     }
 
-    WindowHarness harness(library.path());
+    WindowHarness harness(library.path(), true);
     MainWindowControls& ui = harness.ui();
+    while (!harness.window->windowHandle() || !harness.window->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Every step has to end with the picture box painted, or the figure would leave out the decode.
+    PaintCounter boxPaints;
+    ui.图片框1->installEventFilter(&boxPaints);
     const QSize box = ui.图片框1->pictureArea();
-    std::printf("picture box %dx%d\n\n", box.width(), box.height());
+    std::printf("picture box %dx%d, %d rounds over records 1..%d after one round of warm-up\n\n", box.width(),
+                box.height(), kRounds, kPictures);
 
-    const double fullDecode = meanMicroseconds(20, [&] { PictureCodecs::decodeJpeg(photo, QSize()); });
-    const double scaledDecode = meanMicroseconds(20, [&] { PictureDecoder::decode(photo, box); });
-    printFigure("1920x1080: libjpeg decode at full size (baseline)", fullDecode, 0);
-    printFigure("1920x1080: decode scaled to the box", scaledDecode, fullDecode);
-
-    int record = 1;
-    const double step = meanMicroseconds(300, [&] {
-        ui.按钮16->click();
-        ++record;
-    });
-    if (ui.透明标签1->text() != QString::number(record))
+    // What a step onto record n cannot do without: read its file, decode it scaled to the box.
+    QList<double> baseline(kPictures + 1), step(kPictures + 1);
+    const auto decodeOf = [&](int n) {
+        return meanMicroseconds(1, [&] { PictureDecoder::decode(FileOps::readWholeFile(files[n - 1]), box); });
+    };
+    // Runs the event loop until the picture box has painted: what the user waits for, with every
+    // other repaint the change asked for on the way.
+    const auto untilPainted = [&] {
+        const int before = boxPaints.paints;
+        while (boxPaints.paints == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    // A step onto the next record, with the repaint.
+    const auto stepNext = [&] {
+        return meanMicroseconds(1, [&] {
+            ui.按钮16->click();
+            untilPainted();
+        });
+    };
+    const auto backToFirst = [&] {
+        ui.编辑框8->writeText(QStringLiteral("1"));
+        ui.按钮20->click();
+        untilPainted();
+    };
+    for (int round = 0; round <= kRounds; ++round) {
+        backToFirst();
+        for (int n = 2; n <= kPictures; ++n) {
+            const double s = stepNext();
+            const double b = decodeOf(n);
+            if (round > 0) // round 0 warms the caches up
+                step[n] += s, baseline[n] += b;
+        }
+    }
+    if (ui.透明标签1->text() != QString::number(kPictures) || boxPaints.paints < (kRounds + 1) * kPictures) {
+        std::fprintf(stderr, "the steps did not end where expected or the box was not painted after each\n");
         return 1;
-    printFigure("StepNext (page fill, preview, nested ShowRow)", step, fullDecode);
-    std::printf("%-58s %10.2f x scaled decode (target 1.3)\n", "", step / scaledDecode);
+    }
+    const auto sum = [](const QList<double>& values, int from, int to) {
+        double total = 0;
+        for (int n = from; n <= to; ++n)
+            total += values[n];
+        return total;
+    };
+    const int smallSteps = kSmallPictures - 1, largeSteps = kLargePictures;
+    const double smallBase = sum(baseline, 2, kSmallPictures) / (smallSteps * kRounds);
+    const double smallStep = sum(step, 2, kSmallPictures) / (smallSteps * kRounds);
+    const double largeBase = sum(baseline, kSmallPictures + 1, kPictures) / (largeSteps * kRounds);
+    const double largeStep = sum(step, kSmallPictures + 1, kPictures) / (largeSteps * kRounds);
+    printFigure("1920x1080: read + decode scaled to the box (baseline)", smallBase, 0);
+    printFigure("1920x1080: StepNext with the repaint (target 1.15)", smallStep, smallBase);
+    printFigure("6000x4000: read + decode scaled to the box (baseline)", largeBase, 0);
+    printFigure("6000x4000: StepNext with the repaint (target 1.15)", largeStep, largeBase);
+    printFigure("all steps (target 1.15)", sum(step, 2, kPictures) / ((kPictures - 1) * kRounds),
+                sum(baseline, 2, kPictures) / ((kPictures - 1) * kRounds));
 
     harness.library.CurrentPage = 1;
-    const double page = meanMicroseconds(33, [&] { ui.按钮3->click(); });
-    printFigure("ShowPage of 30 rows, through \"下一页\" (target 1000 us)", page, fullDecode);
-
-    const double largeFull = meanMicroseconds(3, [&] { PictureCodecs::decodeJpeg(large, QSize()); });
-    const double largeScaled = meanMicroseconds(3, [&] { PictureDecoder::decode(large, box); });
-    printFigure("\n6000x4000: libjpeg decode at full size (baseline)", largeFull, 0);
-    printFigure("6000x4000: decode scaled to the box", largeScaled, largeFull);
-    const double largeStep = meanMicroseconds(1, [&] {
-        ui.编辑框8->writeText(QString::number(kLargeRecord - 1));
-        ui.按钮20->click();
+    const double page = meanMicroseconds(33, [&] {
+        ui.按钮3->click();
+        ui.超级列表框1->viewport()->repaint();
     });
-    Q_UNUSED(largeStep);
-    const double stepToLarge = meanMicroseconds(1, [&] { ui.按钮16->click(); });
-    printFigure("StepNext onto the 6000x4000 picture", stepToLarge, largeFull);
-    std::printf("%-58s %10.2f x scaled decode (target 1.3)\n", "", stepToLarge / largeScaled);
+    printFigure("ShowPage of 30 rows through \"下一页\", with the repaint", page, smallBase);
     return 0;
 }

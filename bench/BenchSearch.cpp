@@ -40,9 +40,8 @@ int main(int argc, char* argv[]) {
     for (int n = 1; n <= 999; ++n)
         QFile(library.dataPath() + QString::number(n) + ".jpg").open(QIODevice::WriteOnly);
 
-    WindowHarness harness(library.path());
+    WindowHarness harness(library.path(), true);
     MainWindowControls& ui = harness.ui();
-    ui.时钟1->stop();
     for (int k = 1; k <= 5; ++k)
         ui.组合框2->insertValueItem(k, QStringLiteral("类别%1").arg(k), k);
 
@@ -58,10 +57,30 @@ int main(int argc, char* argv[]) {
                          texts.size();
     printFigure("plain substring scan of 999 texts (floor)", floor, 0);
 
-    int round = 0;
-    const double keystroke =
-        meanMicroseconds(200, [&] { ui.编辑框1->writeText(texts[round++ % texts.size()]); });
-    printFigure("one keystroke: Filter with 999 rows and the count (4000 us)", keystroke, floor);
+    // Typed as a user types, a character at a time, each keystroke with the list's repaint; the
+    // blank rows of the one before are still there, as they are after a quick keystroke.
+    ui.编辑框1->setFocus();
+    QList<QString> keystrokes;
+    for (int warm = 0; warm < 2; ++warm)
+        for (const QString& text : texts)
+            for (qsizetype length = 1; length <= text.size(); ++length)
+                keystrokes.append(text.left(length));
+    int typed = 0;
+    const double keystroke = meanMicroseconds(int(keystrokes.size()) * 20, [&] {
+        ui.编辑框1->writeText(keystrokes[typed++ % keystrokes.size()]);
+        ui.超级列表框1->viewport()->repaint();
+    });
+    printFigure("one keystroke: Filter of 999 rows, the count, the repaint (target 4000 us)", keystroke, floor);
+
+    // The blank rows of a 999-row listing go one a tick: about 999 ticks of 10 ms.
+    ui.编辑框1->writeText(QStringLiteral("无此"));
+    QElapsedTimer cleaning;
+    cleaning.start();
+    while (ui.时钟1->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%-58s %10.2f s for %d ticks of 10 ms\n", "blank rows of a 999-row listing cleaned in",
+                cleaning.elapsed() / 1000.0, 999);
+    ui.编辑框1->clearFocus();
 
     const double category = meanMicroseconds(20, [&] {
         ui.组合框2->setCurrentItem(2);

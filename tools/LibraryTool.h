@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 // The commands of the store tool, each working on a library folder (the folder that holds

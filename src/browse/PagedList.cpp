@@ -12,7 +12,17 @@ PagedList::PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxSe
     : ui(ui), library(library), messages(messages) {}
 
 void PagedList::ShowPage(int p) {
-    ui.超级列表框1->deleteAllRows();
+    ListView* list = ui.超级列表框1;
+    // A step within the page on show: the rows a refill would give are there already, untouched
+    // since. Only what deleting them would do is done: no row current, the view at its top.
+    if (p == m_filledPage && library.RecordCount == m_filledRecordCount &&
+        list->contentVersion() == m_filledVersion) {
+        list->setCurrentRowIndex(-1);
+        list->scrollToTop();
+        ui.标签8->setText(integerToText(p));
+        return;
+    }
+    list->deleteAllRows();
     const int r = library.RecordCount % kPageSize;
     int first;
     if (p != library.PageCount)
@@ -28,10 +38,13 @@ void PagedList::ShowPage(int p) {
         if (n > library.RecordCount)
             break;
         store.goTo(n);
-        const int row = ui.超级列表框1->appendRow();
-        ui.超级列表框1->setCell(row, 0, store.readText(1));
-        ui.超级列表框1->setCell(row, 1, store.readText(4));
+        const int row = list->appendRow();
+        list->setCell(row, 0, store.readText(1));
+        list->setCell(row, 1, store.readText(4));
     }
+    m_filledPage = p;
+    m_filledRecordCount = library.RecordCount;
+    m_filledVersion = list->contentVersion();
 }
 
 void PagedList::previousPage() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 struct LibraryState;
 class MessageBoxService;
 struct MainWindowControls;
@@ -24,4 +26,8 @@ class PagedList {
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;
+    // The page this last filled, the record count then, and the list's rows as it left them.
+    int m_filledPage = 0;
+    int m_filledRecordCount = -1;
+    quint64 m_filledVersion = 0;
 };

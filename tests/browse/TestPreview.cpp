@@ -79,6 +79,33 @@ class TestPreview : public QObject {
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
     }
 
+    // A step shows the page of its record whatever the list held before: its own page unchanged,
+    // or the rows a search or an edit left behind.
+    void stepShowsThePageWhateverTheListHeld() {
+        LibraryFixture fixture({.records = 65});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        QStringList page1;
+        for (int n = 1; n <= 30; ++n)
+            page1.append(QString::number(n));
+        ui.按钮16->click();
+        QCOMPARE(harness.column(0), page1);
+        ui.编辑框1->writeText(QStringLiteral("6号"));
+        ui.按钮16->click();
+        QCOMPARE(harness.column(0), page1);
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
+        harness.library.pictureStore.goTo(5);
+        QVERIFY(harness.library.pictureStore.writeText(4, QStringLiteral("改过")));
+        ui.超级列表框1->setCell(4, 1, QStringLiteral("改过"));
+        ui.按钮15->click();
+        QCOMPARE(harness.column(1)[4], QStringLiteral("改过"));
+        // Stepping onto the row already current still shows its record with its real name.
+        ui.透明标签2->setText(QString());
+        ui.编辑框8->writeText(QStringLiteral("2"));
+        ui.按钮20->click();
+        QCOMPARE(ui.透明标签2->text(), QStringLiteral("2.png"));
+    }
+
     void stepFromEmptyPreviewShowsRecordOne() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();

@@ -52,6 +52,7 @@ int ListView::appendRow() {
 
 int ListView::appendRows(int count) {
     const int first = rowCount();
+    ++m_contentVersion;
     const bool wasQuiet = std::exchange(m_quiet, true);
     setRowCount(first + std::max(count, 0));
     m_quiet = wasQuiet;
@@ -61,6 +62,7 @@ int ListView::appendRows(int count) {
 void ListView::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
+    ++m_contentVersion;
     if (column == 0 && text.isEmpty())
         m_blankSearchFrom = std::min(m_blankSearchFrom, row);
     if (QTableWidgetItem* existing = item(row, column))
@@ -77,6 +79,7 @@ QString ListView::cell(int row, int column) const {
 void ListView::deleteRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
+    ++m_contentVersion;
     const bool wasQuiet = std::exchange(m_quiet, true);
     removeRow(row);
     m_quiet = wasQuiet;
@@ -85,6 +88,7 @@ void ListView::deleteRow(int row) {
 }
 
 void ListView::deleteAllRows() {
+    ++m_contentVersion;
     const bool wasQuiet = std::exchange(m_quiet, true);
     setRowCount(0);
     scrollToTop();

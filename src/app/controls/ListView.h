@@ -24,6 +24,9 @@ class ListView : public QTableWidget {
     // costs nothing per row.
     int nextBlankRow();
 
+    // Changes whenever a row is added, deleted or a cell written: equal versions, equal rows.
+    quint64 contentVersion() const { return m_contentVersion; }
+
     int currentRowIndex() const; // -1 when none
     // n >= 0 selects row n and gives it the focus mark; -1 clears the selection quietly.
     void setCurrentRowIndex(int row);
@@ -41,5 +44,5 @@ class ListView : public QTableWidget {
 
     bool m_quiet = false;
     int m_blankSearchFrom = 0; // every row above it has a first column
-
+    quint64 m_contentVersion = 0;
 };

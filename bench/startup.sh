@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Start-up of the program on a library of 999 records against an empty Qt Widgets window of the
+# same size started the same way: each started under Xvfb in turn (A-B pairs), timed from exec
+# until its window is on the screen, repeated; prints both medians and their ratio.
+#   bench/startup.sh [BUILD_FOLDER] [PAIRS]
+set -euo pipefail
+BUILD=${1:-build}
+PAIRS=${2:-10}
+here=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "$BUILD" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$BUILD/bench/bench_library_999" "$work/library" >/dev/null
+# The program opens the library it lies in.
+cp "$BUILD/src/picture-manager" "$work/library/"
+
+# Seconds from exec of "$@" until a visible window titled $title exists.
+time_to_window() {
+    local title=$1
+    shift
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 &
+    local pid=$!
+    xdotool search --sync --onlyvisible --name "$title" >/dev/null
+    end=$(date +%s.%N)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$end - $start" | bc -l
+}
+
+run_pairs() {
+    local program=() empty=()
+    for ((i = 0; i < PAIRS + 1; i++)); do
+        p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
+        e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
+        if ((i > 0)); then # the first pair warms the caches up
+            program+=("$p")
+            empty+=("$e")
+        fi
+    done
+    median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+    mp=$(median "${program[@]}")
+    me=$(median "${empty[@]}")
+    printf 'empty Qt Widgets window (baseline)      %8.1f ms\n' "$(echo "$me * 1000" | bc -l)"
+    printf 'picture-manager, 999 records            %8.1f ms   %.2f x baseline (target 1.25 plus one key derivation)\n' \
+        "$(echo "$mp * 1000" | bc -l)" "$(echo "$mp / $me" | bc -l)"
+}
+
+export -f time_to_window
+export BUILD work PAIRS
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f run_pairs time_to_window); run_pairs"
