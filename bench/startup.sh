@@ -23,7 +23,8 @@ time_to_window() {
     start=$(date +%s.%N)
     "$@" >/dev/null 2>&1 &
     local pid=$!
-    xdotool search --sync --onlyvisible --name "$title" >/dev/null
+    # Polled at a few milliseconds: xdotool's own --sync waits half a second between looks.
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.002; done
     end=$(date +%s.%N)
     kill "$pid"
     wait "$pid" 2>/dev/null || true
