@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QSet>
 
-#include <unistd.h>
 
 namespace LibraryTool {
 
@@ -172,31 +171,25 @@ int import(const QString& library, const QString& folder, const QString& categor
     if (!ok || !openStore(library, store, err))
         return 1;
     const QStringList names = pictureFilesByName(folder);
-    const bool terminal = isatty(STDERR_FILENO);
-    int added = 0;
-    for (const QString& name : names) {
-        if (FileOps::listFiles(dataPath(library)).size() >= kCapacity) {
-            err << "picture-store: the library holds " << kCapacity << " files already; "
-                << names.size() - added << " pictures not imported" << Qt::endl;
-            return 1;
-        }
-        QString reason;
-        const QString description = descriptions.value(name, QFileInfo(name).completeBaseName());
-        const int record = PictureFiling::addPicture(store, dataPath(library), QDir(folder).filePath(name), category,
-                                                     description, false, &reason);
-        if (!reason.isEmpty())
-            err << "picture-store: " << name << ": " << reason << Qt::endl;
-        if (record == 0)
-            return 1;
-        ++added;
-        if (terminal && names.size() > 20)
-            err << "\rimported " << added << "/" << names.size() << Qt::flush;
-    }
-    if (terminal && names.size() > 20)
-        err << Qt::endl;
-    out << "imported " << added << " pictures; the library holds " << store.recordCount() << " records"
+    // All in one go: the copies flushed together, the records in one transaction.
+    const qsizetype room = std::max<qsizetype>(0, kCapacity - FileOps::listFiles(dataPath(library)).size());
+    QList<PictureFiling::NewPicture> pictures;
+    for (const QString& name : names.mid(0, room))
+        pictures.append({QDir(folder).filePath(name), category,
+                         descriptions.value(name, QFileInfo(name).completeBaseName()), false});
+    QString reason;
+    const int first = PictureFiling::addPictures(store, dataPath(library), pictures, &reason);
+    if (!reason.isEmpty())
+        err << "picture-store: " << reason << Qt::endl;
+    if (first == 0)
+        return 1;
+    const bool full = names.size() > room;
+    if (full)
+        err << "picture-store: the library holds " << kCapacity << " files now; " << names.size() - room
+            << " pictures not imported" << Qt::endl;
+    out << "imported " << pictures.size() << " pictures; the library holds " << store.recordCount() << " records"
         << Qt::endl;
-    return 0;
+    return full ? 1 : 0;
 }
 
 int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {

@@ -65,14 +65,20 @@ bool writeAll(int fd, const char* data, qint64 size) {
     return true;
 }
 
-// Makes a rename inside `folder` survive a power cut.
-void syncFolder(const QString& folder) {
+} // namespace
+
+void flushFolder(const QString& folder) {
     const Descriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
 
-} // namespace
+bool flushFileSystemOf(const QString& folder, QString* error) {
+    const Descriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() || ::syncfs(fd.get()) != 0)
+        return failWithSystemError(error);
+    return true;
+}
 
 QByteArray readWholeFile(const QString& path, QString* error) {
     if (path.isEmpty()) {
@@ -120,7 +126,7 @@ QByteArray readWholeFile(const QString& path, QString* error) {
     return bytes;
 }
 
-bool copyFile(const QString& from, const QString& to, QString* error) {
+bool copyFile(const QString& from, const QString& to, QString* error, Flush flush) {
     const Descriptor source(::open(nativePath(from).constData(), O_RDONLY | O_CLOEXEC));
     if (!source.valid())
         return failWithSystemError(error);
@@ -142,7 +148,7 @@ bool copyFile(const QString& from, const QString& to, QString* error) {
             return failWithSystemError(error);
     }
     // A full disk may show itself only here, when the data is really written.
-    if (::fsync(target.get()) != 0)
+    if (flush == Flush::Now && ::fsync(target.get()) != 0)
         return failWithSystemError(error);
     return true;
 }
@@ -151,10 +157,11 @@ bool deleteFile(const QString& path) {
     return QFile::remove(path);
 }
 
-bool moveReplacing(const QString& from, const QString& to, QString* error) {
+bool moveReplacing(const QString& from, const QString& to, QString* error, Flush flush) {
     if (std::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
         return failWithSystemError(error);
-    syncFolder(QFileInfo(to).absolutePath());
+    if (flush == Flush::Now)
+        flushFolder(QFileInfo(to).absolutePath());
     return true;
 }
 
@@ -171,7 +178,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
         errno = reason;
         return failWithSystemError(error);
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    flushFolder(QFileInfo(path).absolutePath());
     return true;
 }
 

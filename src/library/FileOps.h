@@ -15,13 +15,24 @@ inline constexpr qint64 kReadLimit = qint64(256) << 20;
 // waiting for it.
 QByteArray readWholeFile(const QString& path, QString* error = nullptr);
 
-// Copies `from` to `to`, replacing `to`. The data reaches the disk before the call returns.
-bool copyFile(const QString& from, const QString& to, QString* error = nullptr);
+// Whether a write reaches the disk before the call returns, or is left to one flush of many
+// (flushFileSystemOf, flushFolder) that follows.
+enum class Flush { Now, Later };
+
+// Copies `from` to `to`, replacing `to`.
+bool copyFile(const QString& from, const QString& to, QString* error = nullptr, Flush flush = Flush::Now);
 
 bool deleteFile(const QString& path);
 
-// Moves `from` to `to` in one step, replacing `to`, and makes the move survive a power cut.
-bool moveReplacing(const QString& from, const QString& to, QString* error = nullptr);
+// Moves `from` to `to` in one step, replacing `to`; with Flush::Now the move survives a power cut
+// when the call returns.
+bool moveReplacing(const QString& from, const QString& to, QString* error = nullptr, Flush flush = Flush::Now);
+
+// Writes everything written so far to the file system that holds `folder` to the disk.
+bool flushFileSystemOf(const QString& folder, QString* error = nullptr);
+
+// Makes the renames done inside `folder` survive a power cut.
+void flushFolder(const QString& folder);
 
 // Writes a whole file so that a crash at any moment leaves either the old or the new content.
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error = nullptr);

@@ -24,30 +24,55 @@ const QStringList& pictureExtensions() {
 int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath, const QString& category,
                const QString& description, bool favourite, QString* error)
 {
+    return addPictures(store, dataDirectory, {{sourcePath, category, description, favourite}}, error);
+}
+
+int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures, QString* error)
+{
     error->clear();
     if (!store.isOpen()) {
         *error = QStringLiteral("图片数据库没有打开");
         return 0;
     }
-    const int record = store.recordCount() + 1;
-    const QString name = TextRules::newFileName(record, sourcePath);
-    const QString temporary = dataDirectory + kTemporaryPrefix + name;
+    const int first = store.recordCount() + 1;
+    QStringList names, temporaries;
+    QList<QList<QVariant>> records;
+    const auto removeCopies = [&] {
+        for (const QString& temporary : temporaries)
+            QFile::remove(temporary);
+    };
     QString reason;
-    if (!FileOps::copyFile(sourcePath, temporary, &reason)) {
-        QFile::remove(temporary);
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const NewPicture& picture = pictures[i];
+        const int record = first + int(i);
+        const QString name = TextRules::newFileName(record, picture.sourcePath);
+        temporaries.append(dataDirectory + kTemporaryPrefix + name);
+        if (!FileOps::copyFile(picture.sourcePath, temporaries.last(), &reason, FileOps::Flush::Later)) {
+            removeCopies();
+            *error = QStringLiteral("复制图片文件失败：") +
+                     (pictures.size() > 1 ? picture.sourcePath + QStringLiteral("：") : QString()) + reason;
+            return 0;
+        }
+        names.append(name);
+        records.append({TextRules::integerToText(record), name, picture.category, picture.description,
+                        picture.favourite});
+    }
+    if (!FileOps::flushFileSystemOf(dataDirectory, &reason)) {
+        removeCopies();
         *error = QStringLiteral("复制图片文件失败：") + reason;
         return 0;
     }
-    const QList<QVariant> fields{TextRules::integerToText(record), name, category, description, favourite};
-    if (!store.appendRecord(fields, &reason)) {
-        QFile::remove(temporary);
+    if (!store.appendRecords(records, &reason)) {
+        removeCopies();
         *error = QStringLiteral("写入图片数据库失败：") + reason;
         return 0;
     }
-    // The record is stored: from here on the picture is finished, now or at the next start-up.
-    if (!FileOps::moveReplacing(temporary, dataDirectory + name, &reason))
-        *error = QStringLiteral("图片文件暂时没有放到位，下次启动时补上：") + reason;
-    return record;
+    // The records are stored: from here on the pictures are finished, now or at the next start-up.
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!FileOps::moveReplacing(temporaries[i], dataDirectory + names[i], &reason, FileOps::Flush::Later))
+            *error = QStringLiteral("图片文件暂时没有放到位，下次启动时补上：") + reason;
+    FileOps::flushFolder(dataDirectory);
+    return first;
 }
 
 bool hasPictureExtension(const QString& path) {

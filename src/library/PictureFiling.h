@@ -16,6 +16,21 @@ namespace PictureFiling {
 int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath,
                const QString& category, const QString& description, bool favourite, QString* error);
 
+struct NewPicture {
+    QString sourcePath;
+    QString category;
+    QString description;
+    bool favourite = false;
+};
+
+// Adds several pictures the same way, all or nothing, as the records after the last one: every
+// copy is made, then all of them are flushed at once, the records are stored in one transaction
+// and the copies moved into place with one flush of the folder. Returns the number of the first
+// new record, or 0 with a reason in `error` (naming the file when one could not be copied);
+// copies left unmoved give a warning in `error` as for one picture.
+int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures,
+                QString* error);
+
 // Whether a file's own extension, compared without regard to case, is one of the picture types
 // the library takes: .jpg, .jpeg, .gif, .png or .bmp.
 bool hasPictureExtension(const QString& path);

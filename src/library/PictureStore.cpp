@@ -421,14 +421,21 @@ bool PictureStore::writeLogical(int field, bool value, QString* error) {
 }
 
 bool PictureStore::appendRecord(const QList<QVariant>& values, QString* error) {
+    return appendRecords({values}, error);
+}
+
+bool PictureStore::appendRecords(const QList<QList<QVariant>>& records, QString* error) {
     if (!isOpen()) {
         setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
         return false;
     }
-    if (values.size() != m_fields.size()) {
-        setError(error, QStringLiteral("记录的字段数与数据库不符"));
-        return false;
-    }
+    if (records.isEmpty())
+        return true;
+    for (const QList<QVariant>& values : records)
+        if (values.size() != m_fields.size()) {
+            setError(error, QStringLiteral("记录的字段数与数据库不符"));
+            return false;
+        }
     QString columns = QStringLiteral("number"), places = QStringLiteral("?1");
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         columns += u',' + columnName(m_fields[i].number);
@@ -441,20 +448,31 @@ bool PictureStore::appendRecord(const QList<QVariant>& values, QString* error) {
         return false;
     }
     Statement insert(raw);
-    sqlite3_bind_int(raw, 1, m_count + 1);
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].type == FieldType::Text) {
-            const QByteArray text = values[i].toString().toUtf8();
-            sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int(raw, int(i + 2), values[i].toBool() ? 1 : 0);
+    if (!execute(m_db.get(), "BEGIN IMMEDIATE", error))
+        return false;
+    int number = m_count;
+    for (const QList<QVariant>& values : records) {
+        sqlite3_reset(raw);
+        sqlite3_bind_int(raw, 1, ++number);
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].type == FieldType::Text) {
+                const QByteArray text = values[i].toString().toUtf8();
+                sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int(raw, int(i + 2), values[i].toBool() ? 1 : 0);
+            }
+        }
+        if (sqlite3_step(raw) != SQLITE_DONE) {
+            setError(error, lastError(m_db.get()));
+            execute(m_db.get(), "ROLLBACK", nullptr);
+            return false;
         }
     }
-    // A single INSERT is its own transaction: the record is stored whole or not at all.
-    if (sqlite3_step(raw) != SQLITE_DONE) {
-        setError(error, lastError(m_db.get()));
+    if (!execute(m_db.get(), "COMMIT", error)) {
+        execute(m_db.get(), "ROLLBACK", nullptr);
         return false;
     }
-    m_current = ++m_count;
+    m_count = number;
+    m_current = number;
     return true;
 }

@@ -63,6 +63,8 @@ class PictureStore {
     // Appends a whole record in one transaction: `values` are its fields from 1 on (QString for a
     // text field, bool for a logical one). Either the record with every field is stored, or nothing.
     bool appendRecord(const QList<QVariant>& values, QString* error = nullptr);
+    // Appends several records in one transaction: all of them are stored, or none.
+    bool appendRecords(const QList<QList<QVariant>>& records, QString* error = nullptr);
 
   private:
     struct DatabaseCloser {
