@@ -1,6 +1,7 @@
 // Writes the small seed corpus of every fuzz target into the folder given: one picture of each
 // format the decoder reads, category files, description lines and texts with numbers.
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -45,6 +46,14 @@ QByteArray pcx(const QImage& image) {
     return bytes;
 }
 
+// The JPEG with an Exif block whose orientation tag says "turn a quarter clockwise".
+QByteArray withExifOrientation(const QByteArray& jpeg) {
+    const QByteArray payload = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+    QByteArray segment("\xFF\xE1");
+    segment.append(char(0)).append(char(payload.size() + 2)).append(payload);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,7 +79,13 @@ int main(int argc, char* argv[]) {
               write(pictures + "picture.gif",
                     QByteArray::fromHex("4749463839610200010080000000ff000000000021f904000a0000002c00000000020001"
                                         "000002024401003b")) &&
-              write(pictures + "picture.pcx", pcx(picture));
+              write(pictures + "picture.pcx", pcx(picture)) &&
+              write(pictures + "oriented.jpg", withExifOrientation(encoded(picture, "jpeg")));
+    QImage wide = picture;
+    wide.setColorSpace(QColorSpace::AdobeRgb);
+    ok = ok && write(pictures + "profile.png", encoded(wide, "png")) &&
+         write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
+         write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
     const QString profiles = root.filePath("profile/");
     ok = ok && write(profiles + "categories.ini", "[       风景       ]\r\n项目文本=       风景       \r\n"
                                                  "[ Cats ]\r\n项目文本 = many \r\n; note\r\n[cats]\r\nother=1\r\n") &&

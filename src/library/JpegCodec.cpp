@@ -1,10 +1,13 @@
 #include "PictureCodecs.h"
+#include "ExifOrientation.h"
 #include "PictureDecoder.h"
 
 #include <QtEndian>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -38,6 +41,28 @@ void onMessage(j_common_ptr info, int level) {
     }
 }
 
+// What the markers before the picture data say about how to show it.
+struct Markers {
+    int orientation = 1;
+    QByteArray iccProfile;
+};
+
+void readMarkers(jpeg_decompress_struct* info, Markers* markers) {
+    for (jpeg_saved_marker_ptr marker = info->marker_list; marker; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
+            std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+            markers->orientation = ExifOrientation::fromExif(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(marker->data), int(marker->data_length)));
+            break;
+        }
+    JOCTET* profile = nullptr;
+    unsigned int length = 0;
+    if (jpeg_read_icc_profile(info, &profile, &length)) {
+        markers->iccProfile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));
+        std::free(profile);
+    }
+}
+
 int scaleNumerator(JDIMENSION width, JDIMENSION height, QSize target) {
     if (!target.isValid())
         return 8;
@@ -64,7 +89,7 @@ void cmykToRgb(QImage& image, bool inverted) {
 
 // Kept free of C++ objects with destructors, since the error path leaves it by longjmp.
 bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteArray& bytes, QSize target,
-                QImage* image) {
+                QImage* image, Markers* markers) {
     info->err = jpeg_std_error(&errors->base);
     errors->base.error_exit = failDecoding;
     errors->base.emit_message = onMessage;
@@ -78,7 +103,13 @@ bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteA
     }
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF); // Exif
+    jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF); // ICC profile
     jpeg_read_header(info, TRUE);
+    readMarkers(info, markers);
+    // The box is fitted by the turned picture: a picture turned on its side fills it crosswise.
+    if (ExifOrientation::swapsSides(markers->orientation))
+        target.transpose();
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB);
     info->scale_num = scaleNumerator(info->image_width, info->image_height, target);
@@ -111,8 +142,12 @@ QImage decodeJpeg(const QByteArray& bytes, QSize target) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     QImage image;
-    if (!decodeInto(&info, &errors, bytes, target, &image))
+    Markers markers;
+    if (!decodeInto(&info, &errors, bytes, target, &image, &markers))
         return QImage();
+    // Turned on the small picture, after the scaled decode.
+    image = ExifOrientation::applied(image, markers.orientation);
+    setColourProfile(image, markers.iccProfile);
     return image;
 }
 

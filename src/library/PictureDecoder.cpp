@@ -3,6 +3,7 @@
 #include "PictureCodecs.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -14,6 +15,14 @@ bool fitsMemoryBudget(qint64 width, qint64 height) {
     // Both factors are below 2^32, so the product cannot overflow 64 bits.
     return width > 0 && height > 0 && width <= 0xFFFFFFFFLL && height <= 0xFFFFFFFFLL &&
            width * height * 4 <= PictureDecoder::kMemoryBudget;
+}
+
+void setColourProfile(QImage& image, const QByteArray& iccProfile) {
+    if (iccProfile.isEmpty())
+        return;
+    const QColorSpace space = QColorSpace::fromIccProfile(iccProfile);
+    if (space.isValid())
+        image.setColorSpace(space);
 }
 
 } // namespace PictureCodecs
@@ -127,6 +136,10 @@ Picture decode(const QByteArray& bytes, QSize box) {
     const QSize shown = fitInside(picture.image.size(), box);
     if (shown != picture.image.size())
         picture.image = picture.image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Colours of an embedded profile are shown as meant, converted on the shrunk picture.
+    const QColorSpace space = picture.image.colorSpace();
+    if (space.isValid() && space != QColorSpace::SRgb)
+        picture.image.convertToColorSpace(QColorSpace::SRgb);
     return picture;
 }
 

@@ -1,0 +1,171 @@
+#include "PictureDecoder.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// Four quadrants of distinct colours: top left red, top right green, bottom left blue, bottom
+// right yellow.
+QImage quadrants(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                                : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+// A JPEG with an Exif block (APP1, little-endian TIFF) whose orientation tag holds `orientation`.
+QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    QByteArray ifd(2 + 12 + 4, '\0');
+    auto* p = reinterpret_cast<uchar*>(ifd.data());
+    qToLittleEndian<quint16>(1, p);
+    qToLittleEndian<quint16>(0x0112, p + 2);
+    qToLittleEndian<quint16>(3, p + 4);
+    qToLittleEndian<quint32>(1, p + 6);
+    qToLittleEndian<quint16>(orientation, p + 10);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff + ifd;
+    QByteArray segment("\xFF\xE1");
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF)).append(payload);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+}
+
+const QStringList kQtMisreads{QStringLiteral("tbbn2c16.png"), QStringLiteral("tbgn2c16.png")};
+
+} // namespace
+
+// Pictures shown as the camera meant them: turned by their Exif orientation, colours converted from
+// an embedded profile to sRGB, and PNGs of every kind of the public conformance suite decoded right.
+class TestPictureColours : public QObject {
+    Q_OBJECT
+  private slots:
+    void exifOrientationTurnsThePicture_data() {
+        QTest::addColumn<int>("orientation");
+        // Where the stored top left (red) and top right (green) quadrants end up, as (column, row)
+        // of the 2 x 2 quadrants of the picture as seen.
+        QTest::addColumn<QPoint>("red");
+        QTest::addColumn<QPoint>("green");
+        QTest::newRow("1 as stored") << 1 << QPoint(0, 0) << QPoint(1, 0);
+        QTest::newRow("2 mirrored") << 2 << QPoint(1, 0) << QPoint(0, 0);
+        QTest::newRow("3 half a turn") << 3 << QPoint(1, 1) << QPoint(0, 1);
+        QTest::newRow("4 flipped") << 4 << QPoint(0, 1) << QPoint(1, 1);
+        QTest::newRow("5 transposed") << 5 << QPoint(0, 0) << QPoint(0, 1);
+        QTest::newRow("6 a quarter clockwise") << 6 << QPoint(1, 0) << QPoint(1, 1);
+        QTest::newRow("7 transversed") << 7 << QPoint(1, 1) << QPoint(1, 0);
+        QTest::newRow("8 a quarter anticlockwise") << 8 << QPoint(0, 1) << QPoint(0, 0);
+        QTest::newRow("9 out of range") << 9 << QPoint(0, 0) << QPoint(1, 0);
+    }
+    void exifOrientationTurnsThePicture() {
+        QFETCH(int, orientation);
+        QFETCH(QPoint, red);
+        QFETCH(QPoint, green);
+        const QByteArray jpeg = withOrientation(encoded(quadrants(80, 40), "JPG"), quint16(orientation));
+        const QImage seen = PictureDecoder::decode(jpeg, QSize(374, 252)).image;
+        const bool sideways = orientation >= 5 && orientation <= 8;
+        QCOMPARE(seen.size(), sideways ? QSize(40, 80) : QSize(80, 40));
+        const auto quadrant = [&](QPoint q) {
+            return seen.pixel(seen.width() / 4 + q.x() * seen.width() / 2, seen.height() / 4 + q.y() * seen.height() / 2);
+        };
+        QVERIFY(near(quadrant(red), qRgb(255, 0, 0), 24));
+        QVERIFY(near(quadrant(green), qRgb(0, 255, 0), 24));
+        // The shrink factor uses the turned size: a tall picture fills the box's height.
+        const QImage fitted =
+            PictureDecoder::decode(withOrientation(encoded(quadrants(800, 400), "JPG"), quint16(orientation)),
+                                   QSize(374, 252))
+                .image;
+        QCOMPARE(fitted.size(), sideways ? QSize(126, 252) : QSize(374, 187));
+    }
+
+    void embeddedProfileIsConvertedToSrgb_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("jpeg") << QByteArray("JPG");
+        QTest::newRow("png") << QByteArray("PNG");
+    }
+    void embeddedProfileIsConvertedToSrgb() {
+        QFETCH(QByteArray, format);
+        QImage wide(16, 16, QImage::Format_RGB32);
+        wide.fill(qRgb(60, 180, 80));
+        wide.setColorSpace(QColorSpace::AdobeRgb);
+        const QRgb shown = PictureDecoder::decode(encoded(wide, format.constData()), QSize(374, 252)).image.pixel(8, 8);
+        const QRgb expected =
+            QColorSpace(QColorSpace::AdobeRgb).transformationToColorSpace(QColorSpace::SRgb).map(qRgb(60, 180, 80));
+        // A wide-gamut green is greener in sRGB numbers, and its red is pushed down.
+        QVERIFY2(qGreen(shown) > 180 && qRed(shown) < 60, qPrintable(QColor(shown).name()));
+        QVERIFY2(near(shown, expected, 6), qPrintable(QColor(shown).name() + " " + QColor(expected).name()));
+
+        // A profile that does not parse is ignored: the numbers are shown as stored.
+        QByteArray damaged = encoded(wide, format.constData());
+        const qsizetype profile = damaged.indexOf(format == "PNG" ? QByteArray("iCCP") : QByteArray("ICC_PROFILE"));
+        QVERIFY(profile > 0);
+        damaged[profile + 40] = char(damaged[profile + 40] ^ 0x5A);
+        const PictureDecoder::Picture plain = PictureDecoder::decode(damaged, QSize(374, 252));
+        QVERIFY(!plain.isNull());
+    }
+
+    void pngSuite_data() {
+        QTest::addColumn<QString>("path");
+        const QDir suite(QStringLiteral(PNGSUITE));
+        const QStringList files = suite.entryList({"*.png"}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 170);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << suite.filePath(file);
+    }
+    void pngSuite() {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QImage decoded = PictureDecoder::decode(file.readAll()).image;
+        if (QFileInfo(path).fileName().startsWith(u'x')) {
+            QVERIFY2(decoded.isNull(), "a corrupt file gives no picture");
+            return;
+        }
+        // Qt 6.4's reader garbles 16-bit RGB files with a transparent colour (tRNS); there the
+        // check is that the background of that colour is transparent and the picture is not.
+        if (kQtMisreads.contains(QFileInfo(path).fileName())) {
+            QCOMPARE(decoded.size(), QSize(32, 32));
+            QCOMPARE(qAlpha(decoded.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(decoded.pixel(16, 16)), 255);
+            return;
+        }
+        // The reference: Qt's own reader with the same colour rules (chunks that describe the
+        // colours are honoured by converting to sRGB; untagged samples are sRGB).
+        QImage reference = QImageReader(path).read();
+        QVERIFY(!reference.isNull());
+        if (reference.colorSpace().isValid() && reference.colorSpace() != QColorSpace::SRgb)
+            reference.convertToColorSpace(QColorSpace::SRgb);
+        reference = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(decoded.size(), reference.size());
+        const QImage ours = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int worst = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        QVERIFY2(worst <= 4, qPrintable(QStringLiteral("differs by up to %1").arg(worst)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictureColours)
+#include "TestPictureColours.moc"
