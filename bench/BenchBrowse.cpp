@@ -32,8 +32,9 @@ QByteArray photoLikeJpeg(QSize size, int seed) {
     painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 400; ++i) {
         painter.setPen(QColor::fromHsv((i * 47 + seed) % 360, 180, 200));
-        painter.drawEllipse(QPoint((i * 7919 + seed * 131) % size.width(), (i * 104729 + seed) % size.height()),
-                            20 + i % 90, 15 + i % 60);
+        painter.drawEllipse(
+            QPoint((i * 7919 + seed * 131) % size.width(), (i * 104729 + seed) % size.height()), 20 + i % 90,
+            15 + i % 60);
     }
     painter.end();
     QByteArray bytes;
@@ -90,7 +91,8 @@ int main(int argc, char* argv[]) {
     // What a step onto record n cannot do without: read its file, decode it scaled to the box.
     QList<double> baseline(kPictures + 1), step(kPictures + 1);
     const auto decodeOf = [&](int n) {
-        return meanMicroseconds(1, [&] { PictureDecoder::decode(FileOps::readWholeFile(files[n - 1]), box); });
+        return meanMicroseconds(1,
+                                [&] { PictureDecoder::decode(FileOps::readWholeFile(files[n - 1]), box); });
     };
     // Runs the event loop until the picture box has painted: what the user waits for, with every
     // other repaint the change asked for on the way.

@@ -70,7 +70,8 @@ int main(int argc, char* argv[]) {
         ui.编辑框1->writeText(keystrokes[typed++ % keystrokes.size()]);
         ui.超级列表框1->viewport()->repaint();
     });
-    printFigure("one keystroke: Filter of 999 rows, the count, the repaint (target 4000 us)", keystroke, floor);
+    printFigure("one keystroke: Filter of 999 rows, the count, the repaint (target 4000 us)", keystroke,
+                floor);
 
     // The blank rows of a 999-row listing go one a tick: about 999 ticks of 10 ms.
     ui.编辑框1->writeText(QStringLiteral("无此"));

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextRules::newFileName(qBound(1, number, 999), text);
     if (number >= 1) {
         const int page = TextRules::pageOfRecord(number);
-        if (page < 1 || TextRules::rowOfRecord(number) < 0 || TextRules::rowOfRecord(number) >= TextRules::kPageSize)
+        if (page < 1 || TextRules::rowOfRecord(number) < 0 ||
+            TextRules::rowOfRecord(number) >= TextRules::kPageSize)
             std::abort();
     }
     return 0;

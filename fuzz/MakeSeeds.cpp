@@ -48,7 +48,8 @@ QByteArray pcx(const QImage& image) {
 
 // The JPEG with an Exif block whose orientation tag says "turn a quarter clockwise".
 QByteArray withExifOrientation(const QByteArray& jpeg) {
-    const QByteArray payload = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+    const QByteArray payload =
+        QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
     QByteArray segment("\xFF\xE1");
     segment.append(char(0)).append(char(payload.size() + 2)).append(payload);
     return jpeg.left(2) + segment + jpeg.mid(2);
@@ -71,29 +72,35 @@ int main(int argc, char* argv[]) {
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgba(x * 20, y * 28, 90, 200));
     const QString pictures = root.filePath("picture_decoder/");
-    bool ok = write(pictures + "baseline.jpg", encoded(picture, "jpeg")) &&
-              write(pictures + "progressive.jpg", encoded(picture, "jpeg", true)) &&
-              write(pictures + "alpha.png", encoded(picture, "png")) &&
-              write(pictures + "picture.bmp", encoded(picture, "bmp")) &&
-              write(pictures + "picture.ico", encoded(picture, "ico")) &&
-              write(pictures + "picture.gif",
-                    QByteArray::fromHex("4749463839610200010080000000ff000000000021f904000a0000002c00000000020001"
-                                        "000002024401003b")) &&
-              write(pictures + "picture.pcx", pcx(picture)) &&
-              write(pictures + "oriented.jpg", withExifOrientation(encoded(picture, "jpeg")));
+    bool ok =
+        write(pictures + "baseline.jpg", encoded(picture, "jpeg")) &&
+        write(pictures + "progressive.jpg", encoded(picture, "jpeg", true)) &&
+        write(pictures + "alpha.png", encoded(picture, "png")) &&
+        write(pictures + "picture.bmp", encoded(picture, "bmp")) &&
+        write(pictures + "picture.ico", encoded(picture, "ico")) &&
+        write(pictures + "picture.gif",
+              QByteArray::fromHex("4749463839610200010080000000ff000000000021f904000a0000002c00000000020001"
+                                  "000002024401003b")) &&
+        write(pictures + "picture.pcx", pcx(picture)) &&
+        write(pictures + "oriented.jpg", withExifOrientation(encoded(picture, "jpeg")));
     QImage wide = picture;
     wide.setColorSpace(QColorSpace::AdobeRgb);
     ok = ok && write(pictures + "profile.png", encoded(wide, "png")) &&
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
     const QString profiles = root.filePath("profile/");
-    ok = ok && write(profiles + "categories.ini", "[       风景       ]\r\n项目文本=       风景       \r\n"
-                                                 "[ Cats ]\r\n项目文本 = many \r\n; note\r\n[cats]\r\nother=1\r\n") &&
-         write(profiles + "gb18030.ini", QByteArray::fromHex("5bb7e7beb05d0d0acfeed4c4cec4b1be3db7e7beb00d0a"));
+    ok = ok &&
+         write(profiles + "categories.ini",
+               "[       风景       ]\r\n项目文本=       风景       \r\n"
+               "[ Cats ]\r\n项目文本 = many \r\n; note\r\n[cats]\r\nother=1\r\n") &&
+         write(profiles + "gb18030.ini",
+               QByteArray::fromHex("5bb7e7beb05d0d0acfeed4c4cec4b1be3db7e7beb00d0a"));
     const QString csv = root.filePath("import_csv/");
-    ok = ok && write(csv + "plain.csv", "a.jpg,湖边的日落") && write(csv + "quoted.csv", "\"b,c.png\",\"他说\"\"好\"\"\"\r");
+    ok = ok && write(csv + "plain.csv", "a.jpg,湖边的日落") &&
+         write(csv + "quoted.csv", "\"b,c.png\",\"他说\"\"好\"\"\"\r");
     const QString texts = root.filePath("text_rules/");
-    ok = ok && write(texts + "number.txt", "  -2147483649") && write(texts + "full-width.txt", "\xef\xbc\x91\xef\xbc\x92") &&
+    ok = ok && write(texts + "number.txt", "  -2147483649") &&
+         write(texts + "full-width.txt", "\xef\xbc\x91\xef\xbc\x92") &&
          write(texts + "path.txt", "C:\\图片\\夕阳.JPEG");
     return ok ? 0 : 1;
 }

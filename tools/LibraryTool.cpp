@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QSet>
 
-
 namespace LibraryTool {
 
 namespace {
@@ -149,7 +148,8 @@ int init(const QString& library, QTextStream& out, QTextStream& err) {
     }
     QString reason;
     QString password = storePassword();
-    const bool created = PictureStore::create(storePath(library), password, PictureStore::pictureFields(), &reason);
+    const bool created =
+        PictureStore::create(storePath(library), password, PictureStore::pictureFields(), &reason);
     wipePassword(password);
     if (!created) {
         err << "picture-store: cannot create " << storePath(library) << ": " << reason << Qt::endl;
@@ -187,8 +187,8 @@ int import(const QString& library, const QString& folder, const QString& categor
     if (full)
         err << "picture-store: the library holds " << kCapacity << " files now; " << names.size() - room
             << " pictures not imported" << Qt::endl;
-    out << "imported " << pictures.size() << " pictures; the library holds " << store.recordCount() << " records"
-        << Qt::endl;
+    out << "imported " << pictures.size() << " pictures; the library holds " << store.recordCount()
+        << " records" << Qt::endl;
     return full ? 1 : 0;
 }
 
@@ -271,11 +271,14 @@ int repair(const QString& library, QTextStream& out, QTextStream& err) {
         if (!s.done)
             ++failed;
         if (s.name.isEmpty())
-            out << (s.done ? "removed data/" : "could not remove data/") << s.copy << " (its record was never stored)\n";
+            out << (s.done ? "removed data/" : "could not remove data/") << s.copy
+                << " (its record was never stored)\n";
         else
-            out << (s.done ? "moved data/" : "could not move data/") << s.copy << " to data/" << s.name << '\n';
+            out << (s.done ? "moved data/" : "could not move data/") << s.copy << " to data/" << s.name
+                << '\n';
     }
-    out << (settled.isEmpty() ? QStringLiteral("nothing to repair") : QStringLiteral("%1 left-over files settled").arg(settled.size() - failed))
+    out << (settled.isEmpty() ? QStringLiteral("nothing to repair")
+                              : QStringLiteral("%1 left-over files settled").arg(settled.size() - failed))
         << Qt::endl;
     return failed ? 1 : 0;
 }

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTextStream>
 
-
 #include <cstring>
 #include <memory>
 

@@ -76,9 +76,11 @@ void StartUp::openStore() {
             return;
     }
     const QString folder = QDir::toNativeSeparators(RunDirectory::path());
-    QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason + QStringLiteral("\r\n图库文件夹：") + folder;
+    QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason +
+                   QStringLiteral("\r\n图库文件夹：") + folder;
     if (!QFileInfo::exists(LibraryLayout::kStoreFileName))
-        text += QStringLiteral("\r\n新建图库：picture-store init \"%1\"\r\n导入图片：picture-store import \"%1\" 图片所在的文件夹")
+        text += QStringLiteral("\r\n新建图库：picture-store init \"%1\"\r\n导入图片：picture-store import "
+                               "\"%1\" 图片所在的文件夹")
                     .arg(folder);
     services.messages.show(text + QStringLiteral("\r\n程序将以空图库运行，不能添加图片。"),
                            MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));

@@ -19,10 +19,13 @@ class TiffReader {
 
     bool bigEndian() const { return m_tiff.size() >= 2 && m_tiff[0] == 'M'; }
     bool valid() const {
-        return m_tiff.size() >= 8 && ((m_tiff[0] == 'I' && m_tiff[1] == 'I') || (m_tiff[0] == 'M' && m_tiff[1] == 'M')) &&
+        return m_tiff.size() >= 8 &&
+               ((m_tiff[0] == 'I' && m_tiff[1] == 'I') || (m_tiff[0] == 'M' && m_tiff[1] == 'M')) &&
                u16(2) == 42;
     }
-    bool has(qint64 offset, qint64 size) const { return offset >= 0 && size >= 0 && offset + size <= m_tiff.size(); }
+    bool has(qint64 offset, qint64 size) const {
+        return offset >= 0 && size >= 0 && offset + size <= m_tiff.size();
+    }
     quint16 u16(qint64 offset) const {
         const auto* p = reinterpret_cast<const uchar*>(m_tiff.data()) + offset;
         return bigEndian() ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p);

@@ -26,7 +26,8 @@ bool deleteFile(const QString& path);
 
 // Moves `from` to `to` in one step, replacing `to`; with Flush::Now the move survives a power cut
 // when the call returns.
-bool moveReplacing(const QString& from, const QString& to, QString* error = nullptr, Flush flush = Flush::Now);
+bool moveReplacing(const QString& from, const QString& to, QString* error = nullptr,
+                   Flush flush = Flush::Now);
 
 // Writes everything written so far to the file system that holds `folder` to the disk.
 bool flushFileSystemOf(const QString& folder, QString* error = nullptr);

@@ -1,5 +1,5 @@
-#include "PictureCodecs.h"
 #include "ExifOrientation.h"
+#include "PictureCodecs.h"
 #include "PictureDecoder.h"
 
 #include <QtEndian>
@@ -51,8 +51,8 @@ void readMarkers(jpeg_decompress_struct* info, Markers* markers) {
     for (jpeg_saved_marker_ptr marker = info->marker_list; marker; marker = marker->next)
         if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
             std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
-            markers->orientation = ExifOrientation::fromExif(
-                QByteArray::fromRawData(reinterpret_cast<const char*>(marker->data), int(marker->data_length)));
+            markers->orientation = ExifOrientation::fromExif(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(marker->data), int(marker->data_length)));
             break;
         }
     JOCTET* profile = nullptr;

@@ -21,14 +21,13 @@ const QStringList& pictureExtensions() {
 
 } // namespace
 
-int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath, const QString& category,
-               const QString& description, bool favourite, QString* error)
-{
+int addPicture(PictureStore& store, const QString& dataDirectory, const QString& sourcePath,
+               const QString& category, const QString& description, bool favourite, QString* error) {
     return addPictures(store, dataDirectory, {{sourcePath, category, description, favourite}}, error);
 }
 
-int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures, QString* error)
-{
+int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures,
+                QString* error) {
     error->clear();
     if (!store.isOpen()) {
         *error = QStringLiteral("图片数据库没有打开");
@@ -90,8 +89,8 @@ bool isInterruptedAddCopy(const QString& fileName) {
     return fileName.startsWith(kTemporaryPrefix);
 }
 
-QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files)
-{
+QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory,
+                                         QStringList& files) {
     QList<SettledCopy> settled;
     if (!store.isOpen())
         return settled;

@@ -46,13 +46,14 @@ bool isInterruptedAddCopy(const QString& fileName);
 // What settling one temporary copy did: moved into place as `name`, or removed.
 struct SettledCopy {
     QString copy;
-    QString name;  // the record's file name; empty when the copy had no record and was removed
-    bool done;     // false when the move or the removal failed
+    QString name; // the record's file name; empty when the copy had no record and was removed
+    bool done;    // false when the move or the removal failed
 };
 
 // Settles the temporary copies an interrupted add left in the data folder: a copy whose record was
 // stored becomes that record's file, every other copy is removed. `files`, the full paths of the
 // folder's files, is brought in line. With no open store nothing can be told and nothing changes.
-QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory, QStringList& files);
+QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory,
+                                         QStringList& files);
 
 } // namespace PictureFiling

@@ -14,7 +14,8 @@ QString storePassword() {
 
 QString storePasswordProblem() {
     if (qEnvironmentVariableIsSet(kSetting) && qEnvironmentVariableIsEmpty(kSetting))
-        return QStringLiteral("密码设置 PICTURE_STORE_PASSWORD 是空的：请填入图片数据库的密码，或者删去这个设置以使用默认密码");
+        return QStringLiteral(
+            "密码设置 PICTURE_STORE_PASSWORD 是空的：请填入图片数据库的密码，或者删去这个设置以使用默认密码");
     return QString();
 }
 

@@ -1,8 +1,8 @@
 #include "InterfaceLanguage.h"
-#include "controls/GroupBox.h"
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 #include "WindowLayout.h"
+#include "controls/GroupBox.h"
 
 #include <QHeaderView>
 #include <QStyleOptionButton>
@@ -93,8 +93,8 @@ class TestTextFit : public QObject {
             return;
         }
         QVERIFY2(lost == QSize(0, 0), qPrintable(QStringLiteral("%1 px across and %2 px down do not fit")
-                                                 .arg(lost.width())
-                                                 .arg(lost.height())));
+                                                     .arg(lost.width())
+                                                     .arg(lost.height())));
     }
 
     void columnTitlesFitTheirColumns() {
@@ -104,7 +104,8 @@ class TestTextFit : public QObject {
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int column = 0; column < 2; ++column) {
             const QString title = list->horizontalHeaderItem(column)->text();
-            QVERIFY2(metrics.horizontalAdvance(title) + 2 * margin <= header->sectionSize(column), qPrintable(title));
+            QVERIFY2(metrics.horizontalAdvance(title) + 2 * margin <= header->sectionSize(column),
+                     qPrintable(title));
         }
         // "描述" ends before the check box that lies over the list's top right corner.
         const int titleEnd = list->x() + list->frameWidth() + header->sectionPosition(1) + margin +

@@ -109,7 +109,8 @@ class TestPagedList : public QObject {
         ui.时钟1->start(10);
         // With the last blank row gone the timer stops: no more wake-ups.
         QTRY_VERIFY(!ui.时钟1->isActive());
-        const QList<QStringList> expected{{"3", "", "", "5", ""}, {"3", "", "5", ""}, {"3", "5", ""}, {"3", "5"}};
+        const QList<QStringList> expected{
+            {"3", "", "", "5", ""}, {"3", "", "5", ""}, {"3", "5", ""}, {"3", "5"}};
         QCOMPARE(afterEachTick, expected);
     }
 

@@ -21,13 +21,20 @@ class TestFileOps : public QObject {
     void onlyRegularFilesOfBoundedSizeAreRead_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("regular file") << "regular" << "";
-        QTest::newRow("link to a regular file") << "link" << "";
-        QTest::newRow("link to an endless device") << "device" << "这不是一个普通文件";
-        QTest::newRow("pipe with no writer") << "pipe" << "这不是一个普通文件";
-        QTest::newRow("folder") << "folder" << "这是一个文件夹，不是文件";
-        QTest::newRow("larger than the limit") << "huge" << "文件太大";
-        QTest::newRow("missing") << "missing" << "文件不存在";
+        QTest::newRow("regular file") << "regular"
+                                      << "";
+        QTest::newRow("link to a regular file") << "link"
+                                                << "";
+        QTest::newRow("link to an endless device") << "device"
+                                                   << "这不是一个普通文件";
+        QTest::newRow("pipe with no writer") << "pipe"
+                                             << "这不是一个普通文件";
+        QTest::newRow("folder") << "folder"
+                                << "这是一个文件夹，不是文件";
+        QTest::newRow("larger than the limit") << "huge"
+                                               << "文件太大";
+        QTest::newRow("missing") << "missing"
+                                 << "文件不存在";
     }
     void onlyRegularFilesOfBoundedSizeAreRead() {
         QFETCH(QString, kind);
@@ -48,7 +55,8 @@ class TestFileOps : public QObject {
         else if (kind == u"folder")
             QVERIFY(QDir(dir.path()).mkdir("001.jpg"));
         else if (kind == u"huge")
-            QVERIFY(plain.rename(path) && QFile(path).resize(FileOps::kReadLimit + 1)); // sparse: no disk used
+            QVERIFY(plain.rename(path) &&
+                    QFile(path).resize(FileOps::kReadLimit + 1)); // sparse: no disk used
 
         QString error;
         const QByteArray bytes = FileOps::readWholeFile(path, &error);
@@ -64,11 +72,16 @@ class TestFileOps : public QObject {
     void realFailuresAreWordedForTheUser_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("words");
-        QTest::newRow("source gone") << "source gone" << "文件不存在（";
-        QTest::newRow("no such folder") << "no such folder" << "文件不存在（";
-        QTest::newRow("disk full") << "disk full" << "磁盘已满（";
-        QTest::newRow("category file into a missing folder") << "atomic write" << "文件不存在（";
-        QTest::newRow("source is a folder") << "source is a folder" << "这是一个文件夹，不是文件（";
+        QTest::newRow("source gone") << "source gone"
+                                     << "文件不存在（";
+        QTest::newRow("no such folder") << "no such folder"
+                                        << "文件不存在（";
+        QTest::newRow("disk full") << "disk full"
+                                   << "磁盘已满（";
+        QTest::newRow("category file into a missing folder") << "atomic write"
+                                                             << "文件不存在（";
+        QTest::newRow("source is a folder") << "source is a folder"
+                                            << "这是一个文件夹，不是文件（";
     }
     void realFailuresAreWordedForTheUser() {
         QFETCH(QString, failure);
@@ -98,7 +111,8 @@ class TestFileOps : public QObject {
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
         QString error;
-        QCOMPARE(PictureFiling::addPicture(store, fixture.dataPath(), fixture.file("gone.png"), "1", "d", false, &error),
+        QCOMPARE(PictureFiling::addPicture(store, fixture.dataPath(), fixture.file("gone.png"), "1", "d",
+                                           false, &error),
                  0);
         QVERIFY2(error.startsWith(QStringLiteral("复制图片文件失败：文件不存在（")), qPrintable(error));
     }
@@ -109,10 +123,12 @@ class TestFileOps : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::newRow("locked") << SQLITE_BUSY << 0 << "文件正被另一个程序使用（database is locked）";
         QTest::newRow("disk full on write") << SQLITE_FULL << 0 << "磁盘已满（database is locked）";
-        QTest::newRow("write error of a full disk") << SQLITE_IOERR_WRITE << ENOSPC << "磁盘已满（database is locked）";
-        QTest::newRow("read-only folder") << SQLITE_READONLY << 0
-                                          << "文件或其所在的文件夹是只读的（database is locked）";
-        QTest::newRow("cannot open, no permission") << SQLITE_CANTOPEN << EACCES << "没有权限（database is locked）";
+        QTest::newRow("write error of a full disk")
+            << SQLITE_IOERR_WRITE << ENOSPC << "磁盘已满（database is locked）";
+        QTest::newRow("read-only folder")
+            << SQLITE_READONLY << 0 << "文件或其所在的文件夹是只读的（database is locked）";
+        QTest::newRow("cannot open, no permission")
+            << SQLITE_CANTOPEN << EACCES << "没有权限（database is locked）";
         QTest::newRow("damaged") << SQLITE_CORRUPT << 0 << "文件已损坏（database is locked）";
     }
     void storeFailures() {

@@ -16,8 +16,9 @@ QImage quadrants(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                                : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
+            image.setPixel(x, y,
+                           y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                          : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
     return image;
 }
 
@@ -84,7 +85,8 @@ class TestPictureColours : public QObject {
         const bool sideways = orientation >= 5 && orientation <= 8;
         QCOMPARE(seen.size(), sideways ? QSize(40, 80) : QSize(80, 40));
         const auto quadrant = [&](QPoint q) {
-            return seen.pixel(seen.width() / 4 + q.x() * seen.width() / 2, seen.height() / 4 + q.y() * seen.height() / 2);
+            return seen.pixel(seen.width() / 4 + q.x() * seen.width() / 2,
+                              seen.height() / 4 + q.y() * seen.height() / 2);
         };
         QVERIFY(near(quadrant(red), qRgb(255, 0, 0), 24));
         QVERIFY(near(quadrant(green), qRgb(0, 255, 0), 24));
@@ -106,16 +108,19 @@ class TestPictureColours : public QObject {
         QImage wide(16, 16, QImage::Format_RGB32);
         wide.fill(qRgb(60, 180, 80));
         wide.setColorSpace(QColorSpace::AdobeRgb);
-        const QRgb shown = PictureDecoder::decode(encoded(wide, format.constData()), QSize(374, 252)).image.pixel(8, 8);
-        const QRgb expected =
-            QColorSpace(QColorSpace::AdobeRgb).transformationToColorSpace(QColorSpace::SRgb).map(qRgb(60, 180, 80));
+        const QRgb shown =
+            PictureDecoder::decode(encoded(wide, format.constData()), QSize(374, 252)).image.pixel(8, 8);
+        const QRgb expected = QColorSpace(QColorSpace::AdobeRgb)
+                                  .transformationToColorSpace(QColorSpace::SRgb)
+                                  .map(qRgb(60, 180, 80));
         // A wide-gamut green is greener in sRGB numbers, and its red is pushed down.
         QVERIFY2(qGreen(shown) > 180 && qRed(shown) < 60, qPrintable(QColor(shown).name()));
         QVERIFY2(near(shown, expected, 6), qPrintable(QColor(shown).name() + " " + QColor(expected).name()));
 
         // A profile that does not parse is ignored: the numbers are shown as stored.
         QByteArray damaged = encoded(wide, format.constData());
-        const qsizetype profile = damaged.indexOf(format == "PNG" ? QByteArray("iCCP") : QByteArray("ICC_PROFILE"));
+        const qsizetype profile =
+            damaged.indexOf(format == "PNG" ? QByteArray("iCCP") : QByteArray("ICC_PROFILE"));
         QVERIFY(profile > 0);
         damaged[profile + 40] = char(damaged[profile + 40] ^ 0x5A);
         const PictureDecoder::Picture plain = PictureDecoder::decode(damaged, QSize(374, 252));

@@ -138,9 +138,9 @@ QByteArray fromBytes(std::initializer_list<int> values) {
 // A 35-byte GIF that claims 10000 × 10000 pixels.
 QByteArray gifBomb() {
     return QByteArray("GIF89a") +
-           fromBytes({0x10, 0x27, 0x10, 0x27, 0x00, 0x00, 0x00,                    // screen, no palette
-                      0x2C, 0, 0, 0, 0, 0x10, 0x27, 0x10, 0x27, 0x00,               // image 10000 × 10000
-                      0x02, 0x05, 0x84, 0x8F, 0xA9, 0xCB, 0xED, 0x00, 0x3B});       // a few codes, end
+           fromBytes({0x10, 0x27, 0x10, 0x27, 0x00, 0x00, 0x00,                   // screen, no palette
+                      0x2C, 0,    0,    0,    0,    0x10, 0x27, 0x10, 0x27, 0x00, // image 10000 × 10000
+                      0x02, 0x05, 0x84, 0x8F, 0xA9, 0xCB, 0xED, 0x00, 0x3B});     // a few codes, end
 }
 
 // An RLE8 BMP of about 1 KB that claims 10000 × 10000 pixels and ends its data at once.
@@ -155,7 +155,7 @@ QByteArray rleBmpBomb() {
     qToLittleEndian<qint32>(10000, h + 22);
     qToLittleEndian<quint16>(1, h + 26);
     qToLittleEndian<quint16>(8, h + 28);
-    qToLittleEndian<quint32>(1, h + 30); // RLE8
+    qToLittleEndian<quint32>(1, h + 30);    // RLE8
     return bytes + fromBytes({0x00, 0x01}); // end of bitmap
 }
 

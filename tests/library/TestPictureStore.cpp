@@ -162,19 +162,22 @@ class TestPictureStore : public QObject {
             // An unencrypted SQLite database holding our very tables.
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db,
-                                  "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL);"
-                                  "CREATE TABLE records(number INTEGER PRIMARY KEY, f1 TEXT NOT NULL DEFAULT '');"
-                                  "INSERT INTO fields VALUES(1, 'serial', 'text');",
-                                  nullptr, nullptr, nullptr),
-                     SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(
+                    db,
+                    "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL);"
+                    "CREATE TABLE records(number INTEGER PRIMARY KEY, f1 TEXT NOT NULL DEFAULT '');"
+                    "INSERT INTO fields VALUES(1, 'serial', 'text');",
+                    nullptr, nullptr, nullptr),
+                SQLITE_OK);
             sqlite3_close(db);
         } else if (kind != u"missing") {
             QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
             PictureStore store;
             QVERIFY(store.open(path, kPassword));
             for (int k = 0; k < 200; ++k)
-                QVERIFY(store.appendRecord({QString::number(k + 1), "x.jpg", "1", QString(300, u'描'), false}));
+                QVERIFY(
+                    store.appendRecord({QString::number(k + 1), "x.jpg", "1", QString(300, u'描'), false}));
         }
         QByteArray bytes = fileBytes(path);
         if (kind == u"wrong-password")

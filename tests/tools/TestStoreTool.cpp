@@ -94,7 +94,8 @@ class TestStoreTool : public QObject {
     void emptyPasswordSettingIsRefused() {
         const QString library = m_dir.filePath("no-password");
         LibraryFixture existing({.records = 1});
-        for (const auto& [command, folder] : {std::pair{"init", library}, std::pair{"list", existing.path()}}) {
+        for (const auto& [command, folder] :
+             {std::pair{"init", library}, std::pair{"list", existing.path()}}) {
             QProcess process;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("PICTURE_STORE_PASSWORD", "");
@@ -115,7 +116,8 @@ class TestStoreTool : public QObject {
         const QString pictures = m_dir.filePath("many");
         QVERIFY(QDir().mkpath(pictures));
         for (int i = 0; i < 200; ++i)
-            QVERIFY(LibraryFixture::writePicture(pictures + QStringLiteral("/p%1.png").arg(i, 3, 10, QChar(u'0'))));
+            QVERIFY(LibraryFixture::writePicture(pictures +
+                                                 QStringLiteral("/p%1.png").arg(i, 3, 10, QChar(u'0'))));
         QRandomGenerator random(20261213);
         QElapsedTimer whole;
         whole.start();

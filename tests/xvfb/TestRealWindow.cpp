@@ -70,8 +70,8 @@ int redPixels(const QImage& image, const QRect& area) {
 // Clicks the list at the middle of the given visible row (0 the top one) as a user would.
 void clickVisibleRow(ListView* list, int visibleRow) {
     const int rowHeight = list->verticalHeader()->defaultSectionSize();
-    const QPoint point =
-        list->viewport()->mapToGlobal(QPoint(list->columnWidth(0) / 2, visibleRow * rowHeight + rowHeight / 2));
+    const QPoint point = list->viewport()->mapToGlobal(
+        QPoint(list->columnWidth(0) / 2, visibleRow * rowHeight + rowHeight / 2));
     x11Tool("xdotool",
             {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
 }
@@ -177,8 +177,10 @@ class TestRealWindow : public QObject {
         // the page and picture totals it lies over.
         const QRect hits = ui.标签14->geometry();
         const QRect line = ui.标签13->geometry();
-        QCOMPARE(redPixels(window, QRect(line.left(), line.top(), hits.left() - line.left(), line.height())), 0);
-        QCOMPARE(redPixels(window, QRect(hits.right() + 1, line.top(), line.right() - hits.right(), line.height())),
+        QCOMPARE(redPixels(window, QRect(line.left(), line.top(), hits.left() - line.left(), line.height())),
+                 0);
+        QCOMPARE(redPixels(window,
+                           QRect(hits.right() + 1, line.top(), line.right() - hits.right(), line.height())),
                  0);
         QCOMPARE(redPixels(window, hits), redPixels(ui.标签14->grab().toImage(), ui.标签14->rect()));
     }

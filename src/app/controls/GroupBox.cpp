@@ -13,7 +13,8 @@ QRect GroupBox::captionRect() const {
         return {};
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    const QRect styled = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    const QRect styled =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
     return QRect(styled.x(), 0, styled.width(), fontMetrics().height());
 }
 
