@@ -2,6 +2,7 @@
 
 #include "CategoryFile.h"
 #include "FileOps.h"
+#include "LibraryFolder.h"
 #include "LibraryLayout.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
@@ -134,25 +135,13 @@ QString csvField(const QString& text) {
 }
 
 int init(const QString& library, QTextStream& out, QTextStream& err) {
-    if (const QString problem = storePasswordProblem(); !problem.isEmpty()) {
-        err << "picture-store: " << problem << Qt::endl;
-        return 1;
-    }
     if (QFileInfo::exists(storePath(library))) {
         err << "picture-store: " << storePath(library) << " exists already; nothing changed" << Qt::endl;
         return 1;
     }
-    if (!QDir().mkpath(dataPath(library))) {
-        err << "picture-store: cannot create " << dataPath(library) << Qt::endl;
-        return 1;
-    }
     QString reason;
-    QString password = storePassword();
-    const bool created =
-        PictureStore::create(storePath(library), password, PictureStore::pictureFields(), &reason);
-    wipePassword(password);
-    if (!created) {
-        err << "picture-store: cannot create " << storePath(library) << ": " << reason << Qt::endl;
+    if (!LibraryFolder::createEmpty(library, &reason)) {
+        err << "picture-store: cannot create a library in " << library << ": " << reason << Qt::endl;
         return 1;
     }
     out << "created " << storePath(library) << Qt::endl;

@@ -1,7 +1,9 @@
 #include "LibraryTool.h"
 #include "ProcessGuard.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 
@@ -11,7 +13,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: picture-store COMMAND LIBRARY [options]\n"
+    "usage: picture-store [--help] [--version] COMMAND LIBRARY [options]\n"
     "\n"
     "Makes and inspects a picture library: the folder that holds data.edb and data/.\n"
     "The store password is the setting PICTURE_STORE_PASSWORD (the library default when unset).\n"
@@ -29,7 +31,7 @@ const char kUsage[] =
     "                                    moved into place, any other is removed\n"
     "  demo LIBRARY                      create a demo library of 40 generated pictures\n"
     "\n"
-    "COMMAND --help shows this text.\n";
+    "options may stand anywhere; -- ends them. --help shows this text, --version the version.\n";
 
 int usage(QTextStream& stream, int code) {
     stream << kUsage;
@@ -37,18 +39,11 @@ int usage(QTextStream& stream, int code) {
     return code;
 }
 
-// Takes "--name VALUE" out of `args`.
-QString takeOption(QStringList& args, const QString& name, bool* missingValue) {
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return QString();
-    if (at + 1 >= args.size()) {
-        *missingValue = true;
-        return QString();
-    }
-    const QString value = args[at + 1];
-    args.remove(at, 2);
-    return value;
+int badCommandLine(QTextStream& err, QString problem) {
+    if (problem.endsWith(u'.'))
+        problem.chop(1);
+    err << "picture-store: " << problem << "; see picture-store --help" << Qt::endl;
+    return 2;
 }
 
 } // namespace
@@ -56,45 +51,66 @@ QString takeOption(QStringList& args, const QString& name, bool* missingValue) {
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
     // Only the demo paints pictures, which needs a (display-less) platform.
-    const bool painting = argc > 1 && std::strcmp(argv[1], "demo") == 0;
+    const bool painting = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "demo") == 0; });
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv)
                                                    : new QCoreApplication(argc, argv));
     QTextStream out(stdout), err(stderr);
-    QStringList args = app->arguments().mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
-        return usage(args.isEmpty() ? err : out, args.isEmpty() ? 2 : 0);
-
-    const QString command = args.takeFirst();
-    bool missingValue = false;
-    const bool csv = args.removeAll(QStringLiteral("--csv")) > 0;
-    const QString category = takeOption(args, QStringLiteral("--category"), &missingValue);
-    const QString descriptions = takeOption(args, QStringLiteral("--descriptions"), &missingValue);
-    const bool badCategory =
-        !category.isEmpty() &&
-        !std::all_of(category.cbegin(), category.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (badCategory) {
-        err << "picture-store: --category takes a category number (1 for the first category)" << Qt::endl;
-        return 2;
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    const QCommandLineOption csv(QStringLiteral("csv"), QString());
+    const QCommandLineOption category(QStringLiteral("category"), QString(), QStringLiteral("N"));
+    const QCommandLineOption descriptions(QStringLiteral("descriptions"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, csv, category, descriptions});
+    if (!parser.parse(app->arguments()))
+        return badCommandLine(err, parser.errorText());
+    if (parser.isSet(help))
+        return usage(out, 0);
+    if (parser.isSet(version)) {
+        out << "picture-store " PICTURE_MANAGER_VERSION << Qt::endl;
+        return 0;
     }
-    if (missingValue || args.isEmpty() || std::any_of(args.cbegin(), args.cend(), [](const QString& a) {
-            return a.startsWith(QStringLiteral("--"));
-        }))
+    QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
         return usage(err, 2);
-
-    if (command == u"init" && args.size() == 1)
+    const QString command = args.takeFirst();
+    const QString categoryNumber = parser.value(category);
+    if (!categoryNumber.isEmpty() && !std::all_of(categoryNumber.cbegin(), categoryNumber.cend(),
+                                                  [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return badCommandLine(err, QStringLiteral("--category takes a category number (1 for the first category)"));
+    // Each command with the number of folders it takes and the options it knows.
+    struct Command {
+        qsizetype folders;
+        QList<const QCommandLineOption*> options;
+    };
+    const QHash<QString, Command> commands{
+        {QStringLiteral("init"), {1, {}}},          {QStringLiteral("import"), {2, {&category, &descriptions}}},
+        {QStringLiteral("list"), {1, {&csv}}},      {QStringLiteral("check"), {1, {}}},
+        {QStringLiteral("repair"), {1, {}}},        {QStringLiteral("demo"), {1, {}}},
+    };
+    const auto found = commands.constFind(command);
+    if (found == commands.cend())
+        return badCommandLine(err, QStringLiteral("unknown command \"%1\"").arg(command));
+    for (const QCommandLineOption* option : {&csv, &category, &descriptions})
+        if (parser.isSet(*option) && !found->options.contains(option))
+            return badCommandLine(
+                err, QStringLiteral("%1 does not take --%2").arg(command, option->names().first()));
+    if (args.size() != found->folders)
+        return badCommandLine(err, QStringLiteral("%1 takes %2").arg(command, found->folders == 1
+                                                                                 ? QStringLiteral("LIBRARY")
+                                                                                 : QStringLiteral("LIBRARY FOLDER")));
+    if (command == u"init")
         return LibraryTool::init(args[0], out, err);
-    if (command == u"import" && args.size() == 2)
-        return LibraryTool::import(args[0], args[1], category.isEmpty() ? QStringLiteral("1") : category,
-                                   descriptions, out, err);
-    if (command == u"list" && args.size() == 1)
-        return LibraryTool::list(args[0], csv, out, err);
-    if (command == u"check" && args.size() == 1)
+    if (command == u"import")
+        return LibraryTool::import(args[0], args[1], categoryNumber.isEmpty() ? QStringLiteral("1") : categoryNumber,
+                                   parser.value(descriptions), out, err);
+    if (command == u"list")
+        return LibraryTool::list(args[0], parser.isSet(csv), out, err);
+    if (command == u"check")
         return LibraryTool::check(args[0], out, err);
-    if (command == u"repair" && args.size() == 1)
+    if (command == u"repair")
         return LibraryTool::repair(args[0], out, err);
-    if (command == u"demo" && args.size() == 1)
-        return LibraryTool::demo(args[0], out, err);
-    return usage(err, 2);
+    return LibraryTool::demo(args[0], out, err);
 }

@@ -83,7 +83,7 @@ void MainWindow::bindEvents() {
 }
 
 bool MainWindow::startUp() {
-    return StartUp(this, ui, library, services, pages, filter).run();
+    return StartUp(this, ui, library, services, pages, filter, hotKey).run();
 }
 
 void MainWindow::centreOnScreen() {

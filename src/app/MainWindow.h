@@ -5,6 +5,7 @@
 #include "DescriptionEditor.h"
 #include "FavouriteEditor.h"
 #include "FeedbackLinks.h"
+#include "HotKeySetting.h"
 #include "MainWindowControls.h"
 #include "PagedList.h"
 #include "PictureAdder.h"
@@ -24,6 +25,8 @@ class MainWindow : public QWidget {
     MainWindow(PlatformServices& services, LibraryState& library);
     ~MainWindow() override;
 
+    // The global hot key that startUp registers (the Down arrow unless set), none for no hot key.
+    void setHotKey(std::optional<HotKey> key) { hotKey = key; }
     // Loads the library; false when the program has to stop at once.
     bool startUp();
     void centreOnScreen();
@@ -52,4 +55,5 @@ class MainWindow : public QWidget {
     DescriptionEditor descriptionEditor;
     FeedbackLinks feedbackLinks;
     bool m_closed = false;
+    std::optional<HotKey> hotKey = HotKeySetting::kStandard;
 };

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 
-int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running) {
+int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running,
+               std::optional<HotKey> hotKey) {
     FatalReport::installMessageBox(&services.messages);
     InterfaceLanguage::useInterfaceFont();
     InterfaceLanguage::useChineseQtTexts();
     LibraryState library;
     MainWindow window(services, library);
+    window.setHotKey(hotKey);
     if (!window.startUp())
         return 0;
     window.centreOnScreen();

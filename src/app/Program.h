@@ -1,10 +1,15 @@
 #pragma once
 
+#include "HotKeySetting.h"
+
 #include <functional>
+#include <optional>
 
 class MainWindow;
 struct PlatformServices;
 
 // Builds the window, loads the library and runs until the window is closed; gives the exit code.
-// The run directory is entered before this is called. `running` is called once the window shows.
-int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running = {});
+// The library folder is entered (as the run directory) before this is called. `running` is called
+// once the window shows; `hotKey` is the global hot key, none for no hot key.
+int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running = {},
+               std::optional<HotKey> hotKey = HotKeySetting::kStandard);

@@ -21,14 +21,12 @@ using TextRules::integerToText;
 
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
-constexpr int kHotKeyModifiers = 0;
-constexpr int kHotKeyDownArrow = 40;
 } // namespace
 
 StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-                 PagedList& pages, SearchFilter& searchFilter)
-    : window(window), ui(ui), library(library), services(services), pages(pages), searchFilter(searchFilter) {
-}
+                 PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey)
+    : window(window), ui(ui), library(library), services(services), pages(pages), searchFilter(searchFilter),
+      hotKey(hotKey) {}
 
 bool StartUp::run() {
     ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
@@ -60,8 +58,9 @@ bool StartUp::run() {
     // The clean-up runs only while the search has left blank rows; until then it rests.
     ui.时钟1->setInterval(kCleanUpPeriodMs);
     HotKeyLabel* feedbackLabel = ui.标签9;
-    services.hotKeys.registerHotKey(window, kHotKeyModifiers, kHotKeyDownArrow,
-                                    [feedbackLabel] { emit feedbackLabel->feedback(); });
+    if (hotKey)
+        services.hotKeys.registerHotKey(window, hotKey->modifiers, hotKey->virtualKey,
+                                        [feedbackLabel] { emit feedbackLabel->feedback(); });
     loadCategories();
     return true;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "HotKeySetting.h"
+
+#include <optional>
+
 class QWidget;
 class CategoryEditor;
 class PagedList;
@@ -13,8 +17,9 @@ struct PlatformServices;
 // in the preview, the default picture, the search, the clean-up timer, the hot key, the categories.
 class StartUp {
   public:
+    // `hotKey` is the global hot key to register, none for no hot key.
     StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-            PagedList& pages, SearchFilter& searchFilter);
+            PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey);
 
     // False when the program must stop at once (too many files), with exit code 0.
     bool run();
@@ -29,4 +34,5 @@ class StartUp {
     PlatformServices& services;
     PagedList& pages;
     SearchFilter& searchFilter;
+    std::optional<HotKey> hotKey;
 };

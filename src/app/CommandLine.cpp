@@ -1,0 +1,101 @@
+#include "CommandLine.h"
+
+#include "LibraryFolder.h"
+#include "LibraryLayout.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace CommandLine {
+
+namespace {
+
+void printLine(FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The hot key a setting names, or the Down arrow after saying why the setting cannot be used.
+std::optional<HotKey> hotKeyOf(const QString& text, const char* from) {
+    QString problem;
+    if (const auto key = HotKeySetting::parse(text, &problem))
+        return *key;
+    printLine(stderr, QStringLiteral("picture-manager: %1 %2; the hot key stays the Down arrow key")
+                          .arg(QString::fromLatin1(from), problem));
+    return HotKeySetting::kStandard;
+}
+
+} // namespace
+
+std::variant<Options, int> parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("溯昙图片管理器 V4.O: browse, search and describe a library of up to 999 pictures."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    const QCommandLineOption hotKey(
+        QStringLiteral("hotkey"),
+        QStringLiteral("The global hot key that steps to the next picture from any program, in Qt's key "
+                       "text (Down, Ctrl+Alt+Down, F9), or none. Default: the setting "
+                       "PICTURE_MANAGER_HOTKEY, else Down."),
+        QStringLiteral("KEY"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(hotKey);
+    parser.addPositionalArgument(
+        QStringLiteral("LIBRARY"),
+        QStringLiteral("The library folder (data.edb, data/, 配置.ini). Default: the program's own folder "
+                       "when it holds data.edb, else $XDG_DATA_HOME/picture-manager."),
+        QStringLiteral("[LIBRARY]"));
+    if (!parser.parse(arguments)) {
+        QString problem = parser.errorText();
+        if (problem.endsWith(u'.'))
+            problem.chop(1);
+        printLine(stderr, QStringLiteral("picture-manager: ") + problem);
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        printLine(stdout, parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                    QStringLiteral("picture-manager")));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        printLine(stdout, QStringLiteral("picture-manager " PICTURE_MANAGER_VERSION));
+        return 0;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        printLine(stderr, QStringLiteral("picture-manager: one library folder at most, not \"%1\"")
+                              .arg(positional.join(QStringLiteral("\" \""))));
+        return 2;
+    }
+    Options options;
+    options.library = positional.value(0);
+    if (qEnvironmentVariableIsSet("PICTURE_MANAGER_HOTKEY"))
+        options.hotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_HOTKEY"), "PICTURE_MANAGER_HOTKEY:");
+    if (parser.isSet(hotKey))
+        options.hotKey = hotKeyOf(parser.value(hotKey), "--hotkey:");
+    return options;
+}
+
+QString libraryFolder(const QString& argument) {
+    if (!argument.isEmpty())
+        return QDir(argument).absolutePath();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(QDir(programFolder).filePath(LibraryLayout::kStoreFileName)))
+        return programFolder;
+    const QString userFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/picture-manager");
+    QString error;
+    if (!QFileInfo::exists(QDir(userFolder).filePath(LibraryLayout::kStoreFileName)) &&
+        !LibraryFolder::createEmpty(userFolder, &error))
+        printLine(stderr, QStringLiteral("picture-manager: cannot make the library %1: %2").arg(userFolder, error));
+    return userFolder;
+}
+
+} // namespace CommandLine

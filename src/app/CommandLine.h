@@ -1,0 +1,30 @@
+#pragma once
+
+#include "HotKeySetting.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// The program's command line: picture-manager [--hotkey KEY] [LIBRARY].
+namespace CommandLine {
+
+struct Options {
+    QString library; // empty: the default library folder
+    std::optional<HotKey> hotKey = HotKeySetting::kStandard;
+};
+
+// Reads the arguments (the program's name first) and the setting PICTURE_MANAGER_HOTKEY, which
+// --hotkey overrides. Gives the options, or the exit code to end with at once: 0 after --help or
+// --version (printed on stdout), 2 after a bad command line (one line on stderr). An unusable
+// hot key is reported on stderr and the Down arrow kept.
+std::variant<Options, int> parse(const QStringList& arguments);
+
+// The library folder to open: `argument` when given; otherwise the program's own folder when it
+// holds a store (a portable library), else the user's data folder ($XDG_DATA_HOME/picture-manager),
+// made an empty library at its first use.
+QString libraryFolder(const QString& argument);
+
+} // namespace CommandLine

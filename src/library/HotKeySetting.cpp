@@ -1,0 +1,55 @@
+#include "HotKeySetting.h"
+
+#include <QKeySequence>
+
+namespace HotKeySetting {
+
+namespace {
+
+// The virtual key code of a Qt key, 0 for a key the hot key cannot be.
+int virtualKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        break;
+    }
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key; // the same codes as the virtual keys
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return 0x70 + (key - Qt::Key_F1);
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::optional<HotKey>> parse(const QString& text, QString* problem) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
+        return std::optional<HotKey>();
+    const QKeySequence sequence = QKeySequence::fromString(trimmed, QKeySequence::PortableText);
+    if (trimmed.isEmpty() || sequence.count() != 1) {
+        *problem = QStringLiteral("\"%1\" is not one key combination such as Ctrl+Alt+Down or none").arg(text);
+        return std::nullopt;
+    }
+    const QKeyCombination combination = sequence[0];
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const int virtualKey = virtualKeyOf(combination.key());
+    if (virtualKey == 0 || (modifiers & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+        *problem = QStringLiteral("\"%1\" cannot be the hot key: it takes Ctrl, Shift and Alt with an arrow "
+                                  "key, a letter, a digit or F1 to F12")
+                       .arg(text);
+        return std::nullopt;
+    }
+    return HotKey{((modifiers & Qt::ControlModifier) ? 1 : 0) | ((modifiers & Qt::ShiftModifier) ? 2 : 0) |
+                      ((modifiers & Qt::AltModifier) ? 4 : 0),
+                  virtualKey};
+}
+
+} // namespace HotKeySetting

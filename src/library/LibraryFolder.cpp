@@ -1,0 +1,36 @@
+#include "LibraryFolder.h"
+
+#include "ErrorWording.h"
+#include "LibraryLayout.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace LibraryFolder {
+
+bool createEmpty(const QString& folder, QString* error) {
+    const QString store = QDir(folder).filePath(LibraryLayout::kStoreFileName);
+    if (const QString problem = storePasswordProblem(); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
+    if (QFileInfo::exists(store)) {
+        *error = QStringLiteral("文件已存在：") + store;
+        return false;
+    }
+    if (!QDir().mkpath(QDir(folder).filePath(LibraryLayout::kDataFolderName))) {
+        *error = QStringLiteral("无法创建文件夹 ") + QDir(folder).filePath(LibraryLayout::kDataFolderName) +
+                 QStringLiteral("：") + ErrorWording::forSystemError(errno);
+        return false;
+    }
+    QString password = storePassword();
+    const bool created = PictureStore::create(store, password, PictureStore::pictureFields(), error);
+    wipePassword(password);
+    return created;
+}
+
+} // namespace LibraryFolder

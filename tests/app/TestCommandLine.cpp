@@ -1,0 +1,73 @@
+#include "CommandLine.h"
+#include "LibraryLayout.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<HotKey>)
+
+// The program's command line and its hot key setting.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+  private slots:
+    void arguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("setting"); // PICTURE_MANAGER_HOTKEY, "-" for unset
+        QTest::addColumn<int>("exitCode");    // -1: the program runs
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<std::optional<HotKey>>("hotKey");
+        const std::optional<HotKey> down = HotKeySetting::kStandard;
+        QTest::newRow("nothing") << QStringList{} << "-" << -1 << "" << down;
+        QTest::newRow("help") << QStringList{"--help"} << "-" << 0 << "" << down;
+        QTest::newRow("version") << QStringList{"--version"} << "-" << 0 << "" << down;
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "-" << 2 << "" << down;
+        QTest::newRow("two folders") << QStringList{"a", "b"} << "-" << 2 << "" << down;
+        QTest::newRow("folder and hot key in any order")
+            << QStringList{"photos", "--hotkey", "Ctrl+Alt+Down"} << "-" << -1 << "photos"
+            << std::optional<HotKey>(HotKey{5, 40});
+        QTest::newRow("no hot key") << QStringList{"--hotkey", "none"} << "-" << -1 << ""
+                                    << std::optional<HotKey>();
+        QTest::newRow("setting") << QStringList{} << "Shift+F9" << -1 << "" << std::optional<HotKey>(HotKey{2, 0x78});
+        QTest::newRow("option over setting")
+            << QStringList{"--hotkey", "Q"} << "F9" << -1 << "" << std::optional<HotKey>(HotKey{0, 'Q'});
+        QTest::newRow("unusable key keeps Down") << QStringList{"--hotkey", "Meta+Tab"} << "-" << -1 << "" << down;
+        QTest::newRow("unusable setting keeps Down") << QStringList{} << "Ctrl+K, Ctrl+L" << -1 << "" << down;
+        QTest::newRow("-- ends options") << QStringList{"--", "--odd-folder"} << "-" << -1 << "--odd-folder" << down;
+    }
+    void arguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, setting);
+        QFETCH(int, exitCode);
+        QFETCH(QString, library);
+        QFETCH(std::optional<HotKey>, hotKey);
+        if (setting == u"-")
+            qunsetenv("PICTURE_MANAGER_HOTKEY");
+        else
+            qputenv("PICTURE_MANAGER_HOTKEY", setting.toUtf8());
+        const auto parsed = CommandLine::parse(QStringList{"picture-manager"} + arguments);
+        qunsetenv("PICTURE_MANAGER_HOTKEY");
+        if (exitCode >= 0) {
+            QVERIFY(std::holds_alternative<int>(parsed));
+            QCOMPARE(std::get<int>(parsed), exitCode);
+            return;
+        }
+        QVERIFY(std::holds_alternative<CommandLine::Options>(parsed));
+        QCOMPARE(std::get<CommandLine::Options>(parsed).library, library);
+        QVERIFY(std::get<CommandLine::Options>(parsed).hotKey == hotKey);
+    }
+
+    void libraryFolderDefaultsToTheUsersDataFolder() {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        QCOMPARE(CommandLine::libraryFolder("relative/lib"), QDir::current().absoluteFilePath("relative/lib"));
+        // The test program's folder holds no store: the user's data folder is made a library.
+        const QString folder = CommandLine::libraryFolder(QString());
+        QCOMPARE(folder, home.filePath("picture-manager"));
+        QVERIFY(QFileInfo::exists(folder + "/data.edb"));
+        QVERIFY(QFileInfo(folder + "/data").isDir());
+        QCOMPARE(CommandLine::libraryFolder(QString()), folder); // made once, opened later
+        qunsetenv("XDG_DATA_HOME");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "TestCommandLine.moc"
