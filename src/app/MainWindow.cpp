@@ -7,6 +7,7 @@
 #include "WindowLayout.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QScreen>
 
 namespace {
@@ -29,6 +30,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       feedbackLinks(ui, services) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
     setFixedSize(WindowLayout::kClientSize);
     ui.编辑框5->setCancelOnEscape(true);
     // The list starts with the focus, so that the search box shows its placeholder.
