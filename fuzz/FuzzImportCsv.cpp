@@ -1,18 +1,20 @@
-// Any line of a description file of picture-store import: split into fields, and every field
-// written back as CSV reads as itself.
-#include "LibraryTool.h"
+// Any description file of picture-store import: parsed into records, and every field written back
+// as CSV reads as itself.
+#include "CsvReader.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString line = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const QString& field : LibraryTool::splitCsvLine(line)) {
-        if (field.contains(u'\n') || field.contains(u'\r'))
-            continue; // a line break inside a field needs the reader of whole files
-        const QStringList back = LibraryTool::splitCsvLine(LibraryTool::csvField(field));
-        if (back.size() != 1 || back.first() != field)
-            std::abort();
-    }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    QStringList problems;
+    for (const CsvReader::Record& record : CsvReader::parse(text, &problems))
+        for (const QString& field : record.fields) {
+            QStringList none;
+            const QList<CsvReader::Record> back = CsvReader::parse(CsvReader::field(field), &none);
+            const bool same = field.isEmpty() ? back.isEmpty() : (back.size() == 1 && back[0].fields == QStringList{field});
+            if (!none.isEmpty() || !same)
+                std::abort();
+        }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "LibraryTool.h"
 
 #include "CategoryFile.h"
+#include "CsvReader.h"
 #include "FileOps.h"
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QSet>
 
@@ -47,33 +49,57 @@ bool openStore(const QString& library, PictureStore& store, QTextStream& err) {
     return false;
 }
 
-QStringList pictureFilesByName(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& n) { return !PictureFiling::hasPictureExtension(n); }),
-                names.end());
-    return names;
+// Whether a file holds a picture whose header parses, told from its content: a header check, not
+// a decode, so that importing stays fast.
+bool pictureHeaderParses(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead() && reader.size().isValid();
 }
 
-QHash<QString, QString> readDescriptions(const QString& csvPath, QTextStream& err, bool* ok) {
-    QHash<QString, QString> descriptions;
-    *ok = true;
+// The pictures of `folder` to import, in name order; what is not taken is said on `err`, a line
+// each, and counted in `skipped`.
+QStringList picturesToImport(const QString& folder, QTextStream& err, int* skipped) {
+    QStringList pictures;
+    *skipped = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        QString why;
+        if (entry.isDir())
+            why = QStringLiteral("a folder; only the pictures directly in FOLDER are imported");
+        else if (!PictureFiling::hasPictureExtension(entry.fileName()))
+            why = QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp)");
+        else if (!pictureHeaderParses(entry.filePath()))
+            why = QStringLiteral("its picture header does not parse");
+        if (why.isEmpty()) {
+            pictures.append(entry.fileName());
+        } else {
+            err << "picture-store: skipped " << entry.fileName() << ": " << why << Qt::endl;
+            ++*skipped;
+        }
+    }
+    return pictures;
+}
+
+// The descriptions of a CSV file, "file name,description" a record. False, with every line that
+// does not parse said on `err`, when the file cannot be used.
+bool readDescriptions(const QString& csvPath, QTextStream& err, QHash<QString, QString>* descriptions) {
     if (csvPath.isEmpty())
-        return descriptions;
+        return true;
     QString reason;
     const QByteArray content = FileOps::readWholeFile(csvPath, &reason);
     if (!reason.isEmpty()) {
         err << "picture-store: cannot read " << csvPath << ": " << reason << Qt::endl;
-        *ok = false;
-        return descriptions;
+        return false;
     }
-    const QStringList lines = QString::fromUtf8(content).split(u'\n');
-    for (const QString& line : lines) {
-        const QStringList fields = splitCsvLine(line);
-        if (fields.size() >= 2)
-            descriptions.insert(fields[0], fields[1]);
-    }
-    return descriptions;
+    QStringList problems;
+    for (const CsvReader::Record& record : CsvReader::parse(QString::fromUtf8(content), &problems))
+        if (record.fields.size() >= 2)
+            descriptions->insert(record.fields[0], record.fields[1]);
+    for (const QString& problem : problems)
+        err << "picture-store: " << csvPath << ", " << problem << Qt::endl;
+    return problems.isEmpty();
 }
 
 struct DemoPicture {
@@ -102,37 +128,7 @@ QImage paintDemoPicture(int index, QSize size) {
 
 } // namespace
 
-QStringList splitCsvLine(const QString& line) {
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"')
-                field += u'"', ++i;
-            else if (c == u'"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            fields.append(field);
-            field.clear();
-        } else if (c != u'\r') {
-            field += c;
-        }
-    }
-    fields.append(field);
-    return fields;
-}
 
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 int init(const QString& library, QTextStream& out, QTextStream& err) {
     if (QFileInfo::exists(storePath(library))) {
@@ -154,12 +150,12 @@ int import(const QString& library, const QString& folder, const QString& categor
         err << "picture-store: no folder " << folder << Qt::endl;
         return 1;
     }
-    bool ok = false;
-    const QHash<QString, QString> descriptions = readDescriptions(descriptionsCsv, err, &ok);
+    QHash<QString, QString> descriptions;
     PictureStore store;
-    if (!ok || !openStore(library, store, err))
+    if (!readDescriptions(descriptionsCsv, err, &descriptions) || !openStore(library, store, err))
         return 1;
-    const QStringList names = pictureFilesByName(folder);
+    int skipped = 0;
+    const QStringList names = picturesToImport(folder, err, &skipped);
     // All in one go: the copies flushed together, the records in one transaction.
     const qsizetype room = std::max<qsizetype>(0, kCapacity - FileOps::listFiles(dataPath(library)).size());
     QList<PictureFiling::NewPicture> pictures;
@@ -176,9 +172,11 @@ int import(const QString& library, const QString& folder, const QString& categor
     if (full)
         err << "picture-store: the library holds " << kCapacity << " files now; " << names.size() - room
             << " pictures not imported" << Qt::endl;
+    if (skipped > 0)
+        err << "picture-store: " << skipped << " entries of " << folder << " skipped" << Qt::endl;
     out << "imported " << pictures.size() << " pictures; the library holds " << store.recordCount()
         << " records" << Qt::endl;
-    return full ? 1 : 0;
+    return full || skipped > 0 ? 1 : 0;
 }
 
 int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
@@ -196,7 +194,7 @@ int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
                 f.type == PictureStore::FieldType::Text
                     ? store.readText(f.number)
                     : (store.readLogical(f.number) ? QStringLiteral("true") : QStringLiteral("false"));
-            fields.append(csv ? csvField(value) : value);
+            fields.append(csv ? CsvReader::field(value) : value);
         }
         out << fields.join(separator) << '\n';
     }

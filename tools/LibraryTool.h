@@ -18,8 +18,4 @@ int check(const QString& library, QTextStream& out, QTextStream& err);
 int repair(const QString& library, QTextStream& out, QTextStream& err);
 int demo(const QString& library, QTextStream& out, QTextStream& err);
 
-// Splits one CSV line into its fields ("" quoting, "," separated).
-QStringList splitCsvLine(const QString& line);
-QString csvField(const QString& text);
-
 } // namespace LibraryTool

@@ -1,5 +1,6 @@
 #include "CategoryFile.h"
 #include "LibraryFixture.h"
+#include "CsvReader.h"
 #include "LibraryTool.h"
 
 #include <QProcess>
@@ -47,8 +48,10 @@ class TestStoreTool : public QObject {
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains("exists"));
 
-        QCOMPARE(
-            tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()}).code, 0);
+        // The sub-folder and the text file are said and skipped (exit code 1); the pictures come in.
+        const Run imported = tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()});
+        QCOMPARE(imported.code, 1);
+        QVERIFY(imported.err.contains("skipped sub") && imported.err.contains("skipped notes.txt"));
         const Run listed = tool({"list", library, "--csv"});
         QCOMPARE(listed.code, 0);
         QCOMPARE(listed.out, QStringLiteral("serial,file_name,category,description,favourite\n"
@@ -181,19 +184,67 @@ class TestStoreTool : public QObject {
         QVERIFY(listed.contains("true"));
     }
 
-    void csvFields_data() {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QStringList>("fields");
-        QTest::newRow("plain") << "a,b" << QStringList{"a", "b"};
-        QTest::newRow("quoted comma") << "\"a,b\",c" << QStringList{"a,b", "c"};
-        QTest::newRow("doubled quote") << "\"a\"\"b\"" << QStringList{"a\"b"};
-        QTest::newRow("crlf") << "a,b\r" << QStringList{"a", "b"};
+    void csvRecords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QStringList>>("records");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("plain") << "a,b\nc,d\n" << QList<QStringList>{{"a", "b"}, {"c", "d"}} << QStringList{};
+        QTest::newRow("crlf") << "a,b\r\nc,d" << QList<QStringList>{{"a", "b"}, {"c", "d"}} << QStringList{};
+        QTest::newRow("quoted comma and quote")
+            << "\"a,b\",\"他说\"\"好\"\"\"" << QList<QStringList>{{"a,b", "他说\"好\""}} << QStringList{};
+        QTest::newRow("line break inside quotes")
+            << "x.jpg,\"两行\r\n描述\"\ny.jpg,z" << QList<QStringList>{{"x.jpg", "两行\r\n描述"}, {"y.jpg", "z"}}
+            << QStringList{};
+        QTest::newRow("text after a closing quote")
+            << "a,b\n\"c\"d,e\nf,g" << QList<QStringList>{{"a", "b"}, {"f", "g"}}
+            << QStringList{"line 2: text after the closing quote of a field"};
+        QTest::newRow("quote left open")
+            << "a,b\nc,\"open\nstill" << QList<QStringList>{{"a", "b"}}
+            << QStringList{"line 2: a quoted field is not closed"};
     }
-    void csvFields() {
-        QFETCH(QString, line);
-        QFETCH(QStringList, fields);
-        QCOMPARE(LibraryTool::splitCsvLine(line), fields);
-        QCOMPARE(LibraryTool::splitCsvLine(LibraryTool::csvField(fields[0])).first(), fields[0]);
+    void csvRecords() {
+        QFETCH(QString, text);
+        QFETCH(QList<QStringList>, records);
+        QFETCH(QStringList, problems);
+        QStringList said;
+        QList<QStringList> got;
+        for (const CsvReader::Record& record : CsvReader::parse(text, &said))
+            got.append(record.fields);
+        QCOMPARE(got, records);
+        QCOMPARE(said, problems);
+        for (const QStringList& record : records)
+            for (const QString& field : record) {
+                QStringList none;
+                QCOMPARE(CsvReader::parse(CsvReader::field(field), &none).value(0).fields, QStringList{field});
+            }
+    }
+
+    // What import does not take is said, a line each, and the rest imported.
+    void importSaysWhatItSkips() {
+        LibraryFixture fixture({.records = 1});
+        const QString pictures = m_dir.filePath("mixed");
+        QVERIFY(QDir().mkpath(pictures + "/holiday"));
+        QVERIFY(LibraryFixture::writePicture(pictures + "/good.png"));
+        QFile(pictures + "/notes.txt").open(QIODevice::WriteOnly);
+        QFile fake(pictures + "/fake.jpg");
+        QVERIFY(fake.open(QIODevice::WriteOnly) && fake.write("not a picture") > 0);
+        fake.close();
+        const Run run = tool({"import", fixture.path(), pictures});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("skipped fake.jpg: its picture header does not parse"), qPrintable(run.err));
+        QVERIFY(run.err.contains("skipped holiday: a folder"));
+        QVERIFY(run.err.contains("skipped notes.txt: not a picture of an accepted type"));
+        QVERIFY(run.err.contains("3 entries of"));
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2);
+
+        QFile csv(m_dir.filePath("bad.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("good.png,\"fine\"\n\"broken\"x,y\n");
+        csv.close();
+        const Run refused = tool({"import", fixture.path(), pictures, "--descriptions", csv.fileName()});
+        QCOMPARE(refused.code, 1);
+        QVERIFY(refused.err.contains("line 2: text after the closing quote"));
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2); // nothing imported
     }
 };
 
