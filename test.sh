@@ -14,7 +14,10 @@ case "${1:-}" in
         ;;
     --sanitize)
         install_missing_packages
-        build_project build-sanitize -DPICTURE_MANAGER_SANITIZE=ON -DPICTURE_MANAGER_BENCHMARKS=OFF
+        # Light optimisation and line tables only: the sanitizers find the same faults, the build is
+        # much quicker.
+        build_project build-sanitize -DPICTURE_MANAGER_SANITIZE=ON -DPICTURE_MANAGER_BENCHMARKS=OFF \
+            -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
         cd build-sanitize
         export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0
         export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
