@@ -65,16 +65,20 @@ bool writeAll(int fd, const char* data, qint64 size) {
     return true;
 }
 
+int openFolder(const QString& folder) {
+    return ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 } // namespace
 
 void flushFolder(const QString& folder) {
-    const Descriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor fd(openFolder(folder));
     if (fd.valid())
         ::fsync(fd.get());
 }
 
 bool flushFileSystemOf(const QString& folder, QString* error) {
-    const Descriptor fd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor fd(openFolder(folder));
     if (!fd.valid() || ::syncfs(fd.get()) != 0)
         return failWithSystemError(error);
     return true;

@@ -6,7 +6,6 @@
 #include "StorePassword.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -16,10 +15,6 @@ bool createEmpty(const QString& folder, QString* error) {
     const QString store = QDir(folder).filePath(LibraryLayout::kStoreFileName);
     if (const QString problem = storePasswordProblem(); !problem.isEmpty()) {
         *error = problem;
-        return false;
-    }
-    if (QFileInfo::exists(store)) {
-        *error = QStringLiteral("文件已存在：") + store;
         return false;
     }
     if (!QDir().mkpath(QDir(folder).filePath(LibraryLayout::kDataFolderName))) {

@@ -78,14 +78,13 @@ bool decodeInto(png_structp png, png_infop info, Reader* reader, QImage* image, 
         *profile = QByteArray(reinterpret_cast<const char*>(iccData), qsizetype(iccLength));
     else if (!png_get_valid(png, info, PNG_INFO_sRGB))
         png_get_gAMA(png, info, fileGamma);
-    png_set_interlace_handling(png);
+    // Each pass of an interlaced file fills in more of every row.
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     *image = QImage(int(width), int(height), QImage::Format_ARGB32);
     if (image->isNull() || png_get_rowbytes(png, info) != size_t(width) * 4)
         return false;
-    // Each pass of an interlaced file fills in more of every row.
-    const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y)
             png_read_row(png, image->scanLine(int(y)), nullptr);
