@@ -2,6 +2,8 @@
 
 #include "CategoryFile.h"
 #include "CsvReader.h"
+#include "DescriptionsFile.h"
+#include "LibraryAccess.h"
 #include "FileOps.h"
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
@@ -12,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -25,29 +26,9 @@ namespace {
 using LibraryLayout::kCapacity;
 using LibraryLayout::kDefaultPictureName;
 
-QString storePath(const QString& library) {
-    return QDir(library).filePath(LibraryLayout::kStoreFileName);
-}
-QString dataPath(const QString& library) {
-    return QDir(library).filePath(LibraryLayout::kDataFolderName) + u'/';
-}
-
-bool openStore(const QString& library, PictureStore& store, QTextStream& err) {
-    if (!QFileInfo(library).isDir()) {
-        err << "picture-store: no library folder " << library << Qt::endl;
-        return false;
-    }
-    QString reason = storePasswordProblem();
-    if (reason.isEmpty()) {
-        QString password = storePassword();
-        const bool opened = store.open(storePath(library), password, &reason);
-        wipePassword(password);
-        if (opened)
-            return true;
-    }
-    err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
-    return false;
-}
+using LibraryAccess::dataPath;
+using LibraryAccess::storePath;
+using LibraryAccess::Use;
 
 // Whether a file holds a picture whose header parses, told from its content: a header check, not
 // a decode, so that importing stays fast.
@@ -59,12 +40,17 @@ bool pictureHeaderParses(const QString& path) {
 
 // The pictures of `folder` to import, in name order; what is not taken is said on `err`, a line
 // each, and counted in `skipped`.
-QStringList picturesToImport(const QString& folder, QTextStream& err, int* skipped) {
+// The description file, when it lies in the folder, is no entry to speak of.
+QStringList picturesToImport(const QString& folder, const QString& descriptionsCsv, QTextStream& err,
+                             int* skipped) {
     QStringList pictures;
     *skipped = 0;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QString descriptionsFile = QFileInfo(descriptionsCsv).canonicalFilePath();
     for (const QFileInfo& entry : entries) {
+        if (!descriptionsFile.isEmpty() && entry.canonicalFilePath() == descriptionsFile)
+            continue;
         QString why;
         if (entry.isDir())
             why = QStringLiteral("a folder; only the pictures directly in FOLDER are imported");
@@ -80,26 +66,6 @@ QStringList picturesToImport(const QString& folder, QTextStream& err, int* skipp
         }
     }
     return pictures;
-}
-
-// The descriptions of a CSV file, "file name,description" a record. False, with every line that
-// does not parse said on `err`, when the file cannot be used.
-bool readDescriptions(const QString& csvPath, QTextStream& err, QHash<QString, QString>* descriptions) {
-    if (csvPath.isEmpty())
-        return true;
-    QString reason;
-    const QByteArray content = FileOps::readWholeFile(csvPath, &reason);
-    if (!reason.isEmpty()) {
-        err << "picture-store: cannot read " << csvPath << ": " << reason << Qt::endl;
-        return false;
-    }
-    QStringList problems;
-    for (const CsvReader::Record& record : CsvReader::parse(QString::fromUtf8(content), &problems))
-        if (record.fields.size() >= 2)
-            descriptions->insert(record.fields[0], record.fields[1]);
-    for (const QString& problem : problems)
-        err << "picture-store: " << csvPath << ", " << problem << Qt::endl;
-    return problems.isEmpty();
 }
 
 struct DemoPicture {
@@ -150,27 +116,52 @@ int import(const QString& library, const QString& folder, const QString& categor
         err << "picture-store: no folder " << folder << Qt::endl;
         return 1;
     }
-    QHash<QString, QString> descriptions;
-    PictureStore store;
-    if (!readDescriptions(descriptionsCsv, err, &descriptions) || !openStore(library, store, err))
+    QList<DescriptionsFile::Entry> described;
+    if (!descriptionsCsv.isEmpty()) {
+        QStringList problems;
+        described = DescriptionsFile::read(descriptionsCsv, &problems);
+        for (const QString& problem : problems)
+            err << "picture-store: " << descriptionsCsv << ", " << problem << Qt::endl;
+        if (!problems.isEmpty())
+            return 1;
+    }
+    LibraryAccess::OpenLibrary opened;
+    if (!LibraryAccess::open(library, Use::Maintaining, opened, err))
         return 1;
+    PictureStore& store = opened.store;
     int skipped = 0;
-    const QStringList names = picturesToImport(folder, err, &skipped);
+    const QStringList names = picturesToImport(folder, descriptionsCsv, err, &skipped);
+    // The pictures the description file names come first, in its order; the rest in name order.
+    QList<PictureFiling::NewPicture> ordered;
+    QSet<QString> taken;
+    for (const DescriptionsFile::Entry& entry : described) {
+        if (!names.contains(entry.fileName) || taken.contains(entry.fileName)) {
+            err << "picture-store: skipped " << descriptionsCsv << ", line " << entry.line << ": "
+                << (taken.contains(entry.fileName) ? "names " + entry.fileName + " a second time"
+                                                   : entry.fileName + " is no picture of " + folder)
+                << Qt::endl;
+            ++skipped;
+            continue;
+        }
+        taken.insert(entry.fileName);
+        ordered.append({QDir(folder).filePath(entry.fileName), entry.category.value_or(category), entry.description,
+                        entry.favourite.value_or(false)});
+    }
+    for (const QString& name : names)
+        if (!taken.contains(name))
+            ordered.append({QDir(folder).filePath(name), category, QFileInfo(name).completeBaseName(), false});
     // All in one go: the copies flushed together, the records in one transaction.
     const qsizetype room = std::max<qsizetype>(0, kCapacity - FileOps::listFiles(dataPath(library)).size());
-    QList<PictureFiling::NewPicture> pictures;
-    for (const QString& name : names.mid(0, room))
-        pictures.append({QDir(folder).filePath(name), category,
-                         descriptions.value(name, QFileInfo(name).completeBaseName()), false});
+    const QList<PictureFiling::NewPicture> pictures = ordered.mid(0, room);
     QString reason;
     const int first = PictureFiling::addPictures(store, dataPath(library), pictures, &reason);
     if (!reason.isEmpty())
         err << "picture-store: " << reason << Qt::endl;
     if (first == 0)
         return 1;
-    const bool full = names.size() > room;
+    const bool full = ordered.size() > room;
     if (full)
-        err << "picture-store: the library holds " << kCapacity << " files now; " << names.size() - room
+        err << "picture-store: the library holds " << kCapacity << " files now; " << ordered.size() - room
             << " pictures not imported" << Qt::endl;
     if (skipped > 0)
         err << "picture-store: " << skipped << " entries of " << folder << " skipped" << Qt::endl;
@@ -180,9 +171,10 @@ int import(const QString& library, const QString& folder, const QString& categor
 }
 
 int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
-    PictureStore store;
-    if (!openStore(library, store, err))
+    LibraryAccess::OpenLibrary opened;
+    if (!LibraryAccess::open(library, Use::Reading, opened, err))
         return 1;
+    PictureStore& store = opened.store;
     const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
     if (csv)
         out << "serial,file_name,category,description,favourite\n";
@@ -203,9 +195,10 @@ int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
 }
 
 int check(const QString& library, QTextStream& out, QTextStream& err) {
-    PictureStore store;
-    if (!openStore(library, store, err))
+    LibraryAccess::OpenLibrary opened;
+    if (!LibraryAccess::open(library, Use::Reading, opened, err))
         return 1;
+    PictureStore& store = opened.store;
     int problems = 0;
     const auto problem = [&](const QString& text) {
         out << text << '\n';
@@ -234,8 +227,8 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
             problem(QStringLiteral("record %1: picture file \"%2\" is missing").arg(n).arg(fileName));
     }
     for (const QString& name : FileOps::listFiles(dataPath(library))) {
-        if (PictureFiling::isInterruptedAddCopy(name))
-            problem(QStringLiteral("file data/%1 is left from an add that was cut short; "
+        if (PictureFiling::isInterruptedChange(name))
+            problem(QStringLiteral("file data/%1 is left from an add or a removal that was cut short; "
                                    "\"picture-store repair\" or the next start of the program finishes it")
                         .arg(name));
         else if (name != kDefaultPictureName && !named.contains(name))
@@ -248,18 +241,19 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
 }
 
 int repair(const QString& library, QTextStream& out, QTextStream& err) {
-    PictureStore store;
-    if (!openStore(library, store, err))
+    LibraryAccess::OpenLibrary opened;
+    if (!LibraryAccess::open(library, Use::Maintaining, opened, err))
         return 1;
+    PictureStore& store = opened.store;
     QStringList files;
-    const auto settled = PictureFiling::finishInterruptedAdds(store, dataPath(library), files);
+    const auto settled = PictureFiling::finishInterruptedChanges(store, dataPath(library), files);
     int failed = 0;
     for (const PictureFiling::SettledCopy& s : settled) {
         if (!s.done)
             ++failed;
         if (s.name.isEmpty())
             out << (s.done ? "removed data/" : "could not remove data/") << s.copy
-                << " (its record was never stored)\n";
+                << " (no record holds it)\n";
         else
             out << (s.done ? "moved data/" : "could not move data/") << s.copy << " to data/" << s.name
                 << '\n';
@@ -282,9 +276,10 @@ int demo(const QString& library, QTextStream& out, QTextStream& err) {
     const QString staging = QDir(library).filePath(QStringLiteral(".demo-staging"));
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);
-    PictureStore store;
-    if (!openStore(library, store, err))
+    LibraryAccess::OpenLibrary opened;
+    if (!LibraryAccess::open(library, Use::Maintaining, opened, err))
         return 1;
+    PictureStore& store = opened.store;
     const int count = 40;
     for (int i = 1; i <= count; ++i) {
         const bool large = i == 17;
@@ -315,7 +310,7 @@ int demo(const QString& library, QTextStream& out, QTextStream& err) {
     for (const QString& c : categories)
         items.append(CategoryFile::padded(c));
     QString reason;
-    if (!CategoryFile::save(QDir(library).filePath(QStringLiteral("配置.ini")), items, &reason)) {
+    if (!CategoryFile::save(QDir(library).filePath(LibraryLayout::kCategoryFileName), items, &reason)) {
         err << "picture-store: cannot write the category file: " << reason << Qt::endl;
         return 1;
     }

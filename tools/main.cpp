@@ -1,3 +1,4 @@
+#include "LibraryMaintenance.h"
 #include "LibraryTool.h"
 #include "ProcessGuard.h"
 
@@ -21,9 +22,10 @@ const char kUsage[] =
     "commands:\n"
     "  init LIBRARY                      create LIBRARY, LIBRARY/data/ and an empty data.edb\n"
     "  import LIBRARY FOLDER [--category N] [--descriptions FILE.csv]\n"
-    "                                    add every picture of FOLDER, in name order, naming what\n"
-    "                                    it skips; the CSV (UTF-8, RFC 4180) holds records\n"
-    "                                    \"file name,description\"\n"
+    "                                    add every picture of FOLDER, naming what it skips: those\n"
+    "                                    the CSV (UTF-8, RFC 4180) names first, in its order, then\n"
+    "                                    the rest in name order; a CSV record holds \"file name,\n"
+    "                                    description[,category number[,favourite true/false]]\"\n"
     "  list LIBRARY [--csv]              one line per record with its five fields\n"
     "  check LIBRARY                     report missing files, stray files, wrong serials and\n"
     "                                    field types; exit code 1 when anything was found\n"
@@ -31,6 +33,16 @@ const char kUsage[] =
     "                                    start does: a left-over copy whose record was stored is\n"
     "                                    moved into place, any other is removed\n"
     "  demo LIBRARY                      create a demo library of 40 generated pictures\n"
+    "  export LIBRARY FOLDER             write every picture under its file name and\n"
+    "                                    descriptions.csv (file name, description, category,\n"
+    "                                    favourite; in record order) into the new or empty FOLDER\n"
+    "  backup LIBRARY ARCHIVE.tar.gz     a consistent copy of data.edb, data/ and 配置.ini\n"
+    "  remove LIBRARY N                  remove record N and its picture; later records move down\n"
+    "  rekey LIBRARY                     change the store password: the new one is read from the\n"
+    "                                    terminal (twice, not shown) or as one line of standard input\n"
+    "\n"
+    "Commands that change or copy a library refuse while the program or another command uses it;\n"
+    "stopped at any moment, they leave the library whole.\n"
     "\n"
     "options may stand anywhere; -- ends them. --help shows this text, --version the version.\n";
 
@@ -81,15 +93,23 @@ int main(int argc, char* argv[]) {
     if (!categoryNumber.isEmpty() && !std::all_of(categoryNumber.cbegin(), categoryNumber.cend(),
                                                   [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return badCommandLine(err, QStringLiteral("--category takes a category number (1 for the first category)"));
-    // Each command with the number of folders it takes and the options it knows.
+    // Each command with the arguments it takes and the options it knows.
     struct Command {
-        qsizetype folders;
+        QStringList arguments;
         QList<const QCommandLineOption*> options;
     };
+    const QStringList library{QStringLiteral("LIBRARY")};
     const QHash<QString, Command> commands{
-        {QStringLiteral("init"), {1, {}}},          {QStringLiteral("import"), {2, {&category, &descriptions}}},
-        {QStringLiteral("list"), {1, {&csv}}},      {QStringLiteral("check"), {1, {}}},
-        {QStringLiteral("repair"), {1, {}}},        {QStringLiteral("demo"), {1, {}}},
+        {QStringLiteral("init"), {library, {}}},
+        {QStringLiteral("import"), {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions}}},
+        {QStringLiteral("list"), {library, {&csv}}},
+        {QStringLiteral("check"), {library, {}}},
+        {QStringLiteral("repair"), {library, {}}},
+        {QStringLiteral("demo"), {library, {}}},
+        {QStringLiteral("export"), {library + QStringList{QStringLiteral("FOLDER")}, {}}},
+        {QStringLiteral("backup"), {library + QStringList{QStringLiteral("ARCHIVE.tar.gz")}, {}}},
+        {QStringLiteral("remove"), {library + QStringList{QStringLiteral("N")}, {}}},
+        {QStringLiteral("rekey"), {library, {}}},
     };
     const auto found = commands.constFind(command);
     if (found == commands.cend())
@@ -98,10 +118,8 @@ int main(int argc, char* argv[]) {
         if (parser.isSet(*option) && !found->options.contains(option))
             return badCommandLine(
                 err, QStringLiteral("%1 does not take --%2").arg(command, option->names().first()));
-    if (args.size() != found->folders)
-        return badCommandLine(err, QStringLiteral("%1 takes %2").arg(command, found->folders == 1
-                                                                                 ? QStringLiteral("LIBRARY")
-                                                                                 : QStringLiteral("LIBRARY FOLDER")));
+    if (args.size() != found->arguments.size())
+        return badCommandLine(err, QStringLiteral("%1 takes %2").arg(command, found->arguments.join(u' ')));
     if (command == u"init")
         return LibraryTool::init(args[0], out, err);
     if (command == u"import")
@@ -113,5 +131,13 @@ int main(int argc, char* argv[]) {
         return LibraryTool::check(args[0], out, err);
     if (command == u"repair")
         return LibraryTool::repair(args[0], out, err);
+    if (command == u"export")
+        return LibraryMaintenance::exportTo(args[0], args[1], out, err);
+    if (command == u"backup")
+        return LibraryMaintenance::backup(args[0], args[1], out, err);
+    if (command == u"remove")
+        return LibraryMaintenance::remove(args[0], args[1], out, err);
+    if (command == u"rekey")
+        return LibraryMaintenance::rekey(args[0], out, err);
     return LibraryTool::demo(args[0], out, err);
 }

@@ -29,6 +29,11 @@ StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library,
       hotKey(hotKey) {}
 
 bool StartUp::run() {
+    if (QString reason; !library.lock.acquire(RunDirectory::path(), &reason)) {
+        services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"), MessageBoxService::OkExclamation,
+                               QStringLiteral("用户请注意"));
+        return false;
+    }
     ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
     if (library.LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
@@ -40,7 +45,7 @@ bool StartUp::run() {
     openStore();
     PictureStore& store = library.pictureStore;
     // An add that was cut short is finished or undone before anything reads the library.
-    PictureFiling::finishInterruptedAdds(store, RunDirectory::dataDirectory(), library.LibraryFileList);
+    PictureFiling::finishInterruptedChanges(store, RunDirectory::dataDirectory(), library.LibraryFileList);
     library.RecordCount = store.recordCount();
     library.PageCount = TextRules::pageCount(library.RecordCount);
     ui.标签6->setText(integerToText(library.PageCount));

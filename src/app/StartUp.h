@@ -21,7 +21,8 @@ class StartUp {
     StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
             PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey);
 
-    // False when the program must stop at once (too many files), with exit code 0.
+    // False when the program must stop at once (too many files, or the library in use by another
+    // program), with exit code 0.
     bool run();
 
   private:

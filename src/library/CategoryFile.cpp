@@ -2,6 +2,7 @@
 
 #include "FileOps.h"
 #include "Gb18030.h"
+#include "LibraryLayout.h"
 #include "ProfileDocument.h"
 #include "ProfileFile.h"
 #include "RunDirectory.h"
@@ -16,7 +17,7 @@ const QString kPadding = QStringLiteral("       ");
 } // namespace
 
 QString path() {
-    return RunDirectory::path() + QStringLiteral("/配置.ini");
+    return RunDirectory::path() + u'/' + LibraryLayout::kCategoryFileName;
 }
 
 QString padded(const QString& name) {

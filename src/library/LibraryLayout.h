@@ -7,6 +7,7 @@ namespace LibraryLayout {
 
 inline const QString kStoreFileName = QStringLiteral("data.edb");
 inline const QString kDataFolderName = QStringLiteral("data");
+inline const QString kCategoryFileName = QStringLiteral("配置.ini");
 inline const QString kDefaultPictureName = QStringLiteral("001.jpg");
 
 // At most this many files in the data folder.

@@ -4,19 +4,38 @@
 #include "PictureStore.h"
 #include "TextRules.h"
 
+#include "LibraryLayout.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace PictureFiling {
 
 namespace {
 
-const QString kTemporaryPrefix = QStringLiteral(".adding-");
+// A copy being added, and a file whose record is being removed, wait under these names.
+const QString kAddingPrefix = QStringLiteral(".adding-");
+const QString kRemovingPrefix = QStringLiteral(".removing-");
 
 const QStringList& pictureExtensions() {
     static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
                                          QStringLiteral(".gif"), QStringLiteral(".png"),
                                          QStringLiteral(".bmp")};
     return kExtensions;
+}
+
+// The library name for record `record` added from `sourcePath`: its number and the source's
+// extension, with "-2", "-3", ... after the number while that name is taken (after a removal the
+// records keep their names, so a later record may already hold the plain one).
+QString freeFileName(int record, const QString& sourcePath, const QString& dataDirectory,
+                     const QSet<QString>& taken) {
+    const QString plain = TextRules::newFileName(record, sourcePath);
+    QString name = plain;
+    for (int k = 2; taken.contains(name) || QFileInfo::exists(dataDirectory + name); ++k)
+        name = TextRules::integerToText(record) + u'-' + TextRules::integerToText(k) +
+               TextRules::pathExtension(sourcePath);
+    return name;
 }
 
 } // namespace
@@ -34,6 +53,8 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
         return 0;
     }
     const int first = store.recordCount() + 1;
+    const QStringList stored = store.readTextColumn(2);
+    QSet<QString> taken(stored.cbegin(), stored.cend());
     QStringList names, temporaries;
     QList<QList<QVariant>> records;
     const auto removeCopies = [&] {
@@ -44,8 +65,9 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         const NewPicture& picture = pictures[i];
         const int record = first + int(i);
-        const QString name = TextRules::newFileName(record, picture.sourcePath);
-        temporaries.append(dataDirectory + kTemporaryPrefix + name);
+        const QString name = freeFileName(record, picture.sourcePath, dataDirectory, taken);
+        taken.insert(name);
+        temporaries.append(dataDirectory + kAddingPrefix + name);
         if (!FileOps::copyFile(picture.sourcePath, temporaries.last(), &reason, FileOps::Flush::Later)) {
             removeCopies();
             *error = QStringLiteral("复制图片文件失败：") +
@@ -85,27 +107,52 @@ QString pictureFileFilter() {
     return QStringLiteral("图片文件|") + patterns.join(u';') + QStringLiteral("|所有文件|*");
 }
 
-bool isInterruptedAddCopy(const QString& fileName) {
-    return fileName.startsWith(kTemporaryPrefix);
+bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error) {
+    error->clear();
+    if (!store.isOpen() || record < 1 || record > store.recordCount()) {
+        *error = QStringLiteral("记录 %1 不存在").arg(record);
+        return false;
+    }
+    store.goTo(record);
+    const QString name = store.readText(2);
+    const QString file = dataDirectory + name, waiting = dataDirectory + kRemovingPrefix + name;
+    // The file steps aside first, so that a stop at any moment leaves it where the settling finds
+    // it: back in place while the record stands, deleted once the record is gone.
+    const bool hasFile = LibraryLayout::isPlainFileName(name) && QFileInfo(file).isFile();
+    if (hasFile && !FileOps::moveReplacing(file, waiting, error))
+        return false;
+    if (!store.removeRecord(record, 1, error)) {
+        if (hasFile)
+            FileOps::moveReplacing(waiting, file);
+        return false;
+    }
+    if (hasFile && !FileOps::deleteFile(waiting))
+        *error = QStringLiteral("图片文件暂时没有删除，下次启动时补上：") + waiting;
+    FileOps::flushFolder(dataDirectory);
+    return true;
 }
 
-QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory,
-                                         QStringList& files) {
+bool isInterruptedChange(const QString& fileName) {
+    return fileName.startsWith(kAddingPrefix) || fileName.startsWith(kRemovingPrefix);
+}
+
+QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& dataDirectory,
+                                            QStringList& files) {
     QList<SettledCopy> settled;
     if (!store.isOpen())
         return settled;
+    QSet<QString> named;
     for (const QString& copy : FileOps::listFiles(dataDirectory)) {
-        if (!isInterruptedAddCopy(copy))
+        if (!isInterruptedChange(copy))
             continue;
-        const QString name = copy.mid(kTemporaryPrefix.size());
-        const int record = TextRules::textToInteger(name);
-        bool stored = false;
-        if (record >= 1 && record <= store.recordCount() && name == TextRules::newFileName(record, name)) {
-            store.goTo(record);
-            stored = store.readText(2) == name;
+        if (named.isEmpty()) {
+            const QStringList names = store.readTextColumn(2);
+            named = QSet<QString>(names.cbegin(), names.cend());
         }
+        const QString name = copy.mid(copy.startsWith(kAddingPrefix) ? kAddingPrefix.size() : kRemovingPrefix.size());
         files.removeAll(dataDirectory + copy);
-        if (stored) {
+        // A name a record holds was added, or its removal was not stored: the file belongs in place.
+        if (named.contains(name)) {
             const bool moved = FileOps::moveReplacing(dataDirectory + copy, dataDirectory + name);
             if (moved && !files.contains(dataDirectory + name))
                 files.append(dataDirectory + name);

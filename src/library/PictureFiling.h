@@ -40,20 +40,27 @@ bool hasPictureExtension(const QString& path);
 // then every file.
 QString pictureFileFilter();
 
-// Whether a file of the data folder is the temporary copy of an add that was cut short.
-bool isInterruptedAddCopy(const QString& fileName);
+// Removes record `record` and its picture file: the records after it move down one place with
+// their serials renumbered (their file names stay). The file is set aside under a temporary name,
+// the record removed in one transaction, and only then the file deleted; after a stop at any
+// moment the settling below puts the file back or deletes it. False, with a reason in `error`,
+// when nothing was removed; a file left to delete gives true and a warning in `error`.
+bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error);
 
-// What settling one temporary copy did: moved into place as `name`, or removed.
+// Whether a file of the data folder was set aside by an add or a removal that was cut short.
+bool isInterruptedChange(const QString& fileName);
+
+// What settling one set-aside file did: moved into place as `name`, or removed.
 struct SettledCopy {
     QString copy;
-    QString name; // the record's file name; empty when the copy had no record and was removed
+    QString name; // the record's file name; empty when no record holds it and the file was removed
     bool done;    // false when the move or the removal failed
 };
 
-// Settles the temporary copies an interrupted add left in the data folder: a copy whose record was
-// stored becomes that record's file, every other copy is removed. `files`, the full paths of the
-// folder's files, is brought in line. With no open store nothing can be told and nothing changes.
-QList<SettledCopy> finishInterruptedAdds(PictureStore& store, const QString& dataDirectory,
-                                         QStringList& files);
+// Settles the files that interrupted adds and removals set aside: a file whose name a record holds
+// goes back in place as that record's file, every other one is removed. `files`, the full paths of
+// the folder's files, is brought in line. With no open store nothing can be told and nothing changes.
+QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& dataDirectory,
+                                            QStringList& files);
 
 } // namespace PictureFiling

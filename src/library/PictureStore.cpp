@@ -476,3 +476,73 @@ bool PictureStore::appendRecords(const QList<QList<QVariant>>& records, QString*
     m_current = number;
     return true;
 }
+
+bool PictureStore::removeRecord(int record, int serialField, QString* error) {
+    if (!isOpen() || record < 1 || record > m_count) {
+        setError(error, QStringLiteral("记录 %1 不存在").arg(record));
+        return false;
+    }
+    checkedField(serialField, FieldType::Text);
+    // Numbers are unique at every row of an update: the later records go through negative numbers.
+    const QString sql = QStringLiteral("BEGIN IMMEDIATE; DELETE FROM records WHERE number=%1; "
+                                       "UPDATE records SET number=-(number-1) WHERE number>%1; "
+                                       "UPDATE records SET number=-number, %2=CAST(-number AS TEXT) WHERE number<0; "
+                                       "COMMIT;")
+                            .arg(record)
+                            .arg(columnName(serialField));
+    if (!execute(m_db.get(), sql.toUtf8().constData(), error)) {
+        execute(m_db.get(), "ROLLBACK", nullptr);
+        return false;
+    }
+    --m_count;
+    m_current = std::clamp(m_current, 1, std::max(1, m_count));
+    return true;
+}
+
+bool PictureStore::copyTo(const QString& file, const QString& password, QString* error) {
+    if (!isOpen()) {
+        setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
+        return false;
+    }
+    if (QFileInfo::exists(file)) {
+        setError(error, QStringLiteral("文件已存在：") + file);
+        return false;
+    }
+    if (password.isEmpty()) {
+        setError(error, QStringLiteral("密码不能为空"));
+        return false;
+    }
+    // An attached file opens as the store did, without creating: the copy starts as an empty file.
+    if (QFile empty(file); !empty.open(QIODevice::NewOnly)) {
+        setError(error, QStringLiteral("无法创建文件 ") + file + QStringLiteral("：") + empty.errorString());
+        return false;
+    }
+    sqlite3* db = m_db.get();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &raw, nullptr) != SQLITE_OK) {
+        QFile::remove(file);
+        setError(error, lastError(db));
+        return false;
+    }
+    Statement attach(raw);
+    const QByteArray path = QFile::encodeName(file);
+    QByteArray key = password.toUtf8();
+    sqlite3_bind_text(raw, 1, path.constData(), int(path.size()), SQLITE_STATIC);
+    sqlite3_bind_text(raw, 2, key.constData(), int(key.size()), SQLITE_STATIC);
+    const bool attached = sqlite3_step(raw) == SQLITE_DONE;
+    attach.reset();
+    wipePassword(key);
+    if (!attached) {
+        setError(error, lastError(db));
+        QFile::remove(file);
+        return false;
+    }
+    // The copy is flushed as it is written: its commit is on disk before DETACH returns.
+    const bool copied = execute(db, "PRAGMA copy.synchronous=FULL; SELECT sqlcipher_export('copy')", error);
+    const bool detached = execute(db, "DETACH DATABASE copy", copied ? error : nullptr);
+    if (copied && detached)
+        return true;
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+    return false;
+}

@@ -38,6 +38,8 @@ class PictureStore {
     // is damaged or the password does not fit. Nothing is written to the file then.
     bool open(const QString& file, const QString& password, QString* error = nullptr);
     bool isOpen() const;
+    // Closes the store; nothing is written.
+    void close();
 
     int recordCount() const; // 0 when no store is open
     void goTo(int record);   // clamped to 1..count; record 1 when empty
@@ -66,6 +68,14 @@ class PictureStore {
     // Appends several records in one transaction: all of them are stored, or none.
     bool appendRecords(const QList<QList<QVariant>>& records, QString* error = nullptr);
 
+    // Removes record `record`: the records after it move down one place and their `serialField`
+    // becomes their new number in text. One transaction: all of it is stored, or nothing.
+    bool removeRecord(int record, int serialField, QString* error = nullptr);
+
+    // Writes the whole store, encrypted with `password`, to the new file `file` and flushes it;
+    // the open store is left as it was. A copy that could not be made whole is removed.
+    bool copyTo(const QString& file, const QString& password, QString* error = nullptr);
+
   private:
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
@@ -81,7 +91,6 @@ class PictureStore {
     // Positions the field's reader on the current record; none on a record that does not exist.
     sqlite3_stmt* stepToCurrent(int field, FieldType type);
     bool write(int field, FieldType type, const QVariant& value, QString* error);
-    void close();
 
     std::unique_ptr<sqlite3, DatabaseCloser> m_db;
     QList<Field> m_fields;

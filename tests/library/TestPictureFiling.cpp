@@ -56,15 +56,72 @@ private slots:
             files.append(data + name);
 
         PictureStore closed;
-        PictureFiling::finishInterruptedAdds(closed, data, files);
+        PictureFiling::finishInterruptedChanges(closed, data, files);
         QCOMPARE(files.size(), 4); // without the store nothing can be told
 
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
-        PictureFiling::finishInterruptedAdds(store, data, files);
+        PictureFiling::finishInterruptedChanges(store, data, files);
         QCOMPARE(filesOf(data), (QStringList{"1.png", "2.png", "3.jpg"}));
         files.sort();
         QCOMPARE(files, (QStringList{data + "1.png", data + "2.png", data + "3.jpg"}));
+    }
+
+    void removeRenumbersAndKeepsNames_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<QStringList>("serials");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("first") << 1 << QStringList{"1", "2", "3"} << QStringList{"2.png", "3.png", "4.png"};
+        QTest::newRow("middle") << 2 << QStringList{"1", "2", "3"} << QStringList{"1.png", "3.png", "4.png"};
+        QTest::newRow("last") << 4 << QStringList{"1", "2", "3"} << QStringList{"1.png", "2.png", "3.png"};
+    }
+    void removeRenumbersAndKeepsNames()
+    {
+        QFETCH(int, record);
+        QFETCH(QStringList, serials);
+        QFETCH(QStringList, names);
+        LibraryFixture fixture({.records = 4, .defaultPicture = false});
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        store.goTo(record);
+        const QString description = store.readText(4);
+        QString error;
+        QVERIFY(PictureFiling::removePicture(store, fixture.dataPath(), record, &error));
+        QCOMPARE(error, QString());
+        QCOMPARE(store.readTextColumn(1), serials);
+        QCOMPARE(store.readTextColumn(2), names);
+        QVERIFY(!store.readTextColumn(4).contains(description));
+        QCOMPARE(filesOf(fixture.dataPath()), names);
+
+        // The next add is record 4, whose plain name a moved-down record may hold: it gets its own.
+        const QString source = fixture.file("new.png");
+        QVERIFY(LibraryFixture::writePicture(source, 3, 3));
+        QCOMPARE(PictureFiling::addPicture(store, fixture.dataPath(), source, "1", "new", false, &error), 4);
+        store.goTo(4);
+        const QString added = store.readText(2);
+        QCOMPARE(added, record == 4 ? QString("4.png") : QString("4-2.png"));
+        QCOMPARE(QImage(fixture.dataPath() + added).size(), QSize(3, 3));
+        QCOMPARE(QImage(fixture.dataPath() + "4.png").size(), record == 4 ? QSize(3, 3) : QSize(8, 6));
+
+        QVERIFY(!PictureFiling::removePicture(store, fixture.dataPath(), 5, &error));
+        QVERIFY(error.contains("5"));
+    }
+
+    void startUpSettlesInterruptedRemovals()
+    {
+        LibraryFixture fixture({.records = 3, .defaultPicture = false});
+        const QString data = fixture.dataPath();
+        // Stopped before the transaction: record 2 still names its file, which was set aside.
+        QVERIFY(QFile::rename(data + "2.png", data + ".removing-2.png"));
+        // Stopped after it: no record names 9.png any more.
+        QVERIFY(LibraryFixture::writePicture(data + ".removing-9.png"));
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        QStringList files;
+        const auto settled = PictureFiling::finishInterruptedChanges(store, data, files);
+        QCOMPARE(settled.size(), 2);
+        QCOMPARE(filesOf(data), (QStringList{"1.png", "2.png", "3.png"}));
     }
 };
 

@@ -1,7 +1,10 @@
 #include "CategoryFile.h"
 #include "LibraryFixture.h"
 #include "CsvReader.h"
+#include "LibraryLock.h"
 #include "LibraryTool.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -13,12 +16,41 @@ struct Run {
     QString out, err;
 };
 
-Run tool(const QStringList& arguments) {
+Run tool(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
+    process.start(QStringLiteral(STORE_TOOL), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+Run toolWithPassword(const QString& password, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PICTURE_STORE_PASSWORD", password);
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(STORE_TOOL), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Each record as "serial, category, description, favourite" and the bytes of its picture: what
+// survives a trip out of the library and back, whatever the files are called.
+QStringList recordsWithPictures(const QString& library) {
+    QStringList records;
+    const QString listed = tool({"list", library, "--csv"}).out;
+    QStringList problems;
+    const QList<CsvReader::Record> rows = CsvReader::parse(listed, &problems);
+    for (const CsvReader::Record& row : rows.mid(1)) {
+        QFile picture(library + "/data/" + row.fields[1]);
+        picture.open(QIODevice::ReadOnly);
+        records.append(QStringList{row.fields[0], row.fields[2], row.fields[3], row.fields[4]}.join(u'|') + u'|' +
+                       QString::fromLatin1(picture.readAll().toHex()));
+    }
+    return records;
 }
 
 } // namespace
@@ -48,24 +80,25 @@ class TestStoreTool : public QObject {
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains("exists"));
 
-        // The sub-folder and the text file are said and skipped (exit code 1); the pictures come in.
+        // The sub-folder and the text file are said and skipped (exit code 1); the pictures come in,
+        // those the CSV names first, in its order.
         const Run imported = tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()});
         QCOMPARE(imported.code, 1);
         QVERIFY(imported.err.contains("skipped sub") && imported.err.contains("skipped notes.txt"));
         const Run listed = tool({"list", library, "--csv"});
         QCOMPARE(listed.code, 0);
         QCOMPARE(listed.out, QStringLiteral("serial,file_name,category,description,favourite\n"
-                                            "1,1.jpeg,2,\"他说\"\"好\"\"\",false\n"
-                                            "2,2.png,2,b10,false\n"
-                                            "3,3.JPG,2,\"夕阳, 海边\",false\n"));
-        QVERIFY(QFile::exists(library + "/data/3.JPG"));
+                                            "1,1.JPG,2,\"夕阳, 海边\",false\n"
+                                            "2,2.jpeg,2,\"他说\"\"好\"\"\",false\n"
+                                            "3,3.png,2,b10,false\n"));
+        QVERIFY(QFile::exists(library + "/data/1.JPG"));
 
         QCOMPARE(tool({"check", library}).code, 0);
-        QFile::remove(library + "/data/2.png");
+        QFile::remove(library + "/data/3.png");
         QFile(library + "/data/stray.png").open(QIODevice::WriteOnly);
         const Run checked = tool({"check", library});
         QCOMPARE(checked.code, 1);
-        QVERIFY(checked.out.contains("record 2: picture file \"2.png\" is missing"));
+        QVERIFY(checked.out.contains("record 3: picture file \"3.png\" is missing"));
         QVERIFY(checked.out.contains("data/stray.png belongs to no record"));
     }
 
@@ -149,7 +182,7 @@ class TestStoreTool : public QObject {
         QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + ".adding-3.png"));
         const Run checked = tool({"check", fixture.path()});
         QCOMPARE(checked.code, 1);
-        QVERIFY(checked.out.contains("file data/.adding-3.png is left from an add that was cut short"));
+        QVERIFY(checked.out.contains("file data/.adding-3.png is left from an add or a removal that was cut short"));
         const Run repaired = tool({"repair", fixture.path()});
         QCOMPARE(repaired.code, 0);
         QVERIFY(repaired.out.contains("moved data/.adding-2.png to data/2.png"));
@@ -245,6 +278,124 @@ class TestStoreTool : public QObject {
         QCOMPARE(refused.code, 1);
         QVERIFY(refused.err.contains("line 2: text after the closing quote"));
         QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2); // nothing imported
+    }
+
+    // Export, then import into a new library with the description file: the same records in the
+    // same order, with the same pictures, descriptions, categories and favourite marks.
+    void exportThenImportRebuildsTheRecords() {
+        LibraryFixture fixture({.records = 6, .favouriteEvery = 2});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            store.goTo(3);
+            QVERIFY(store.writeText(4, "逗号, \"引号\"\r\n第二行"));
+        }
+        QCOMPARE(tool({"remove", fixture.path(), "2"}).code, 0); // file names no longer follow the serials
+        const QString folder = m_dir.filePath("exported");
+        const Run exported = tool({"export", fixture.path(), folder});
+        QVERIFY2(exported.code == 0, qPrintable(exported.err));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 6);
+
+        const QString rebuilt = m_dir.filePath("rebuilt");
+        QCOMPARE(tool({"init", rebuilt}).code, 0);
+        const Run imported = tool({"import", rebuilt, folder, "--descriptions", folder + "/descriptions.csv"});
+        QVERIFY2(imported.code == 0, qPrintable(imported.err));
+        QCOMPARE(recordsWithPictures(rebuilt), recordsWithPictures(fixture.path()));
+
+        const Run again = tool({"export", fixture.path(), folder});
+        QCOMPARE(again.code, 1);
+        QVERIFY(again.err.contains("not an empty folder"));
+    }
+
+    void backupUnpacksToTheSameLibrary() {
+        LibraryFixture fixture({.records = 4, .favouriteEvery = 3});
+        QVERIFY(CategoryFile::save(fixture.path() + "/配置.ini", {CategoryFile::padded("风景")}));
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + ".adding-5.png")); // an add cut short
+        const QString archive = m_dir.filePath("library.tar.gz");
+        const Run backedUp = tool({"backup", fixture.path(), archive});
+        QVERIFY2(backedUp.code == 0, qPrintable(backedUp.err));
+        QVERIFY(!QFile::exists(m_dir.filePath(".library.tar.gz.partial")));
+
+        const QString unpacked = m_dir.filePath("unpacked");
+        QVERIFY(QDir().mkpath(unpacked));
+        QCOMPARE(QProcess::execute("tar", {"--extract", "--file", archive, "--directory", unpacked}), 0);
+        QCOMPARE(tool({"check", unpacked}).code, 0);
+        QCOMPARE(tool({"list", unpacked}).out, tool({"list", fixture.path()}).out);
+        QCOMPARE(CategoryFile::load(unpacked + "/配置.ini"), CategoryFile::load(fixture.path() + "/配置.ini"));
+    }
+
+    void removeTakesAnExistingRecord() {
+        LibraryFixture fixture({.records = 3});
+        const Run removed = tool({"remove", fixture.path(), "2"});
+        QCOMPARE(removed.code, 0);
+        QCOMPARE(tool({"list", fixture.path()}).out.section(u'\n', 1, 1).section(u'\t', 0, 1), QString("2\t3.png"));
+        QCOMPARE(tool({"check", fixture.path()}).code, 0);
+        for (const char* bad : {"0", "3", "x", "2.5"}) {
+            const Run refused = tool({"remove", fixture.path(), bad});
+            QCOMPARE(refused.code, 1);
+            QVERIFY(refused.err.contains("records 1 to 2"));
+        }
+    }
+
+    // While the program (or another command) holds the library, changing or copying it is refused.
+    void maintenanceWaitsForTheLibrary() {
+        LibraryFixture fixture({.records = 2});
+        LibraryLock held;
+        QString reason;
+        QVERIFY(held.acquire(fixture.path(), &reason));
+        const QString before = tool({"list", fixture.path()}).out;
+        for (const QStringList& command :
+             {QStringList{"remove", fixture.path(), "1"}, QStringList{"rekey", fixture.path()},
+              QStringList{"export", fixture.path(), m_dir.filePath("held")},
+              QStringList{"backup", fixture.path(), m_dir.filePath("held.tar.gz")},
+              QStringList{"import", fixture.path(), m_dir.path()}, QStringList{"repair", fixture.path()}}) {
+            const Run refused = tool(command, "secret\n");
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("图库正被另一个程序使用")), qPrintable(refused.err));
+        }
+        QCOMPARE(tool({"list", fixture.path()}).out, before); // reading goes on
+        QVERIFY(!QFile::exists(m_dir.filePath("held.tar.gz")));
+    }
+
+    void rekeyChangesThePassword() {
+        LibraryFixture fixture({.records = 3});
+        const QString before = tool({"list", fixture.path()}).out;
+        QCOMPARE(tool({"rekey", fixture.path()}, "").code, 1); // no password given
+        const Run rekeyed = tool({"rekey", fixture.path()}, "新的 password\n");
+        QVERIFY2(rekeyed.code == 0, qPrintable(rekeyed.err));
+        QVERIFY(!rekeyed.out.contains("password\n") && !rekeyed.out.contains(QStringLiteral("新的")));
+        QCOMPARE(tool({"list", fixture.path()}).code, 1);
+        QCOMPARE(toolWithPassword(QStringLiteral("新的 password"), {"list", fixture.path()}).out, before);
+        QCOMPARE(QDir(fixture.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.edb"});
+    }
+
+    // A rekey killed at any moment leaves the old store or the new one, each whole.
+    void killedRekeyLeavesOneWholeStore() {
+        LibraryFixture fixture({.records = 30});
+        const QString before = tool({"list", fixture.path()}).out;
+        QElapsedTimer timing;
+        timing.start();
+        QCOMPARE(tool({"rekey", fixture.path()}, "second\n").code, 0);
+        const int rekeyMs = int(timing.elapsed());
+        QString password = "second";
+        QRandomGenerator random(1213);
+        for (int round = 0; round < 12; ++round) {
+            const QString next = QStringLiteral("p%1").arg(round);
+            QProcess rekey;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("PICTURE_STORE_PASSWORD", password);
+            rekey.setProcessEnvironment(env);
+            rekey.start(QStringLiteral(STORE_TOOL), {"rekey", fixture.path()});
+            QVERIFY(rekey.waitForStarted());
+            rekey.write((next + "\n").toUtf8());
+            rekey.closeWriteChannel();
+            QTest::qWait(int(random.bounded(rekeyMs)));
+            rekey.kill();
+            rekey.waitForFinished();
+            if (toolWithPassword(next, {"list", fixture.path()}).out == before)
+                password = next;
+            QCOMPARE(toolWithPassword(password, {"list", fixture.path()}).out, before);
+        }
     }
 };
 

@@ -1,0 +1,41 @@
+#include "LibraryAccess.h"
+
+#include "LibraryLayout.h"
+#include "StorePassword.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace LibraryAccess {
+
+QString storePath(const QString& library) {
+    return QDir(library).filePath(LibraryLayout::kStoreFileName);
+}
+
+QString dataPath(const QString& library) {
+    return QDir(library).filePath(LibraryLayout::kDataFolderName) + u'/';
+}
+
+bool open(const QString& library, Use use, OpenLibrary& opened, QTextStream& err) {
+    if (!QFileInfo(library).isDir()) {
+        err << "picture-store: no library folder " << library << Qt::endl;
+        return false;
+    }
+    QString reason;
+    if (use == Use::Maintaining && !opened.lock.acquire(library, &reason)) {
+        err << "picture-store: " << reason << "; nothing changed" << Qt::endl;
+        return false;
+    }
+    reason = storePasswordProblem();
+    if (reason.isEmpty()) {
+        QString password = storePassword();
+        const bool done = opened.store.open(storePath(library), password, &reason);
+        wipePassword(password);
+        if (done)
+            return true;
+    }
+    err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
+    return false;
+}
+
+} // namespace LibraryAccess

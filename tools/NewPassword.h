@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+#include <optional>
+
+// Reads a new store password: from the terminal without echo, asked twice, or as one line of
+// standard input when that is not a terminal (for scripts). Never from the command line, where
+// other users could read it. Nothing, with the reason said on `err`, when none was given, it was
+// empty or the two entries differ.
+std::optional<QString> readNewPassword(QTextStream& err);
