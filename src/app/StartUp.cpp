@@ -21,6 +21,7 @@ using TextRules::integerToText;
 
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
+constexpr int kPasswordTries = 3;
 } // namespace
 
 StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
@@ -76,7 +77,7 @@ void StartUp::openStore() {
         QString password = storePassword();
         const bool opened = library.pictureStore.open(LibraryLayout::kStoreFileName, password, &reason);
         wipePassword(password);
-        if (opened)
+        if (opened || (library.pictureStore.passwordRejected() && askForPassword(&reason)))
             return;
     }
     const QString folder = QDir::toNativeSeparators(RunDirectory::path());
@@ -88,6 +89,22 @@ void StartUp::openStore() {
                     .arg(folder);
     services.messages.show(text + QStringLiteral("\r\n程序将以空图库运行，不能添加图片。"),
                            MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+}
+
+bool StartUp::askForPassword(QString* reason) {
+    const QString title = QStringLiteral("请输入图片数据库密码");
+    QString text = QStringLiteral("图片数据库 data.edb 设有自己的密码，请输入：");
+    for (int tries = 1; tries <= kPasswordTries; ++tries) {
+        std::optional<QString> password = services.passwords.askPassword(title, text);
+        if (!password)
+            return false;
+        const bool opened = library.pictureStore.open(LibraryLayout::kStoreFileName, *password, reason);
+        wipePassword(*password);
+        if (opened || !library.pictureStore.passwordRejected())
+            return opened;
+        text = QStringLiteral("密码不对，请重新输入（还可以试 %1 次）：").arg(kPasswordTries - tries);
+    }
+    return false;
 }
 
 void StartUp::loadCategories() {

@@ -27,6 +27,9 @@ class StartUp {
 
   private:
     void openStore();
+    // Asks for the store's own password while the one of the setting does not fit; true when one
+    // opened the store, false on Cancel or after the last wrong try (the reason in `reason`).
+    bool askForPassword(QString* reason);
     void loadCategories();
 
     QWidget* window;

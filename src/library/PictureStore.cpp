@@ -148,6 +148,7 @@ void PictureStore::close() {
     m_fields.clear();
     m_count = 0;
     m_current = 1;
+    m_passwordRejected = false;
 }
 
 bool PictureStore::open(const QString& file, const QString& password, QString* error) {
@@ -173,14 +174,15 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     QString failure;
     // The program is the store's only user while it runs: holding the lock keeps the decrypted
     // pages cached between reads, those of the checks at open included, instead of checking the
-    // file again before each one.
-    if (!execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure)) {
+    // file again before each one. The first of these reads the file, so a password that does not
+    // fit shows here or in the checks.
+    const bool opened = execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure) &&
+                        checkSchema(&failure);
+    if (!opened) {
         setError(error, failure);
+        const bool rejected = sqlite3_extended_errcode(raw) == SQLITE_NOTADB;
         close();
-        return false;
-    }
-    if (!checkSchema(error)) {
-        close();
+        m_passwordRejected = rejected;
         return false;
     }
     m_current = 1;

@@ -38,6 +38,9 @@ class PictureStore {
     // is damaged or the password does not fit. Nothing is written to the file then.
     bool open(const QString& file, const QString& password, QString* error = nullptr);
     bool isOpen() const;
+    // Whether the last open failed at the password: the file cannot be read with it (a file that
+    // is no store at all looks the same).
+    bool passwordRejected() const { return m_passwordRejected; }
     // Closes the store; nothing is written.
     void close();
 
@@ -96,6 +99,7 @@ class PictureStore {
     QList<Field> m_fields;
     int m_count = 0;
     int m_current = 1;
+    bool m_passwordRejected = false;
     std::map<int, Statement> m_readStatements;
     std::map<int, Statement> m_writeStatements;
 };

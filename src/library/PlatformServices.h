@@ -39,6 +39,14 @@ class HotKeyService {
     virtual int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) = 0;
 };
 
+// A box asking for a password, which it masks as it is typed; the text typed, or nothing when the
+// user cancels. `text` says what is asked (and why again, after a wrong one).
+class PasswordPrompt {
+  public:
+    virtual ~PasswordPrompt() = default;
+    virtual std::optional<QString> askPassword(const QString& title, const QString& text) = 0;
+};
+
 // The platform services a window's handlers use, chosen in one place.
 struct PlatformServices {
     MessageBoxService& messages;
@@ -46,4 +54,5 @@ struct PlatformServices {
     AddressOpener& addresses;
     ClipboardService& clipboard;
     HotKeyService& hotKeys;
+    PasswordPrompt& passwords;
 };

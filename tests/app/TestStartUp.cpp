@@ -1,4 +1,7 @@
 #include "LibraryFixture.h"
+#include "LibraryLock.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
 #include "WindowHarness.h"
 
 #include <QProcess>
@@ -191,6 +194,52 @@ class TestStartUp : public QObject {
         ui.按钮19->click();
         QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("没有打开")));
         QCOMPARE(ui.超级列表框1->rowCount(), 0);
+    }
+
+    // A store with a password of its own: the program asks for it, up to three times.
+    void storeOfItsOwnPasswordIsAskedFor_data() {
+        QTest::addColumn<QList<std::optional<QString>>>("answers");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("right at the second try") << QList<std::optional<QString>>{"wrong", "自己的"} << true;
+        QTest::newRow("cancel") << QList<std::optional<QString>>{std::nullopt} << false;
+        QTest::newRow("three wrong") << QList<std::optional<QString>>{"a", "b", "c", "自己的"} << false;
+    }
+    void storeOfItsOwnPasswordIsAskedFor() {
+        QFETCH(QList<std::optional<QString>>, answers);
+        QFETCH(bool, opened);
+        LibraryFixture fixture({.records = 5});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            QVERIFY(store.copyTo(fixture.file("own.edb"), QStringLiteral("自己的")));
+        }
+        QVERIFY(QFile::remove(fixture.storePath()) && QFile::rename(fixture.file("own.edb"), fixture.storePath()));
+
+        WindowHarness harness(fixture.path(), false, [&](ScriptedServices& scripted) {
+            scripted.passwords.answers.assign(answers.cbegin(), answers.cend());
+        });
+        QVERIFY(harness.started);
+        const auto& asked = harness.scripted.passwords.asked;
+        QCOMPARE(asked.size(), std::min<qsizetype>(answers.size(), 3));
+        QCOMPARE(asked[0].title, QStringLiteral("请输入图片数据库密码"));
+        if (asked.size() > 1)
+            QVERIFY2(asked[1].text.contains(QStringLiteral("密码不对")), qPrintable(asked[1].text));
+        QCOMPARE(harness.ui().标签12->text(), opened ? QStringLiteral("5") : QStringLiteral("0"));
+        QCOMPARE(harness.scripted.messages.shown.size(), opened ? 0 : 1);
+        if (!opened)
+            QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("密码错误或文件已损坏")));
+    }
+
+    // A maintenance command at work on the library (or another window on it): the program says so
+    // and stops before reading anything.
+    void libraryInUseStopsTheStart() {
+        LibraryFixture fixture({.records = 2});
+        LibraryLock held;
+        QString reason;
+        QVERIFY(held.acquire(fixture.path(), &reason));
+        WindowHarness harness(fixture.path());
+        QVERIFY(!harness.started);
+        QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("图库正被另一个程序使用")));
     }
 };
 

@@ -58,11 +58,29 @@ class ScriptedHotKeys : public HotKeyService {
     void press(int index = 0) { registered.at(index).onPress(); }
 };
 
+class ScriptedPasswordPrompt : public PasswordPrompt {
+  public:
+    struct Asked {
+        QString title, text;
+    };
+    QList<Asked> asked;
+    std::deque<std::optional<QString>> answers; // nullopt cancels; cancel when empty
+    std::optional<QString> askPassword(const QString& title, const QString& text) override {
+        asked.append({title, text});
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
 struct ScriptedServices {
     ScriptedMessageBox messages;
     ScriptedFileDialog fileDialog;
     RecordingAddressOpener addresses;
     RecordingClipboard clipboard;
     ScriptedHotKeys hotKeys;
-    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys}; }
+    ScriptedPasswordPrompt passwords;
+    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys, passwords}; }
 };

@@ -4,7 +4,11 @@
 #include "InterfaceLanguage.h"
 #include "RunDirectory.h"
 
-WindowHarness::WindowHarness(const QString& libraryFolder, bool show) : services(scripted.services()) {
+WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
+                             const std::function<void(ScriptedServices&)>& script)
+    : services(scripted.services()) {
+    if (script)
+        script(scripted);
     RunDirectory::enter(libraryFolder);
     FatalReport::installMessageBox(&scripted.messages);
     InterfaceLanguage::useInterfaceFont();

@@ -4,13 +4,16 @@
 #include "MainWindow.h"
 #include "ScriptedServices.h"
 
+#include <functional>
 #include <memory>
 
 // The main window on a library folder, with scripted platform services, started as the program
 // starts it (without showing it unless asked).
 class WindowHarness {
   public:
-    explicit WindowHarness(const QString& libraryFolder, bool show = false);
+    // `script` sets up the scripted services before the window starts.
+    explicit WindowHarness(const QString& libraryFolder, bool show = false,
+                           const std::function<void(ScriptedServices&)>& script = {});
 
     bool started = false;
     ScriptedServices scripted;

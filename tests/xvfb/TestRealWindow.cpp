@@ -31,7 +31,7 @@ void pressKeys(const QStringList& keys) {
 // The main window on scripted message boxes but the real hot key and clipboard.
 struct RealWindow {
     explicit RealWindow(const QString& folder)
-        : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys} {
+        : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys, scripted.passwords} {
         RunDirectory::enter(folder);
         InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -63,6 +65,16 @@ std::optional<QString> QtFileDialog::openFile(const QString& title, const QStrin
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
+}
+
+std::optional<QString> QtPasswordPrompt::askPassword(const QString& title, const QString& text) {
+    bool accepted = false;
+    QString password =
+        QInputDialog::getText(nullptr, title, text, QLineEdit::Password, QString(), &accepted,
+                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (accepted)
+        return password;
+    return std::nullopt;
 }
 
 void DesktopAddressOpener::open(const QString& address) {

@@ -27,6 +27,11 @@ class QtClipboard : public ClipboardService {
     void setText(const QString& text) override;
 };
 
+class QtPasswordPrompt : public PasswordPrompt {
+  public:
+    std::optional<QString> askPassword(const QString& title, const QString& text) override;
+};
+
 class X11HotKeys : public HotKeyService {
   public:
     X11HotKeys();
@@ -44,5 +49,6 @@ struct QtPlatform {
     DesktopAddressOpener addresses;
     QtClipboard clipboard;
     X11HotKeys hotKeys;
-    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys}; }
+    QtPasswordPrompt passwords;
+    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys, passwords}; }
 };
