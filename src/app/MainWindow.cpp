@@ -5,10 +5,12 @@
 #include "PlatformServices.h"
 #include "StartUp.h"
 #include "WindowLayout.h"
+#include "controls/FileDropTarget.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -27,7 +29,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       searchBox(ui, filter), categoryViews(ui, library, services.messages),
       pictureAdder(ui, library, services.messages), categoryEditor(ui, services.messages),
       favouriteEditor(ui, library, services.messages), descriptionEditor(ui, library, services.messages),
-      feedbackLinks(ui, services) {
+      feedbackLinks(ui, services), fullScreen(new FullScreenView(ui.图片框1, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
@@ -59,6 +61,11 @@ void MainWindow::bindEvents() {
     connect(ui.标签9, &HotKeyLabel::feedback, this, [this] { preview.StepNext(); });
     connect(ui.图片框1, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
     connect(ui.按钮20, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
+    // F11 wherever the focus is in the window; the view steps as the window does.
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, fullScreen,
+            &FullScreenView::open);
+    connect(fullScreen, &FullScreenView::stepForward, this, [this] { preview.StepNext(); });
+    connect(fullScreen, &FullScreenView::stepBack, this, [this] { preview.StepPrevious(); });
 
     connect(ui.编辑框1, &EditBox::textChangedEvent, this,
             [this](const QString& text) { searchBox.textChanged(text); });
@@ -68,6 +75,11 @@ void MainWindow::bindEvents() {
 
     connect(ui.按钮18, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
     connect(ui.按钮19, &QPushButton::clicked, this, [this] { pictureAdder.add(); });
+    auto* drops = new FileDropTarget(this);
+    for (QWidget* addArea : std::initializer_list<QWidget*>{ui.分组框2, ui.编辑框3, ui.图片框1})
+        drops->install(addArea);
+    connect(drops, &FileDropTarget::dropped, this,
+            [this](const QList<QUrl>& addresses) { pictureAdder.dropped(addresses); });
     connect(ui.按钮5, &QPushButton::clicked, this, [this] { categoryEditor.addCategory(); });
     connect(ui.按钮6, &QPushButton::clicked, this, [this] { categoryEditor.modifyCategory(); });
     connect(ui.选择框3, &QCheckBox::clicked, this, [this] { categoryEditor.switchModes(); });

@@ -5,6 +5,7 @@
 #include "DescriptionEditor.h"
 #include "FavouriteEditor.h"
 #include "FeedbackLinks.h"
+#include "FullScreenView.h"
 #include "HotKeySetting.h"
 #include "MainWindowControls.h"
 #include "PagedList.h"
@@ -32,6 +33,7 @@ class MainWindow : public QWidget {
     void centreOnScreen();
 
     MainWindowControls& controls() { return ui; }
+    FullScreenView* fullScreenView() const { return fullScreen; }
     SearchFilter& searchFilter() { return filter; }
 
   protected:
@@ -54,6 +56,7 @@ class MainWindow : public QWidget {
     FavouriteEditor favouriteEditor;
     DescriptionEditor descriptionEditor;
     FeedbackLinks feedbackLinks;
+    FullScreenView* fullScreen;
     bool m_closed = false;
     std::optional<HotKey> hotKey = HotKeySetting::kStandard;
 };

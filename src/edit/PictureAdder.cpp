@@ -9,6 +9,8 @@
 #include "RunDirectory.h"
 #include "TextRules.h"
 
+#include <QFileInfo>
+
 using TextRules::integerToText;
 
 PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
@@ -25,12 +27,26 @@ void PictureAdder::browse() {
         messages.show(QStringLiteral("请选择要添加的图片"), MessageBoxService::Ok, QStringLiteral("注意："));
         return;
     }
+    take(path);
+}
+
+void PictureAdder::take(const QString& path) {
     if (!PictureFiling::hasPictureExtension(path)) {
         messages.show(QStringLiteral("暂不支持该格式图片 请选择其他图片！！！"));
         return;
     }
     ui.编辑框3->writeText(path);
     ui.图片框1->setPictureBytes(FileOps::readWholeFile(ui.编辑框3->text()));
+}
+
+void PictureAdder::dropped(const QList<QUrl>& addresses) {
+    const QString path = addresses.size() == 1 && addresses[0].isLocalFile() ? addresses[0].toLocalFile() : QString();
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+        messages.show(QStringLiteral("一次只能拖入一个本机上的图片文件"), MessageBoxService::Ok,
+                      QStringLiteral("注意："));
+        return;
+    }
+    take(path);
 }
 
 void PictureAdder::add() {

@@ -1,18 +1,27 @@
 #pragma once
 
+#include <QList>
+#include <QUrl>
+
 struct LibraryState;
 struct MainWindowControls;
 class MessageBoxService;
 
-// Choosing a picture file ("浏览") and adding it to the library ("添加").
+// Choosing a picture file ("浏览", or dropping one on the add area) and adding it to the library
+// ("添加").
 class PictureAdder {
   public:
     PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     void browse();
     void add();
+    // Files dropped on the add area: one local file is taken as if chosen in 浏览.
+    void dropped(const QList<QUrl>& addresses);
 
   private:
+    // The type check, then the path into 编辑框3 and the picture into the preview.
+    void take(const QString& path);
+
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;

@@ -3,6 +3,7 @@
 #include "StorePassword.h"
 #include "WindowHarness.h"
 
+#include <QMimeData>
 #include <QProcess>
 #include <QtTest>
 
@@ -99,6 +100,49 @@ class TestPictureAdder : public QObject {
         QCOMPARE(ui.编辑框3->text(), accepted ? QStringLiteral("/somewhere/") + name : QString());
         QCOMPARE(harness.lastMessages(),
                  accepted ? QStringList() : QStringList{"暂不支持该格式图片 请选择其他图片！！！"});
+    }
+
+    // A drop on the add area is a choice in 浏览: one local file, the same type check.
+    void dropTakesOneLocalPicture_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QList<QUrl>>("addresses");
+        QTest::addColumn<QString>("taken");   // what 编辑框3 holds after the drop
+        QTest::addColumn<QString>("message"); // what is said, if anything
+        const QString picture = source("dropped.png");
+        const QString oneAtATime = QStringLiteral("一次只能拖入一个本机上的图片文件");
+        const QList<QUrl> one{QUrl::fromLocalFile(picture)};
+        QTest::newRow("on the group box") << "分组框2" << one << picture << QString();
+        QTest::newRow("on the path box") << "编辑框3" << one << picture << QString();
+        QTest::newRow("on the picture") << "图片框1" << one << picture << QString();
+        QTest::newRow("another type")
+            << "编辑框3" << QList<QUrl>{QUrl::fromLocalFile(source("notes.txt"))} << QString()
+            << QStringLiteral("暂不支持该格式图片 请选择其他图片！！！");
+        QTest::newRow("two files") << "分组框2" << QList<QUrl>{one[0], one[0]} << QString() << oneAtATime;
+        QTest::newRow("a folder") << "分组框2" << QList<QUrl>{QUrl::fromLocalFile(m_sources.path())} << QString()
+                                  << oneAtATime;
+        QTest::newRow("remote") << "图片框1" << QList<QUrl>{QUrl("https://example.org/a.jpg")} << QString()
+                                << oneAtATime;
+    }
+    void dropTakesOneLocalPicture() {
+        QFETCH(QString, target);
+        QFETCH(QList<QUrl>, addresses);
+        QFETCH(QString, taken);
+        QFETCH(QString, message);
+        LibraryFixture fixture({.records = 1});
+        WindowHarness harness(fixture.path());
+        QWidget* widget = harness.window->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        QMimeData data;
+        data.setUrls(addresses);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        QCOMPARE(harness.ui().编辑框3->text(), taken);
+        QCOMPARE(harness.lastMessages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!taken.isEmpty())
+            QCOMPARE(harness.ui().图片框1->shownImage().size(), QSize(30, 20));
     }
 
     void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {

@@ -159,6 +159,46 @@ class TestRealWindow : public QObject {
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
     }
 
+    // F11 from the search box: the picture over the whole screen on black, shrunk to fit; the
+    // arrow keys step as the window does; Esc leaves the view and keeps the window.
+    void fullScreenViewShowsAndStepsThePreview() {
+        LibraryFixture fixture({.records = 3});
+        QImage big(2000, 1500, QImage::Format_RGB32);
+        big.fill(QColor(200, 30, 30));
+        QVERIFY(big.save(fixture.dataPath() + "2.png"));
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        real.window->activateWindow();
+        QTRY_VERIFY(real.window->isActiveWindow());
+        MainWindowControls& ui = real.window->controls();
+        ui.编辑框1->setFocus();
+        pressKeys({"F11"});
+        FullScreenView* view = real.window->fullScreenView();
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->isActiveWindow());
+        const QRect screen = view->screen()->geometry();
+        QCOMPARE(view->geometry(), screen);
+
+        pressKeys({"Right"}); // record 2, the big red picture
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QTest::qWait(300);
+        const QImage shown = onScreen(view);
+        // 2000x1500 in 1280x1024: 1280x960, with black bands of 32 above and below.
+        const QColor centre = shown.pixelColor(screen.width() / 2, screen.height() / 2);
+        QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
+        QCOMPARE(shown.pixelColor(screen.width() / 2, 10), QColor(Qt::black));
+        QVERIFY(shown.pixelColor(screen.width() / 2, 40).red() > 180);
+        shown.save(QStringLiteral(SCREENSHOT_DIR) + "/full-screen-view.png");
+
+        pressKeys({"Left"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        pressKeys({"Escape"});
+        QTRY_VERIFY(!view->isVisible());
+        QVERIFY(real.window->isVisible());
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+    }
+
     void hitCountHidesTheTotalsItLiesOver() {
         LibraryFixture fixture({.records = 65});
         RealWindow real(fixture.path());

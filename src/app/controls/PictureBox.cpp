@@ -30,6 +30,17 @@ void PictureBox::setPictureBytes(const QByteArray& bytes) {
     stopAnimation();
     m_still = QImage();
     update();
+    emit pictureBytesChanged();
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // The picture was shrunk for the old size: it is decoded again for the new one when painted.
+    if (!m_source.isEmpty() && !m_pending) {
+        m_pending = true;
+        stopAnimation();
+        m_still = QImage();
+    }
 }
 
 void PictureBox::decodePending() const {

@@ -23,15 +23,19 @@ class PictureBox : public QFrame {
 
     // Takes the bytes of an image file; empty or unreadable bytes leave the box empty.
     void setPictureBytes(const QByteArray& bytes);
+    // The bytes on show, for another view of the same picture.
+    QByteArray pictureBytes() const { return m_source; }
     bool hasPicture() const;
     QImage shownImage() const;
 
   signals:
     void leftButtonDown();
+    void pictureBytesChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void decodePending() const;

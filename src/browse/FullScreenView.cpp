@@ -1,0 +1,80 @@
+#include "FullScreenView.h"
+
+#include "controls/PictureBox.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+FullScreenView::FullScreenView(PictureBox* preview, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), preview(preview), picture(new PictureBox(this)) {
+    setObjectName(QStringLiteral("FullScreenView"));
+    setWindowTitle(owner->windowTitle());
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    picture->setObjectName(QStringLiteral("FullScreenPicture"));
+    picture->setFrameStyle(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picture);
+    connect(preview, &PictureBox::pictureBytesChanged, this, [this] {
+        if (isVisible())
+            follow();
+    });
+    connect(picture, &PictureBox::leftButtonDown, this, &FullScreenView::stepForward);
+}
+
+void FullScreenView::follow() {
+    picture->setPictureBytes(preview->pictureBytes());
+}
+
+void FullScreenView::open() {
+    if (const QScreen* screen = parentWidget()->screen())
+        setGeometry(screen->geometry());
+    follow();
+    showFullScreen();
+    raise();
+    activateWindow();
+}
+
+void FullScreenView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+        emit stepForward();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Backspace:
+        emit stepBack();
+        break;
+    case Qt::Key_Escape:
+    case Qt::Key_F11:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FullScreenView::wheelEvent(QWheelEvent* event) {
+    // One step a notch: rolling down goes on, rolling up goes back. A touchpad turns the wheel in
+    // small parts, which add up to notches.
+    m_wheelAngle += event->angleDelta().y();
+    for (; m_wheelAngle <= -QWheelEvent::DefaultDeltasPerStep; m_wheelAngle += QWheelEvent::DefaultDeltasPerStep)
+        emit stepForward();
+    for (; m_wheelAngle >= QWheelEvent::DefaultDeltasPerStep; m_wheelAngle -= QWheelEvent::DefaultDeltasPerStep)
+        emit stepBack();
+    event->accept();
+}
+
+void FullScreenView::hideEvent(QHideEvent* event) {
+    // A screen-sized picture is not kept while nobody looks at it.
+    picture->setPictureBytes(QByteArray());
+    m_wheelAngle = 0;
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class PictureBox;
+
+// The picture on preview over the whole screen, on black, shrunk to fit and never enlarged. It
+// follows the preview: whatever the window's picture box shows, it shows decoded at screen size.
+// Keys and the wheel ask for steps; Esc or F11 leaves it, never the window.
+class FullScreenView : public QWidget {
+    Q_OBJECT
+  public:
+    // `preview` is the window's picture box, which the view follows; the view is a window of its
+    // own, owned by `owner`.
+    FullScreenView(PictureBox* preview, QWidget* owner);
+
+    // Shows the view over the screen the owner is on.
+    void open();
+
+  signals:
+    void stepForward();
+    void stepBack();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void follow();
+
+    PictureBox* preview;
+    PictureBox* picture;
+    int m_wheelAngle = 0; // turned and not yet stepped, in eighths of a degree
+};
