@@ -24,7 +24,16 @@ time_to_window() {
     "$@" >/dev/null 2>&1 &
     local pid=$!
     # Polled at a few milliseconds: xdotool's own --sync waits half a second between looks.
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.002; done
+    local deadline=$((SECONDS + 20))
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        if ((SECONDS > deadline)) || ! kill -0 "$pid" 2>/dev/null; then
+            echo "startup.sh: no window \"$title\" from $1 after 20 s or its exit; windows on the screen:" >&2
+            xwininfo -root -tree | grep '"' >&2 || true
+            kill "$pid" 2>/dev/null || true
+            exit 1
+        fi
+        sleep 0.002
+    done
     end=$(date +%s.%N)
     kill "$pid"
     wait "$pid" 2>/dev/null || true
@@ -36,6 +45,10 @@ run_pairs() {
     for ((i = 0; i < PAIRS + 1; i++)); do
         p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
         e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
+        if [[ -z $p || -z $e ]]; then
+            echo "startup.sh: a start failed; no figures" >&2
+            exit 1
+        fi
         if ((i > 0)); then # the first pair warms the caches up
             program+=("$p")
             empty+=("$e")

@@ -3,6 +3,7 @@
 #include "LayoutBuilder.h"
 #include "LibraryState.h"
 #include "PlatformServices.h"
+#include "RunDirectory.h"
 #include "StartUp.h"
 #include "WindowLayout.h"
 #include "controls/FileDropTarget.h"
@@ -24,7 +25,8 @@ QWidget* builtWindow(QWidget* window, PlatformServices& services) {
 MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services(services), library(library), ui(builtWindow(this, services)),
+      services(services), library(library),
+      storeOpening(library.lock, library.pictureStore, RunDirectory::path()), ui(builtWindow(this, services)),
       pages(ui, library, services.messages), preview(ui, library, services.messages, pages),
       searchBox(ui, filter), categoryViews(ui, library, services.messages),
       pictureAdder(ui, library, services.messages), categoryEditor(ui, services.messages),
@@ -97,7 +99,7 @@ void MainWindow::bindEvents() {
 }
 
 bool MainWindow::startUp() {
-    return StartUp(this, ui, library, services, pages, filter, hotKey).run();
+    return StartUp(this, ui, library, services, storeOpening, pages, filter, hotKey).run();
 }
 
 void MainWindow::centreOnScreen() {

@@ -13,6 +13,7 @@
 #include "Preview.h"
 #include "SearchBox.h"
 #include "SearchFilter.h"
+#include "StoreOpening.h"
 
 #include <QWidget>
 
@@ -45,6 +46,8 @@ class MainWindow : public QWidget {
 
     PlatformServices& services;
     LibraryState& library;
+    // Begun before the controls are built, so that both go on at once.
+    StoreOpening storeOpening;
     MainWindowControls ui;
     SearchFilter filter;
     PagedList pages;

@@ -11,6 +11,7 @@
 #include "PlatformServices.h"
 #include "RunDirectory.h"
 #include "SearchFilter.h"
+#include "StoreOpening.h"
 #include "StorePassword.h"
 #include "TextRules.h"
 
@@ -25,12 +26,12 @@ constexpr int kPasswordTries = 3;
 } // namespace
 
 StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-                 PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey)
-    : window(window), ui(ui), library(library), services(services), pages(pages), searchFilter(searchFilter),
-      hotKey(hotKey) {}
+                 StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey)
+    : window(window), ui(ui), library(library), services(services), opening(opening), pages(pages),
+      searchFilter(searchFilter), hotKey(hotKey) {}
 
 bool StartUp::run() {
-    if (QString reason; !library.lock.acquire(RunDirectory::path(), &reason)) {
+    if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
         services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"), MessageBoxService::OkExclamation,
                                QStringLiteral("用户请注意"));
         return false;
@@ -72,14 +73,9 @@ bool StartUp::run() {
 }
 
 void StartUp::openStore() {
-    QString reason = storePasswordProblem();
-    if (reason.isEmpty()) {
-        QString password = storePassword();
-        const bool opened = library.pictureStore.open(LibraryLayout::kStoreFileName, password, &reason);
-        wipePassword(password);
-        if (opened || (library.pictureStore.passwordRejected() && askForPassword(&reason)))
-            return;
-    }
+    QString reason;
+    if (opening.finish(&reason) || (library.pictureStore.passwordRejected() && askForPassword(&reason)))
+        return;
     const QString folder = QDir::toNativeSeparators(RunDirectory::path());
     QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason +
                    QStringLiteral("\r\n图库文件夹：") + folder;

@@ -8,6 +8,7 @@ class QWidget;
 class CategoryEditor;
 class PagedList;
 class SearchFilter;
+class StoreOpening;
 struct LibraryState;
 struct MainWindowControls;
 struct PlatformServices;
@@ -18,8 +19,9 @@ struct PlatformServices;
 class StartUp {
   public:
     // `hotKey` is the global hot key to register, none for no hot key.
+    // `opening` is the store's opening, begun while the window was built.
     StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-            PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey);
+            StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey);
 
     // False when the program must stop at once (too many files, or the library in use by another
     // program), with exit code 0.
@@ -36,6 +38,7 @@ class StartUp {
     MainWindowControls& ui;
     LibraryState& library;
     PlatformServices& services;
+    StoreOpening& opening;
     PagedList& pages;
     SearchFilter& searchFilter;
     std::optional<HotKey> hotKey;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <future>
+
+class LibraryLock;
+class PictureStore;
+
+// The first opening of the library's record store, with the password of the setting, begun on a
+// worker thread as soon as the library lock is had: the key derivation, the costliest step of a
+// start, then runs while the window is being built. The store is the caller's again once finish()
+// has returned.
+class StoreOpening {
+  public:
+    // Takes `lock` on the library folder and, when it is had, begins opening the folder's store.
+    StoreOpening(LibraryLock& lock, PictureStore& store, const QString& folder);
+    ~StoreOpening(); // waits for the worker
+    StoreOpening(const StoreOpening&) = delete;
+    StoreOpening& operator=(const StoreOpening&) = delete;
+
+    // Why the library lock could not be had; empty when it is held.
+    QString lockProblem() const { return m_lockProblem; }
+
+    // Waits for the opening; false with the reason for the user when the store did not open (or
+    // the lock was not had).
+    bool finish(QString* reason);
+
+  private:
+    struct Result {
+        bool opened = false;
+        QString reason;
+    };
+    QString m_lockProblem;
+    std::future<Result> m_result;
+};
