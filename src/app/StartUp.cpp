@@ -42,6 +42,10 @@ bool StartUp::run() {
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
                            "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
             MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+        // The opening begun in the background is of no use now: the store is left closed.
+        QString unused;
+        opening.finish(&unused);
+        library.pictureStore.close();
         return false;
     }
     openStore();
