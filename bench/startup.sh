@@ -21,7 +21,7 @@ time_to_window() {
     shift
     local start end
     start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 &
+    "$@" >/dev/null 2>"$work/stderr" &
     local pid=$!
     # Polled at a few milliseconds: xdotool's own --sync waits half a second between looks.
     local deadline=$((SECONDS + 20))
@@ -29,6 +29,8 @@ time_to_window() {
         if ((SECONDS > deadline)) || ! kill -0 "$pid" 2>/dev/null; then
             echo "startup.sh: no window \"$title\" from $1 after 20 s or its exit; windows on the screen:" >&2
             xwininfo -root -tree | grep '"' >&2 || true
+            echo "its error output:" >&2
+            cat "$work/stderr" >&2
             kill "$pid" 2>/dev/null || true
             exit 1
         fi
@@ -64,4 +66,5 @@ run_pairs() {
 
 export -f time_to_window
 export BUILD work PAIRS
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f run_pairs time_to_window); run_pairs"
+# -noreset: between two starts no client is connected, and a server that resets then refuses the next one.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$(declare -f run_pairs time_to_window); run_pairs"
