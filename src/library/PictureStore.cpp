@@ -69,6 +69,19 @@ bool applyKey(sqlite3* db, const QString& password) {
     return keyed;
 }
 
+// A new store file is never made over an existing file, nor without a password.
+bool mayMakeStoreFile(const QString& file, const QString& password, QString* error) {
+    if (QFileInfo::exists(file)) {
+        setError(error, QStringLiteral("文件已存在：") + file);
+        return false;
+    }
+    if (password.isEmpty()) {
+        setError(error, QStringLiteral("密码不能为空"));
+        return false;
+    }
+    return true;
+}
+
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
 
 } // namespace
@@ -90,14 +103,8 @@ QList<PictureStore::Field> PictureStore::pictureFields() {
 
 bool PictureStore::create(const QString& file, const QString& password, const QList<Field>& fields,
                           QString* error) {
-    if (QFileInfo::exists(file)) {
-        setError(error, QStringLiteral("文件已存在：") + file);
+    if (!mayMakeStoreFile(file, password, error))
         return false;
-    }
-    if (password.isEmpty()) {
-        setError(error, QStringLiteral("密码不能为空"));
-        return false;
-    }
     // A store that could not be made whole is no store: nothing of it stays behind.
     struct RemoveUnlessMade {
         QString file;
@@ -506,14 +513,8 @@ bool PictureStore::copyTo(const QString& file, const QString& password, QString*
         setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
         return false;
     }
-    if (QFileInfo::exists(file)) {
-        setError(error, QStringLiteral("文件已存在：") + file);
+    if (!mayMakeStoreFile(file, password, error))
         return false;
-    }
-    if (password.isEmpty()) {
-        setError(error, QStringLiteral("密码不能为空"));
-        return false;
-    }
     // An attached file opens as the store did, without creating: the copy starts as an empty file.
     if (QFile empty(file); !empty.open(QIODevice::NewOnly)) {
         setError(error, QStringLiteral("无法创建文件 ") + file + QStringLiteral("：") + empty.errorString());
