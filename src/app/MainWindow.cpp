@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -34,7 +35,6 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       feedbackLinks(ui, services), fullScreen(new FullScreenView(ui.图片框1, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
     setFixedSize(WindowLayout::kClientSize);
     ui.编辑框5->setCancelOnEscape(true);
     // The list starts with the focus, so that the search box shows its placeholder.
@@ -107,6 +107,16 @@ void MainWindow::centreOnScreen() {
         QRect frame(QPoint(0, 0), WindowLayout::kOuterSize);
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
+    }
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The icon is drawn from its SVG by a plugin that has to be loaded first: that waits until
+    // the window is on the screen, where nobody waits for the icon.
+    if (!m_iconAsked) {
+        m_iconAsked = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg"))); });
     }
 }
 

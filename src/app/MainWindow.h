@@ -39,6 +39,7 @@ class MainWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -61,5 +62,6 @@ class MainWindow : public QWidget {
     FeedbackLinks feedbackLinks;
     FullScreenView* fullScreen;
     bool m_closed = false;
+    bool m_iconAsked = false;
     std::optional<HotKey> hotKey = HotKeySetting::kStandard;
 };

@@ -94,6 +94,8 @@ class TestRealWindow : public QObject {
         QVERIFY2(!id.isEmpty(), "the window did not appear");
         const QString geometry = x11Tool("xdotool", {"getwindowgeometry", id.split('\n').first()});
         QVERIFY2(geometry.contains("Geometry: 655x511"), qPrintable(geometry));
+        // The icon follows the first paint.
+        QTRY_VERIFY(x11Tool("xprop", {"-id", id.split('\n').first(), "_NET_WM_ICON"}).contains("Icon (32 x 32)"));
         QTest::qWait(500); // let it paint before the picture is taken
         x11Tool("import", {"-window", id.split('\n').first(), SCREENSHOT});
         QVERIFY(QFile::exists(SCREENSHOT));
