@@ -4,7 +4,6 @@
 #include "LibraryLayout.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -86,7 +85,8 @@ std::variant<Options, int> parse(const QStringList& arguments) {
 QString libraryFolder(const QString& argument) {
     if (!argument.isEmpty())
         return QDir(argument).absolutePath();
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Asked before the application object exists, which would know it too.
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (QFileInfo::exists(QDir(programFolder).filePath(LibraryLayout::kStoreFileName)))
         return programFolder;
     const QString userFolder =

@@ -24,7 +24,7 @@ std::variant<Options, int> parse(const QStringList& arguments);
 
 // The library folder to open: `argument` when given; otherwise the program's own folder when it
 // holds a store (a portable library), else the user's data folder ($XDG_DATA_HOME/picture-manager),
-// made an empty library at its first use.
+// made an empty library at its first use. Needs no application object.
 QString libraryFolder(const QString& argument);
 
 } // namespace CommandLine

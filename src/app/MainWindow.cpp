@@ -16,6 +16,12 @@
 
 namespace {
 
+StoreOpening& begunOpening(LibraryState& library) {
+    if (!library.opening)
+        library.opening.emplace(library.lock, library.pictureStore, RunDirectory::path());
+    return *library.opening;
+}
+
 QWidget* builtWindow(QWidget* window, PlatformServices& services) {
     buildWindowLayout(window, &services.fileDialog);
     return window;
@@ -27,7 +33,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services(services), library(library),
-      storeOpening(library.lock, library.pictureStore, RunDirectory::path()), ui(builtWindow(this, services)),
+      storeOpening(begunOpening(library)), ui(builtWindow(this, services)),
       pages(ui, library, services.messages), preview(ui, library, services.messages, pages),
       searchBox(ui, filter), categoryViews(ui, library, services.messages),
       pictureAdder(ui, library, services.messages), categoryEditor(ui, services.messages),

@@ -47,8 +47,8 @@ class MainWindow : public QWidget {
 
     PlatformServices& services;
     LibraryState& library;
-    // Begun before the controls are built, so that both go on at once.
-    StoreOpening storeOpening;
+    // Begun before the controls are built (unless it was earlier), so that both go on at once.
+    StoreOpening& storeOpening;
     MainWindowControls ui;
     SearchFilter filter;
     PagedList pages;

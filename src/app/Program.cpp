@@ -8,12 +8,11 @@
 
 #include <QApplication>
 
-int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running,
+int runProgram(PlatformServices& services, LibraryState& library, const std::function<void(MainWindow&)>& running,
                std::optional<HotKey> hotKey) {
     FatalReport::installMessageBox(&services.messages);
     InterfaceLanguage::useInterfaceFont();
     InterfaceLanguage::useChineseQtTexts();
-    LibraryState library;
     MainWindow window(services, library);
     window.setHotKey(hotKey);
     if (!window.startUp())

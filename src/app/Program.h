@@ -6,10 +6,13 @@
 #include <optional>
 
 class MainWindow;
+struct LibraryState;
 struct PlatformServices;
 
 // Builds the window, loads the library and runs until the window is closed; gives the exit code.
-// The library folder is entered (as the run directory) before this is called. `running` is called
-// once the window shows; `hotKey` is the global hot key, none for no hot key.
-int runProgram(PlatformServices& services, const std::function<void(MainWindow&)>& running = {},
+// The library folder is entered (as the run directory) before this is called, and the store's
+// opening may have begun. `running` is called once the window shows; `hotKey` is the global hot
+// key, none for no hot key.
+int runProgram(PlatformServices& services, LibraryState& library,
+               const std::function<void(MainWindow&)>& running = {},
                std::optional<HotKey> hotKey = HotKeySetting::kStandard);

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "LibraryState.h"
 #include "ProcessGuard.h"
 #include "Program.h"
 #include "QtPlatformServices.h"
@@ -17,10 +18,15 @@ int main(int argc, char* argv[]) {
         return *exitCode;
     const CommandLine::Options& options = std::get<CommandLine::Options>(parsed);
 
+    RunDirectory::enter(CommandLine::libraryFolder(options.library));
+    // The store's key derivation, the costliest step of a start, runs while the application
+    // connects to the display and builds the window.
+    LibraryState library;
+    library.opening.emplace(library.lock, library.pictureStore, RunDirectory::path());
+
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
-    RunDirectory::enter(CommandLine::libraryFolder(options.library));
     QtPlatform platform;
     PlatformServices services = platform.services();
-    return runProgram(services, {}, options.hotKey);
+    return runProgram(services, library, {}, options.hotKey);
 }

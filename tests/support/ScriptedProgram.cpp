@@ -1,6 +1,7 @@
 // The program with scripted platform services, for tests that need a process of its own: every
 // message box is printed to stdout and answered OK (or Yes). "STARTED" is printed once the window
 // runs; with SCRIPTED_CLOSE set the window then closes itself.
+#include "LibraryState.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "RunDirectory.h"
@@ -17,7 +18,8 @@ int main(int argc, char* argv[]) {
     ScriptedServices scripted;
     scripted.messages.echoToStdout = true;
     PlatformServices services = scripted.services();
-    return runProgram(services, [](MainWindow& window) {
+    LibraryState library;
+    return runProgram(services, library, [](MainWindow& window) {
         std::printf("STARTED\n");
         std::fflush(stdout);
         if (qEnvironmentVariableIsSet("SCRIPTED_CLOSE"))
