@@ -397,6 +397,31 @@ class TestStoreTool : public QObject {
             QCOMPARE(toolWithPassword(password, {"list", fixture.path()}).out, before);
         }
     }
+
+    // A removal killed at any moment, then repaired, leaves the record with its file or neither.
+    void killedRemoveIsRepaired() {
+        LibraryFixture fixture({.records = 14});
+        QElapsedTimer timing;
+        timing.start();
+        QCOMPARE(tool({"remove", fixture.path(), "1"}).code, 0);
+        const int removeMs = int(timing.elapsed());
+        int records = 13;
+        QRandomGenerator random(2026);
+        for (int round = 0; round < 12; ++round) {
+            QProcess remove;
+            remove.start(QStringLiteral(STORE_TOOL), {"remove", fixture.path(), "1"});
+            QVERIFY(remove.waitForStarted());
+            QTest::qWait(int(random.bounded(removeMs)));
+            remove.kill();
+            remove.waitForFinished();
+            QCOMPARE(tool({"repair", fixture.path()}).code, 0);
+            const Run checked = tool({"check", fixture.path()});
+            QVERIFY2(checked.code == 0, qPrintable(checked.out));
+            const int now = int(tool({"list", fixture.path()}).out.count(u'\n'));
+            QVERIFY(now == records || now == records - 1);
+            records = now;
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStoreTool)
