@@ -164,7 +164,7 @@ class TestRealWindow : public QObject {
     // F11 from the search box: the picture over the whole screen on black, shrunk to fit; the
     // arrow keys step as the window does; Esc leaves the view and keeps the window.
     void fullScreenViewShowsAndStepsThePreview() {
-        LibraryFixture fixture({.records = 3});
+        LibraryFixture fixture({.records = 5});
         QImage big(2000, 1500, QImage::Format_RGB32);
         big.fill(QColor(200, 30, 30));
         QVERIFY(big.save(fixture.dataPath() + "2.png"));
@@ -193,7 +193,12 @@ class TestRealWindow : public QObject {
         QVERIFY(shown.pixelColor(screen.width() / 2, 40).red() > 180);
         shown.save(QStringLiteral(SCREENSHOT_DIR) + "/full-screen-view.png");
 
-        pressKeys({"Left"});
+        // Down is also the global hot key: one press, one step.
+        pressKeys({"Down"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTest::qWait(300);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        pressKeys({"Left", "Left"});
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
         pressKeys({"Escape"});
         QTRY_VERIFY(!view->isVisible());
