@@ -22,7 +22,7 @@ bool open(const QString& library, Use use, OpenLibrary& opened, QTextStream& err
         return false;
     }
     QString reason;
-    if (use == Use::Maintaining && !opened.lock.acquire(library, &reason)) {
+    if (use == Use::Maintaining && opened.lock.acquire(library, &reason) != LibraryLock::Result::Held) {
         err << "picture-store: " << reason << "; nothing changed" << Qt::endl;
         return false;
     }

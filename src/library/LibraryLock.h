@@ -12,9 +12,13 @@ class LibraryLock {
     LibraryLock(const LibraryLock&) = delete;
     LibraryLock& operator=(const LibraryLock&) = delete;
 
-    // Takes the lock without waiting. False when another process holds it, with the reason for the
-    // user in `error`; false too when the folder cannot be opened.
-    bool acquire(const QString& folder, QString* error);
+    enum class Result {
+        Held,   // the lock is this process's now
+        InUse,  // another process holds it
+        Failed, // the folder cannot be opened or locked (missing, no permission, ...)
+    };
+    // Takes the lock without waiting; the reason for the user in `error` when it is not held.
+    Result acquire(const QString& folder, QString* error);
     bool isHeld() const { return m_fd >= 0; }
 
   private:

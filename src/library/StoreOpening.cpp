@@ -8,8 +8,13 @@
 #include <QDir>
 
 StoreOpening::StoreOpening(LibraryLock& lock, PictureStore& store, const QString& folder) {
-    if (!lock.acquire(folder, &m_lockProblem))
+    // A folder that cannot be locked at all (a missing one, say) has nothing to guard: its
+    // store's opening fails and says why. Only another holder stops the start.
+    QString problem;
+    if (lock.acquire(folder, &problem) == LibraryLock::Result::InUse) {
+        m_lockProblem = problem;
         return;
+    }
     const QString file = QDir(folder).filePath(LibraryLayout::kStoreFileName);
     m_result = std::async(std::launch::async, [&store, file] {
         Result result;

@@ -19,7 +19,7 @@ class StoreOpening {
     StoreOpening(const StoreOpening&) = delete;
     StoreOpening& operator=(const StoreOpening&) = delete;
 
-    // Why the library lock could not be had; empty when it is held.
+    // Why the library is in another's hands; empty when the lock is held or none can be had.
     QString lockProblem() const { return m_lockProblem; }
 
     // Waits for the opening; false with the reason for the user when the store did not open (or

@@ -147,6 +147,7 @@ class TestStartUp : public QObject {
     void unopenableStoreGivesAnEmptyLibrary_data() {
         QTest::addColumn<QString>("damage");
         QTest::newRow("missing") << "missing";
+        QTest::newRow("missing folder") << "missing folder";
         QTest::newRow("wrong password") << "password";
         QTest::newRow("damaged") << "damaged";
         QTest::newRow("empty password setting") << "empty password";
@@ -156,6 +157,8 @@ class TestStartUp : public QObject {
         LibraryFixture fixture({.records = 5});
         if (damage == u"missing") {
             QVERIFY(QFile::remove(fixture.storePath()));
+        } else if (damage == u"missing folder") {
+            QVERIFY(QDir(fixture.path()).removeRecursively());
         } else if (damage == u"password") {
             qputenv("PICTURE_STORE_PASSWORD", "another password");
         } else if (damage == u"empty password") {
@@ -175,8 +178,8 @@ class TestStartUp : public QObject {
         QVERIFY2(message.contains(QStringLiteral("图库文件夹：") + fixture.path()), qPrintable(message));
         // Only a missing store needs a library made for it.
         QCOMPARE(message.contains(QStringLiteral("picture-store init \"%1\"").arg(fixture.path())),
-                 damage == u"missing");
-        if (damage == u"missing")
+                 damage.startsWith(u"missing"));
+        if (damage.startsWith(u"missing"))
             QVERIFY2(message.contains(QStringLiteral("：文件不存在")), qPrintable(message));
         if (damage == u"empty password")
             QVERIFY2(message.contains(QStringLiteral("PICTURE_STORE_PASSWORD 是空的")), qPrintable(message));
@@ -236,7 +239,7 @@ class TestStartUp : public QObject {
         LibraryFixture fixture({.records = 2});
         LibraryLock held;
         QString reason;
-        QVERIFY(held.acquire(fixture.path(), &reason));
+        QCOMPARE(held.acquire(fixture.path(), &reason), LibraryLock::Result::Held);
         WindowHarness harness(fixture.path());
         QVERIFY(!harness.started);
         QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("图库正被另一个程序使用")));

@@ -342,7 +342,7 @@ class TestStoreTool : public QObject {
         LibraryFixture fixture({.records = 2});
         LibraryLock held;
         QString reason;
-        QVERIFY(held.acquire(fixture.path(), &reason));
+        QCOMPARE(held.acquire(fixture.path(), &reason), LibraryLock::Result::Held);
         const QString before = tool({"list", fixture.path()}).out;
         for (const QStringList& command :
              {QStringList{"remove", fixture.path(), "1"}, QStringList{"rekey", fixture.path()},
