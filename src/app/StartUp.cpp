@@ -83,7 +83,7 @@ void StartUp::openStore() {
     const QString folder = QDir::toNativeSeparators(RunDirectory::path());
     QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason +
                    QStringLiteral("\r\n图库文件夹：") + folder;
-    if (!QFileInfo::exists(LibraryLayout::kStoreFileName))
+    if (!QFileInfo::exists(QDir(RunDirectory::path()).filePath(LibraryLayout::kStoreFileName)))
         text += QStringLiteral("\r\n新建图库：picture-store init \"%1\"\r\n导入图片：picture-store import "
                                "\"%1\" 图片所在的文件夹")
                     .arg(folder);
@@ -98,7 +98,8 @@ bool StartUp::askForPassword(QString* reason) {
         std::optional<QString> password = services.passwords.askPassword(title, text);
         if (!password)
             return false;
-        const bool opened = library.pictureStore.open(LibraryLayout::kStoreFileName, *password, reason);
+        const bool opened = library.pictureStore.open(QDir(RunDirectory::path()).filePath(LibraryLayout::kStoreFileName),
+                                                      *password, reason);
         wipePassword(*password);
         if (opened || !library.pictureStore.passwordRejected())
             return opened;
