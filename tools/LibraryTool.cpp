@@ -3,13 +3,12 @@
 #include "CategoryFile.h"
 #include "CsvReader.h"
 #include "DescriptionsFile.h"
-#include "LibraryAccess.h"
 #include "FileOps.h"
+#include "LibraryAccess.h"
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
-#include "StorePassword.h"
 #include "TextRules.h"
 
 #include <QDir>
@@ -39,8 +38,8 @@ bool pictureHeaderParses(const QString& path) {
 }
 
 // The pictures of `folder` to import, in name order; what is not taken is said on `err`, a line
-// each, and counted in `skipped`.
-// The description file, when it lies in the folder, is no entry to speak of.
+// each, and counted in `skipped`. The description file, when it lies in the folder, is no entry to
+// speak of.
 QStringList picturesToImport(const QString& folder, const QString& descriptionsCsv, QTextStream& err,
                              int* skipped) {
     QStringList pictures;
@@ -132,10 +131,11 @@ int import(const QString& library, const QString& folder, const QString& categor
     int skipped = 0;
     const QStringList names = picturesToImport(folder, descriptionsCsv, err, &skipped);
     // The pictures the description file names come first, in its order; the rest in name order.
+    const QSet<QString> available(names.cbegin(), names.cend());
     QList<PictureFiling::NewPicture> ordered;
     QSet<QString> taken;
     for (const DescriptionsFile::Entry& entry : described) {
-        if (!names.contains(entry.fileName) || taken.contains(entry.fileName)) {
+        if (!available.contains(entry.fileName) || taken.contains(entry.fileName)) {
             err << "picture-store: skipped " << descriptionsCsv << ", line " << entry.line << ": "
                 << (taken.contains(entry.fileName) ? "names " + entry.fileName + " a second time"
                                                    : entry.fileName + " is no picture of " + folder)
