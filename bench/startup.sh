@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the program on a library of 999 records against an empty Qt Widgets window of the
 # same size started the same way: each started under Xvfb in turn (A-B pairs), timed from exec
-# until its window is on the screen, repeated; prints both medians and their ratio.
+# until its window is first drawn, repeated; prints both medians and their ratio.
 #   bench/startup.sh [BUILD_FOLDER] [PAIRS]
 set -euo pipefail
 BUILD=${1:-build}
@@ -15,31 +15,15 @@ trap 'rm -rf "$work"' EXIT
 # The program opens the library it lies in.
 cp "$BUILD/src/picture-manager" "$work/library/"
 
-# Seconds from exec of "$@" until a visible window titled $title exists.
+# Seconds from exec of "$@" until its window titled $title is first drawn (first-paint watches the
+# X server's damage reports, so nothing polls while the programs start).
 time_to_window() {
     local title=$1
     shift
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>"$work/stderr" &
-    local pid=$!
-    # Polled at a few milliseconds: xdotool's own --sync waits half a second between looks.
-    local deadline=$((SECONDS + 20))
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
-        if ((SECONDS > deadline)) || ! kill -0 "$pid" 2>/dev/null; then
-            echo "startup.sh: no window \"$title\" from $1 after 20 s or its exit; windows on the screen:" >&2
-            xwininfo -root -tree | grep '"' >&2 || true
-            echo "its error output:" >&2
-            cat "$work/stderr" >&2
-            kill "$pid" 2>/dev/null || true
-            exit 1
-        fi
-        sleep 0.002
-    done
-    end=$(date +%s.%N)
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    echo "$end - $start" | bc -l
+    if ! "$BUILD/bench/first-paint" "$title" "$@" 2>"$work/stderr"; then
+        echo "startup.sh: no window \"$title\" from $1:" >&2
+        cat "$work/stderr" >&2
+    fi
 }
 
 run_pairs() {
