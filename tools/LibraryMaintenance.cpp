@@ -56,9 +56,13 @@ int exportTo(const QString& library, const QString& folder, QTextStream& out, QT
         store.goTo(n);
         const QString name = store.readText(2);
         entries.append({name, store.readText(4), store.readText(3), store.readLogical(5), 0});
-        QString reason = QStringLiteral("it is missing");
-        if (LibraryLayout::isPlainFileName(name) && name != DescriptionsFile::kFileName && !written.contains(name) &&
-            FileOps::copyFile(dataPath(library) + name, QDir(folder).filePath(name), &reason, FileOps::Flush::Later)) {
+        QString reason;
+        if (!LibraryLayout::isPlainFileName(name) || name == DescriptionsFile::kFileName)
+            reason = QStringLiteral("the name is no file name of the data folder");
+        else if (written.contains(name))
+            reason = QStringLiteral("an earlier record names the same file");
+        else if (FileOps::copyFile(dataPath(library) + name, QDir(folder).filePath(name), &reason,
+                                   FileOps::Flush::Later)) {
             written.insert(name);
             continue;
         }

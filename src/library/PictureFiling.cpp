@@ -1,14 +1,15 @@
 #include "PictureFiling.h"
 
 #include "FileOps.h"
+#include "LibraryLayout.h"
 #include "PictureStore.h"
 #include "TextRules.h"
-
-#include "LibraryLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <optional>
 
 namespace PictureFiling {
 
@@ -30,12 +31,17 @@ const QStringList& pictureExtensions() {
 // records keep their names, so a later record may already hold the plain one).
 QString freeFileName(int record, const QString& sourcePath, const QString& dataDirectory,
                      const QSet<QString>& taken) {
-    const QString plain = TextRules::newFileName(record, sourcePath);
-    QString name = plain;
+    QString name = TextRules::newFileName(record, sourcePath);
     for (int k = 2; taken.contains(name) || QFileInfo::exists(dataDirectory + name); ++k)
         name = TextRules::integerToText(record) + u'-' + TextRules::integerToText(k) +
                TextRules::pathExtension(sourcePath);
     return name;
+}
+
+// The file names the records hold.
+QSet<QString> namesInStore(PictureStore& store) {
+    const QStringList names = store.readTextColumn(2);
+    return QSet<QString>(names.cbegin(), names.cend());
 }
 
 } // namespace
@@ -53,8 +59,7 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
         return 0;
     }
     const int first = store.recordCount() + 1;
-    const QStringList stored = store.readTextColumn(2);
-    QSet<QString> taken(stored.cbegin(), stored.cend());
+    QSet<QString> taken = namesInStore(store);
     QStringList names, temporaries;
     QList<QList<QVariant>> records;
     const auto removeCopies = [&] {
@@ -122,6 +127,7 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
     if (hasFile && !FileOps::moveReplacing(file, waiting, error))
         return false;
     if (!store.removeRecord(record, 1, error)) {
+        // Should the file not go back now, the next settling puts it back: its record stands.
         if (hasFile)
             FileOps::moveReplacing(waiting, file);
         return false;
@@ -141,18 +147,16 @@ QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& 
     QList<SettledCopy> settled;
     if (!store.isOpen())
         return settled;
-    QSet<QString> named;
+    std::optional<QSet<QString>> named; // read when the first set-aside file turns up
     for (const QString& copy : FileOps::listFiles(dataDirectory)) {
         if (!isInterruptedChange(copy))
             continue;
-        if (named.isEmpty()) {
-            const QStringList names = store.readTextColumn(2);
-            named = QSet<QString>(names.cbegin(), names.cend());
-        }
+        if (!named)
+            named = namesInStore(store);
         const QString name = copy.mid(copy.startsWith(kAddingPrefix) ? kAddingPrefix.size() : kRemovingPrefix.size());
         files.removeAll(dataDirectory + copy);
         // A name a record holds was added, or its removal was not stored: the file belongs in place.
-        if (named.contains(name)) {
+        if (named->contains(name)) {
             const bool moved = FileOps::moveReplacing(dataDirectory + copy, dataDirectory + name);
             if (moved && !files.contains(dataDirectory + name))
                 files.append(dataDirectory + name);

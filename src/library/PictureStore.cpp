@@ -82,6 +82,16 @@ bool mayMakeStoreFile(const QString& file, const QString& password, QString* err
     return true;
 }
 
+// Removes a store file being made, and its journal, unless it was made whole.
+struct RemoveUnlessMade {
+    QString file;
+    bool made = false;
+    ~RemoveUnlessMade() {
+        if (!made)
+            QFile::remove(file), QFile::remove(file + QStringLiteral("-journal"));
+    }
+};
+
 const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数据库（结构不符）");
 
 } // namespace
@@ -106,14 +116,7 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
     if (!mayMakeStoreFile(file, password, error))
         return false;
     // A store that could not be made whole is no store: nothing of it stays behind.
-    struct RemoveUnlessMade {
-        QString file;
-        bool made = false;
-        ~RemoveUnlessMade() {
-            if (!made)
-                QFile::remove(file), QFile::remove(file + QStringLiteral("-journal"));
-        }
-    } cleanUp{file};
+    RemoveUnlessMade cleanUp{file};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -520,10 +523,10 @@ bool PictureStore::copyTo(const QString& file, const QString& password, QString*
         setError(error, QStringLiteral("无法创建文件 ") + file + QStringLiteral("：") + empty.errorString());
         return false;
     }
+    RemoveUnlessMade cleanUp{file};
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &raw, nullptr) != SQLITE_OK) {
-        QFile::remove(file);
         setError(error, lastError(db));
         return false;
     }
@@ -533,19 +536,15 @@ bool PictureStore::copyTo(const QString& file, const QString& password, QString*
     sqlite3_bind_text(raw, 1, path.constData(), int(path.size()), SQLITE_STATIC);
     sqlite3_bind_text(raw, 2, key.constData(), int(key.size()), SQLITE_STATIC);
     const bool attached = sqlite3_step(raw) == SQLITE_DONE;
+    if (!attached)
+        setError(error, lastError(db));
     attach.reset();
     wipePassword(key);
-    if (!attached) {
-        setError(error, lastError(db));
-        QFile::remove(file);
+    if (!attached)
         return false;
-    }
     // The copy is flushed as it is written: its commit is on disk before DETACH returns.
     const bool copied = execute(db, "PRAGMA copy.synchronous=FULL; SELECT sqlcipher_export('copy')", error);
     const bool detached = execute(db, "DETACH DATABASE copy", copied ? error : nullptr);
-    if (copied && detached)
-        return true;
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
-    return false;
+    cleanUp.made = copied && detached;
+    return cleanUp.made;
 }

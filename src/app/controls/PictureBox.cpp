@@ -26,21 +26,22 @@ void PictureBox::setPictureBytes(const QByteArray& bytes) {
     if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
         return;
     m_source = bytes;
+    forgetDecoded();
+    update();
+    emit pictureBytesChanged();
+}
+
+void PictureBox::forgetDecoded() {
     m_pending = true;
     stopAnimation();
     m_still = QImage();
-    update();
-    emit pictureBytesChanged();
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     // The picture was shrunk for the old size: it is decoded again for the new one when painted.
-    if (!m_source.isEmpty() && !m_pending) {
-        m_pending = true;
-        stopAnimation();
-        m_still = QImage();
-    }
+    if (!m_source.isEmpty() && !m_pending)
+        forgetDecoded();
 }
 
 void PictureBox::decodePending() const {

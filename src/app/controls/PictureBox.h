@@ -39,6 +39,8 @@ class PictureBox : public QFrame {
 
   private:
     void decodePending() const;
+    // Drops the decoded picture; it is decoded from m_source again when next needed.
+    void forgetDecoded();
     void stopAnimation() const;
 
     QByteArray m_source;
