@@ -15,6 +15,10 @@ bool useInterfaceFont() {
     if (QFontDatabase::hasFamily(family)) {
         QFont font(family);
         font.setPixelSize(kFontPixelSize);
+        // The font carries hand-drawn 12-pixel glyphs, which Qt takes only when it does not smooth
+        // them: crisp text as the window's Song style is meant to look, and no outline has to be
+        // hinted and rasterised before the window can first be painted.
+        font.setStyleStrategy(QFont::NoAntialias);
         QApplication::setFont(font);
         return true;
     }

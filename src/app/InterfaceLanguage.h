@@ -7,7 +7,7 @@
 namespace InterfaceLanguage {
 
 // The family and pixel size the layout is spaced for: a blank is 6 pixels wide, a Chinese
-// character 12, and lines are 12 pixels apart.
+// character 12, and lines are 12 pixels apart. The font holds bitmaps drawn for this size.
 inline constexpr const char* kFontFamily = "AR PL UMing CN";
 inline constexpr int kFontPixelSize = 12;
 // The Debian package that holds that font.

@@ -232,6 +232,22 @@ class TestRealWindow : public QObject {
         QCOMPARE(redPixels(window, hits), redPixels(ui.标签14->grab().toImage(), ui.标签14->rect()));
     }
 
+    void textsAreDrawnFromTheFontsOwnBitmaps() {
+        LibraryFixture fixture({.records = 3});
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        EditBox* search = real.window->controls().编辑框1;
+        QTest::qWait(300);
+        // Crisp words: inside its border the search box shows its white and the pure red of its
+        // text, and no pink of a smoothed edge.
+        const QImage box = onScreen(search);
+        QSet<QRgb> colours;
+        for (int y = 3; y < box.height() - 3; ++y)
+            for (int x = 3; x < box.width() - 3; ++x)
+                colours.insert(box.pixel(x, y));
+        QCOMPARE(colours, (QSet<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)}));
+    }
+
     void listShowsEveryPageFromItsTop() {
         LibraryFixture fixture({.records = 65});
         RealWindow real(fixture.path());
