@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +191,25 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 QStringList listFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Unsorted);
+}
+
+QStringList listHiddenFiles(const QString& folder) {
+    QStringList names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!entries)
+        return names;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const char* name = entry->d_name;
+        if (name[0] != '.' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool folderEntry = entry->d_type == DT_DIR;
+        struct stat status;
+        if (entry->d_type == DT_UNKNOWN && ::fstatat(::dirfd(entries.get()), name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            folderEntry = S_ISDIR(status.st_mode);
+        if (!folderEntry)
+            names.append(QFile::decodeName(name));
+    }
+    return names;
 }
 
 } // namespace FileOps

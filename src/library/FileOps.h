@@ -41,4 +41,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 // Names of the non-folder entries directly inside `folder`, hidden files included.
 QStringList listFiles(const QString& folder);
 
+// Names of the hidden (dot) non-folder entries directly inside `folder`. Only the folder's own
+// entries are read, so a folder of many pictures costs no look at each of them.
+QStringList listHiddenFiles(const QString& folder);
+
 } // namespace FileOps

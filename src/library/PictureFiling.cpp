@@ -148,7 +148,7 @@ QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& 
     if (!store.isOpen())
         return settled;
     std::optional<QSet<QString>> named; // read when the first set-aside file turns up
-    for (const QString& copy : FileOps::listFiles(dataDirectory)) {
+    for (const QString& copy : FileOps::listHiddenFiles(dataDirectory)) {
         if (!isInterruptedChange(copy))
             continue;
         if (!named)

@@ -69,6 +69,18 @@ class TestFileOps : public QObject {
         }
     }
 
+    void hiddenFilesAreListedWithoutFoldersOrVisibleFiles() {
+        QTemporaryDir dir;
+        for (const char* name : {"1.jpg", ".adding-2.jpg", ".removing-3.png", ".名字.gif"})
+            QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+        QVERIFY(QDir(dir.path()).mkdir(".folder"));
+        QVERIFY(QFile::link(dir.filePath("1.jpg"), dir.filePath(".link.jpg")));
+        QStringList names = FileOps::listHiddenFiles(dir.path());
+        names.sort();
+        QCOMPARE(names, (QStringList{".adding-2.jpg", ".link.jpg", ".removing-3.png", ".名字.gif"}));
+        QCOMPARE(FileOps::listHiddenFiles(dir.filePath("missing")), QStringList());
+    }
+
     void realFailuresAreWordedForTheUser_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("words");
