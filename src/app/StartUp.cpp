@@ -63,8 +63,10 @@ bool StartUp::run() {
         library.SerialColumn = store.readTextColumn(1);
     }
     ui.超级列表框1->setCurrentRowIndex(0);
+    // Decoded while the window is being shown, for its first paint.
     ui.图片框1->setPictureBytes(
-        FileOps::readWholeFile(RunDirectory::dataDirectory() + LibraryLayout::kDefaultPictureName));
+        FileOps::readWholeFile(RunDirectory::dataDirectory() + LibraryLayout::kDefaultPictureName),
+        PictureBox::Decoding::Ahead);
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
     // The clean-up runs only while the search has left blank rows; until then it rests.
     ui.时钟1->setInterval(kCleanUpPeriodMs);

@@ -45,6 +45,28 @@ private slots:
         box.setPictureBytes("not a picture at all");
         QVERIFY(!box.hasPicture());
     }
+
+    // A decode begun ahead on a worker serves the box as long as its size stays the one it was
+    // begun for; after a resize the picture is decoded for the new size.
+    void decodesAheadForItsOwnSize()
+    {
+        PictureBox box;
+        box.resize(376, 254);
+        box.setPictureBytes(png(QSize(748, 504), Qt::red), PictureBox::Decoding::Ahead);
+        QCOMPARE(box.shownImage().size(), QSize(374, 252));
+        QCOMPARE(box.grab().toImage().pixelColor(374, 252), QColor(Qt::red));
+
+        box.setPictureBytes(png(QSize(748, 504), Qt::green), PictureBox::Decoding::Ahead);
+        box.resize(188, 128);
+        QCOMPARE(box.shownImage().size(), QSize(186, 125));
+        QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::green));
+
+        // Replaced before it was painted: the newer bytes show.
+        box.setPictureBytes(png(QSize(10, 10), Qt::red), PictureBox::Decoding::Ahead);
+        box.setPictureBytes(png(QSize(20, 20), Qt::blue));
+        QCOMPARE(box.shownImage().size(), QSize(20, 20));
+        QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::blue));
+    }
 };
 
 QTEST_MAIN(TestPictureBox)

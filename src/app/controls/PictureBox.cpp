@@ -21,18 +21,24 @@ void PictureBox::stopAnimation() const {
     m_movieData.reset();
 }
 
-void PictureBox::setPictureBytes(const QByteArray& bytes) {
+void PictureBox::setPictureBytes(const QByteArray& bytes, Decoding decoding) {
     // The same file content again (a step shows its record twice) is already on show.
     if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
         return;
     m_source = bytes;
     forgetDecoded();
+    if (decoding == Decoding::Ahead) {
+        m_aheadArea = pictureArea();
+        m_ahead = std::async(std::launch::async,
+                             [bytes, area = m_aheadArea] { return PictureDecoder::decode(bytes, area); });
+    }
     update();
     emit pictureBytesChanged();
 }
 
 void PictureBox::forgetDecoded() {
     m_pending = true;
+    m_ahead = {}; // waits for a decode still running ahead (a future of std::async does)
     stopAnimation();
     m_still = QImage();
 }
@@ -48,7 +54,17 @@ void PictureBox::decodePending() const {
     if (!m_pending)
         return;
     m_pending = false;
-    const PictureDecoder::Picture picture = PictureDecoder::decode(m_source, pictureArea());
+    if (m_ahead.valid()) {
+        const PictureDecoder::Picture picture = m_ahead.get();
+        if (m_aheadArea == pictureArea()) {
+            adopt(picture);
+            return;
+        }
+    }
+    adopt(PictureDecoder::decode(m_source, pictureArea()));
+}
+
+void PictureBox::adopt(const PictureDecoder::Picture& picture) const {
     m_still = picture.image;
     if (picture.animation.isEmpty())
         return;

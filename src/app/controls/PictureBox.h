@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+#include <future>
 #include <memory>
 
 class QBuffer;
@@ -12,6 +13,8 @@ class QMovie;
 // Shows a picture centred and shrunk to fit, never enlarged; an animated GIF plays. The bytes it is
 // given are decoded when the picture is first needed (painted or asked for), so that a picture
 // replaced before it was ever shown costs no decode, and the same bytes given again cost nothing.
+// Bytes that are sure to be shown can be decoded ahead on a worker thread instead, while the
+// window is still busy with other things.
 class PictureBox : public QFrame {
     Q_OBJECT
   public:
@@ -21,8 +24,9 @@ class PictureBox : public QFrame {
     // The size a picture is fitted into.
     QSize pictureArea() const { return contentsRect().size(); }
 
+    enum class Decoding { WhenNeeded, Ahead };
     // Takes the bytes of an image file; empty or unreadable bytes leave the box empty.
-    void setPictureBytes(const QByteArray& bytes);
+    void setPictureBytes(const QByteArray& bytes, Decoding decoding = Decoding::WhenNeeded);
     // The bytes on show, for another view of the same picture.
     QByteArray pictureBytes() const { return m_source; }
     bool hasPicture() const;
@@ -39,6 +43,7 @@ class PictureBox : public QFrame {
 
   private:
     void decodePending() const;
+    void adopt(const PictureDecoder::Picture& picture) const;
     // Drops the decoded picture; it is decoded from m_source again when next needed.
     void forgetDecoded();
     void stopAnimation() const;
@@ -46,6 +51,9 @@ class PictureBox : public QFrame {
     QByteArray m_source;
     // Filled from m_source when first needed.
     mutable bool m_pending = false;
+    // A decode of m_source begun ahead for the area m_aheadArea; used if the area is still the same.
+    mutable std::future<PictureDecoder::Picture> m_ahead;
+    QSize m_aheadArea;
     mutable QImage m_still;
     mutable std::unique_ptr<QMovie> m_movie;
     mutable std::unique_ptr<QBuffer> m_movieData;
