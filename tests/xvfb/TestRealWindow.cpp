@@ -5,6 +5,7 @@
 #include "QtPlatformServices.h"
 #include "RunDirectory.h"
 #include "ScriptedServices.h"
+#include "controls/GroupBox.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -246,6 +247,23 @@ class TestRealWindow : public QObject {
             for (int x = 3; x < box.width() - 3; ++x)
                 colours.insert(box.pixel(x, y));
         QCOMPARE(colours, (QSet<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)}));
+    }
+
+    void groupBoxesShowTheirFrames() {
+        LibraryFixture fixture({.records = 3});
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        QTest::qWait(300);
+        const QList<GroupBox*> groups = real.window->findChildren<GroupBox*>();
+        QCOMPARE(groups.size(), 5);
+        for (GroupBox* group : groups) {
+            const QImage shown = onScreen(group);
+            const QRect frame = group->frameRect();
+            const int window = qGray(group->palette().color(QPalette::Window).rgb());
+            // The left line, which no control of the layout covers, stands out from the window.
+            QVERIFY2(qGray(shown.pixel(frame.left(), frame.center().y())) < window - 20,
+                     qPrintable(group->objectName()));
+        }
     }
 
     void listShowsEveryPageFromItsTop() {
