@@ -43,9 +43,15 @@ run_pairs() {
     median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
     mp=$(median "${program[@]}")
     me=$(median "${empty[@]}")
+    kd=$("$BUILD/bench/key-derivation" "$work/library/data.edb")
+    target=$(echo "1.25 * $me + $kd" | bc -l)
     printf 'empty Qt Widgets window (baseline)      %8.1f ms\n' "$(echo "$me * 1000" | bc -l)"
-    printf 'picture-manager, 999 records            %8.1f ms   %.2f x baseline (target 1.25 plus one key derivation)\n' \
+    printf 'one key derivation of the store         %8.1f ms\n' "$(echo "$kd * 1000" | bc -l)"
+    printf 'picture-manager, 999 records            %8.1f ms   %.2f x baseline\n' \
         "$(echo "$mp * 1000" | bc -l)" "$(echo "$mp / $me" | bc -l)"
+    printf 'target: 1.25 x baseline + key derivation %7.1f ms = %.2f x baseline: %s\n' \
+        "$(echo "$target * 1000" | bc -l)" "$(echo "$target / $me" | bc -l)" \
+        "$(if (($(echo "$mp <= $target" | bc -l))); then echo met; else echo "not met"; fi)"
 }
 
 export -f time_to_window
