@@ -105,7 +105,7 @@ void MainWindow::bindEvents() {
 }
 
 bool MainWindow::startUp() {
-    return StartUp(this, ui, library, services, storeOpening, pages, filter, hotKey).run();
+    return StartUp(ui, library, services, storeOpening, pages, filter).run();
 }
 
 void MainWindow::centreOnScreen() {
@@ -118,11 +118,21 @@ void MainWindow::centreOnScreen() {
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    // The icon is drawn from its SVG by a plugin that has to be loaded first: that waits until
-    // the window is on the screen, where nobody waits for the icon.
-    if (!m_iconAsked) {
-        m_iconAsked = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg"))); });
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &MainWindow::finishShowing);
+    }
+}
+
+void MainWindow::finishShowing() {
+    // The icon is drawn from its SVG by a plugin that has to be loaded first, and a grab of a key
+    // first fetches the whole keyboard map from the X server: both wait until the window is on
+    // the screen.
+    setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
+    if (hotKey) {
+        HotKeyLabel* feedbackLabel = ui.标签9;
+        services.hotKeys.registerHotKey(this, hotKey->modifiers, hotKey->virtualKey,
+                                        [feedbackLabel] { emit feedbackLabel->feedback(); });
     }
 }
 

@@ -27,7 +27,8 @@ class MainWindow : public QWidget {
     MainWindow(PlatformServices& services, LibraryState& library);
     ~MainWindow() override;
 
-    // The global hot key that startUp registers (the Down arrow unless set), none for no hot key.
+    // The global hot key the window grabs once it is first painted (the Down arrow unless set),
+    // none for no hot key.
     void setHotKey(std::optional<HotKey> key) { hotKey = key; }
     // Loads the library; false when the program has to stop at once.
     bool startUp();
@@ -44,6 +45,8 @@ class MainWindow : public QWidget {
 
   private:
     void bindEvents();
+    // What nobody waits for while the window is first shown: its icon and the global hot key.
+    void finishShowing();
 
     PlatformServices& services;
     LibraryState& library;
@@ -62,6 +65,6 @@ class MainWindow : public QWidget {
     FeedbackLinks feedbackLinks;
     FullScreenView* fullScreen;
     bool m_closed = false;
-    bool m_iconAsked = false;
+    bool m_painted = false;
     std::optional<HotKey> hotKey = HotKeySetting::kStandard;
 };

@@ -25,10 +25,10 @@ constexpr int kCleanUpPeriodMs = 10;
 constexpr int kPasswordTries = 3;
 } // namespace
 
-StartUp::StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-                 StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey)
-    : window(window), ui(ui), library(library), services(services), opening(opening), pages(pages),
-      searchFilter(searchFilter), hotKey(hotKey) {}
+StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
+                 StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter)
+    : ui(ui), library(library), services(services), opening(opening), pages(pages),
+      searchFilter(searchFilter) {}
 
 bool StartUp::run() {
     if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
@@ -70,10 +70,6 @@ bool StartUp::run() {
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
     // The clean-up runs only while the search has left blank rows; until then it rests.
     ui.时钟1->setInterval(kCleanUpPeriodMs);
-    HotKeyLabel* feedbackLabel = ui.标签9;
-    if (hotKey)
-        services.hotKeys.registerHotKey(window, hotKey->modifiers, hotKey->virtualKey,
-                                        [feedbackLabel] { emit feedbackLabel->feedback(); });
     loadCategories();
     return true;
 }

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "HotKeySetting.h"
+#include <QString>
 
-#include <optional>
-
-class QWidget;
-class CategoryEditor;
 class PagedList;
 class SearchFilter;
 class StoreOpening;
@@ -15,13 +11,13 @@ struct PlatformServices;
 
 // Loads the library into the window, in order: the files of the data folder (refusing to run
 // with 1000 or more), the record store, the totals, the first page, the search columns, record 1
-// in the preview, the default picture, the search, the clean-up timer, the hot key, the categories.
+// in the preview, the default picture, the search, the clean-up timer, the categories. The window
+// grabs its global hot key itself, once it is on the screen.
 class StartUp {
   public:
-    // `hotKey` is the global hot key to register, none for no hot key.
     // `opening` is the store's opening, begun while the window was built.
-    StartUp(QWidget* window, MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-            StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter, std::optional<HotKey> hotKey);
+    StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
+            StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter);
 
     // False when the program must stop at once (too many files, or the library in use by another
     // program), with exit code 0.
@@ -34,12 +30,10 @@ class StartUp {
     bool askForPassword(QString* reason);
     void loadCategories();
 
-    QWidget* window;
     MainWindowControls& ui;
     LibraryState& library;
     PlatformServices& services;
     StoreOpening& opening;
     PagedList& pages;
     SearchFilter& searchFilter;
-    std::optional<HotKey> hotKey;
 };

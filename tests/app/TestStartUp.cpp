@@ -65,7 +65,10 @@ class TestStartUp : public QObject {
         QCOMPARE(ui.透明标签2->text(), records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
         // The default picture replaces record 1's picture (8 × 6) in the box.
         QCOMPARE(ui.图片框1->shownImage().size(), QSize(20, 10));
-        QCOMPARE(harness.scripted.hotKeys.registered.size(), 1);
+        // The global hot key is grabbed once the window is on the screen.
+        QVERIFY(harness.scripted.hotKeys.registered.isEmpty());
+        harness.window->show();
+        QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
         QCOMPARE(harness.scripted.hotKeys.registered[0].keyCode, 40);
         QCOMPARE(harness.scripted.hotKeys.registered[0].modifiers, 0);
     }

@@ -67,8 +67,9 @@ class TestPreview : public QObject {
     }
 
     void everyTriggerSteps() {
-        WindowHarness harness(LibraryFixture::shared(65).path());
+        WindowHarness harness(LibraryFixture::shared(65).path(), true);
         MainWindowControls& ui = harness.ui();
+        QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
         ui.按钮16->click();
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
         harness.scripted.hotKeys.press();

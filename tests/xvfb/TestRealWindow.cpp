@@ -113,6 +113,8 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(real.started);
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        // The key is grabbed with the icon, once the window is painted.
+        QTRY_VERIFY(!real.window->windowIcon().isNull());
         MainWindowControls& ui = real.window->controls();
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
 
@@ -171,6 +173,7 @@ class TestRealWindow : public QObject {
         QVERIFY(big.save(fixture.dataPath() + "2.png"));
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        QTRY_VERIFY(!real.window->windowIcon().isNull()); // the hot key is grabbed
         real.window->activateWindow();
         QTRY_VERIFY(real.window->isActiveWindow());
         MainWindowControls& ui = real.window->controls();
