@@ -27,23 +27,26 @@ time_to_window() {
 }
 
 run_pairs() {
-    local program=() empty=()
+    local program=() empty=() derivation=()
     for ((i = 0; i < PAIRS + 1; i++)); do
         p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
         e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
-        if [[ -z $p || -z $e ]]; then
+        # The allowance is timed beside each pair, as the machine is at that moment.
+        k=$("$BUILD/bench/key-derivation" "$work/library/data.edb")
+        if [[ -z $p || -z $e || -z $k ]]; then
             echo "startup.sh: a start failed; no figures" >&2
             exit 1
         fi
         if ((i > 0)); then # the first pair warms the caches up
             program+=("$p")
             empty+=("$e")
+            derivation+=("$k")
         fi
     done
     median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
     mp=$(median "${program[@]}")
     me=$(median "${empty[@]}")
-    kd=$("$BUILD/bench/key-derivation" "$work/library/data.edb")
+    kd=$(median "${derivation[@]}")
     target=$(echo "1.25 * $me + $kd" | bc -l)
     printf 'empty Qt Widgets window (baseline)      %8.1f ms\n' "$(echo "$me * 1000" | bc -l)"
     printf 'one key derivation of the store         %8.1f ms\n' "$(echo "$kd * 1000" | bc -l)"
