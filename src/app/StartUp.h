@@ -16,8 +16,8 @@ struct PlatformServices;
 class StartUp {
   public:
     // `opening` is the store's opening, begun while the window was built.
-    StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-            StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter);
+    StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services, StoreOpening& opening,
+            PagedList& pages, SearchFilter& searchFilter);
 
     // False when the program must stop at once (too many files, or the library in use by another
     // program), with exit code 0.

@@ -195,7 +195,8 @@ QStringList listFiles(const QString& folder) {
 
 QStringList listHiddenFiles(const QString& folder) {
     QStringList names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(QFile::encodeName(folder).constData()),
+                                                      ::closedir);
     if (!entries)
         return names;
     while (const dirent* entry = ::readdir(entries.get())) {
@@ -204,7 +205,8 @@ QStringList listHiddenFiles(const QString& folder) {
             continue;
         bool folderEntry = entry->d_type == DT_DIR;
         struct stat status;
-        if (entry->d_type == DT_UNKNOWN && ::fstatat(::dirfd(entries.get()), name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        if (entry->d_type == DT_UNKNOWN &&
+            ::fstatat(::dirfd(entries.get()), name, &status, AT_SYMLINK_NOFOLLOW) == 0)
             folderEntry = S_ISDIR(status.st_mode);
         if (!folderEntry)
             names.append(QFile::decodeName(name));
