@@ -17,8 +17,10 @@ bool useInterfaceFont() {
         font.setPixelSize(kFontPixelSize);
         // The font carries hand-drawn 12-pixel glyphs, which Qt takes only when it does not smooth
         // them: crisp text as the window's Song style is meant to look, and no outline has to be
-        // hinted and rasterised before the window can first be painted.
-        font.setStyleStrategy(QFont::NoAntialias);
+        // hinted and rasterised before the window can first be painted. On a scaled screen the
+        // text is larger than those glyphs and drawn from outlines, which want smoothing.
+        if (qApp->devicePixelRatio() == 1.0)
+            font.setStyleStrategy(QFont::NoAntialias);
         QApplication::setFont(font);
         return true;
     }
