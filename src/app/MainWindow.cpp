@@ -14,7 +14,13 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
+
+// A window that is not painted soon after it is shown (one started minimized, say) still gets its
+// icon and its hot key by then.
+constexpr int kShowingFinishedAfterMs = 500;
 
 StoreOpening& begunOpening(LibraryState& library) {
     if (!library.opening)
@@ -116,15 +122,21 @@ void MainWindow::centreOnScreen() {
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_showingFinished)
+        QTimer::singleShot(kShowingFinishedAfterMs, this, &MainWindow::finishShowing);
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (!m_painted) {
-        m_painted = true;
+    if (!m_showingFinished)
         QTimer::singleShot(0, this, &MainWindow::finishShowing);
-    }
 }
 
 void MainWindow::finishShowing() {
+    if (std::exchange(m_showingFinished, true))
+        return;
     // The icon is drawn from its SVG by a plugin that has to be loaded first, and a grab of a key
     // first fetches the whole keyboard map from the X server: both wait until the window is on
     // the screen.

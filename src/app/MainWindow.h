@@ -40,12 +40,14 @@ class MainWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void bindEvents();
     // What nobody waits for while the window is first shown: its icon and the global hot key.
+    // Done once, after the first paint.
     void finishShowing();
 
     PlatformServices& services;
@@ -65,6 +67,6 @@ class MainWindow : public QWidget {
     FeedbackLinks feedbackLinks;
     FullScreenView* fullScreen;
     bool m_closed = false;
-    bool m_painted = false;
+    bool m_showingFinished = false;
     std::optional<HotKey> hotKey = HotKeySetting::kStandard;
 };

@@ -73,6 +73,16 @@ class TestStartUp : public QObject {
         QCOMPARE(harness.scripted.hotKeys.registered[0].modifiers, 0);
     }
 
+    // A window shown but never painted (started minimized, say) grabs its hot key all the same.
+    void hotKeyIsGrabbedWithoutAPaint() {
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        harness.window->setUpdatesEnabled(false); // no paint
+        harness.window->show();
+        QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
+        QVERIFY(!harness.window->windowIcon().isNull());
+    }
+
     void capacityCountsFilesNotFolders_data() {
         QTest::addColumn<int>("plainFiles");
         QTest::addColumn<bool>("hiddenFile");
