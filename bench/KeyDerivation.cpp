@@ -21,7 +21,7 @@ double timeOneOpen(const char* file, const QByteArray& key) {
     QElapsedTimer clock;
     clock.start();
     sqlite3* db = nullptr;
-    bool read =
+    const bool read =
         sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK &&
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
