@@ -26,14 +26,8 @@ bool open(const QString& library, Use use, OpenLibrary& opened, QTextStream& err
         err << "picture-store: " << reason << "; nothing changed" << Qt::endl;
         return false;
     }
-    reason = storePasswordProblem();
-    if (reason.isEmpty()) {
-        QString password = storePassword();
-        const bool done = opened.store.open(storePath(library), password, &reason);
-        wipePassword(password);
-        if (done)
-            return true;
-    }
+    if (openWithStorePassword(opened.store, storePath(library), &reason))
+        return true;
     err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
     return false;
 }

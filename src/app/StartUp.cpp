@@ -23,6 +23,10 @@ using TextRules::integerToText;
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
 constexpr int kPasswordTries = 3;
+
+QString storeFile() {
+    return QDir(RunDirectory::path()).filePath(LibraryLayout::kStoreFileName);
+}
 } // namespace
 
 StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
@@ -32,8 +36,8 @@ StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices
 
 bool StartUp::run() {
     if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
-        services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"), MessageBoxService::OkExclamation,
-                               QStringLiteral("用户请注意"));
+        services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"),
+                               MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
         return false;
     }
     ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
@@ -81,7 +85,7 @@ void StartUp::openStore() {
     const QString folder = QDir::toNativeSeparators(RunDirectory::path());
     QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason +
                    QStringLiteral("\r\n图库文件夹：") + folder;
-    if (!QFileInfo::exists(QDir(RunDirectory::path()).filePath(LibraryLayout::kStoreFileName)))
+    if (!QFileInfo::exists(storeFile()))
         text += QStringLiteral("\r\n新建图库：picture-store init \"%1\"\r\n导入图片：picture-store import "
                                "\"%1\" 图片所在的文件夹")
                     .arg(folder);
@@ -96,8 +100,7 @@ bool StartUp::askForPassword(QString* reason) {
         std::optional<QString> password = services.passwords.askPassword(title, text);
         if (!password)
             return false;
-        const bool opened = library.pictureStore.open(QDir(RunDirectory::path()).filePath(LibraryLayout::kStoreFileName),
-                                                      *password, reason);
+        const bool opened = library.pictureStore.open(storeFile(), *password, reason);
         wipePassword(*password);
         if (opened || !library.pictureStore.passwordRejected())
             return opened;

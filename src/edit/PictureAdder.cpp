@@ -40,7 +40,8 @@ void PictureAdder::take(const QString& path) {
 }
 
 void PictureAdder::dropped(const QList<QUrl>& addresses) {
-    const QString path = addresses.size() == 1 && addresses[0].isLocalFile() ? addresses[0].toLocalFile() : QString();
+    const QString path =
+        addresses.size() == 1 && addresses[0].isLocalFile() ? addresses[0].toLocalFile() : QString();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
         messages.show(QStringLiteral("一次只能拖入一个本机上的图片文件"), MessageBoxService::Ok,
                       QStringLiteral("注意："));

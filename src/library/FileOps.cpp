@@ -67,11 +67,11 @@ bool writeAll(int fd, const char* data, qint64 size) {
     return true;
 }
 
+} // namespace
+
 int openFolder(const QString& folder) {
     return ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
-
-} // namespace
 
 void flushFolder(const QString& folder) {
     const Descriptor fd(openFolder(folder));

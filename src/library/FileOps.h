@@ -29,6 +29,10 @@ bool deleteFile(const QString& path);
 bool moveReplacing(const QString& from, const QString& to, QString* error = nullptr,
                    Flush flush = Flush::Now);
 
+// A descriptor of `folder` itself (closed on exec), for flushing or locking it; -1 with errno set
+// when it cannot be opened. The caller closes it.
+int openFolder(const QString& folder);
+
 // Writes everything written so far to the file system that holds `folder` to the disk.
 bool flushFileSystemOf(const QString& folder, QString* error = nullptr);
 

@@ -1,11 +1,9 @@
 #include "LibraryLock.h"
 
 #include "ErrorWording.h"
-
-#include <QFile>
+#include "FileOps.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -15,7 +13,7 @@ LibraryLock::~LibraryLock() {
 }
 
 LibraryLock::Result LibraryLock::acquire(const QString& folder, QString* error) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = FileOps::openFolder(folder);
     if (fd < 0) {
         *error = QStringLiteral("无法打开图库文件夹 ") + folder + QStringLiteral("：") +
                  ErrorWording::forSystemError(errno);

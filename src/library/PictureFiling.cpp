@@ -153,7 +153,8 @@ QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& 
             continue;
         if (!named)
             named = namesInStore(store);
-        const QString name = copy.mid(copy.startsWith(kAddingPrefix) ? kAddingPrefix.size() : kRemovingPrefix.size());
+        const QString name =
+            copy.mid(copy.startsWith(kAddingPrefix) ? kAddingPrefix.size() : kRemovingPrefix.size());
         files.removeAll(dataDirectory + copy);
         // A name a record holds was added, or its removal was not stored: the file belongs in place.
         if (named->contains(name)) {

@@ -2,7 +2,6 @@
 
 #include "LibraryLayout.h"
 #include "LibraryLock.h"
-#include "PictureStore.h"
 #include "StorePassword.h"
 
 #include <QDir>
@@ -18,12 +17,7 @@ StoreOpening::StoreOpening(LibraryLock& lock, PictureStore& store, const QString
     const QString file = QDir(folder).filePath(LibraryLayout::kStoreFileName);
     m_result = std::async(std::launch::async, [&store, file] {
         Result result;
-        result.reason = storePasswordProblem();
-        if (result.reason.isEmpty()) {
-            QString password = storePassword();
-            result.opened = store.open(file, password, &result.reason);
-            wipePassword(password);
-        }
+        result.opened = openWithStorePassword(store, file, &result.reason);
         return result;
     });
 }

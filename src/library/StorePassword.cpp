@@ -1,5 +1,7 @@
 #include "StorePassword.h"
 
+#include "PictureStore.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -32,4 +34,14 @@ void wipePassword(QByteArray& password) {
     if (!password.isEmpty() && password.data_ptr().isMutable())
         explicit_bzero(const_cast<char*>(password.constData()), size_t(password.size()));
     password.clear();
+}
+
+bool openWithStorePassword(PictureStore& store, const QString& file, QString* reason) {
+    *reason = storePasswordProblem();
+    if (!reason->isEmpty())
+        return false;
+    QString password = storePassword();
+    const bool opened = store.open(file, password, reason);
+    wipePassword(password);
+    return opened;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class PictureStore;
+
 // The access password of the record store: the environment setting PICTURE_STORE_PASSWORD, or the
 // library's default when it is not set. Never print, log or show it.
 QString storePassword();
@@ -10,6 +12,10 @@ QString storePassword();
 // Why the setting cannot be used (it is set but empty), in one line for the user; empty when it
 // can. Checked before a store is opened or made.
 QString storePasswordProblem();
+
+// Opens the store `file` with the setting's password, checked first and wiped once the store is
+// keyed; false with the reason for the user when it does not open.
+bool openWithStorePassword(PictureStore& store, const QString& file, QString* reason);
 
 // Overwrites a password's characters where they lie, in every copy that shares them, once the
 // store is keyed, so that they do not linger in memory.
