@@ -1,9 +1,9 @@
 #include "MainWindow.h"
 
 #include "LayoutBuilder.h"
+#include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "PlatformServices.h"
-#include "RunDirectory.h"
 #include "StartUp.h"
 #include "WindowLayout.h"
 #include "controls/FileDropTarget.h"
@@ -24,7 +24,7 @@ constexpr int kShowingFinishedAfterMs = 500;
 
 StoreOpening& begunOpening(LibraryState& library) {
     if (!library.opening)
-        library.opening.emplace(library.lock, library.pictureStore, RunDirectory::path());
+        library.opening.emplace(library.lock, library.pictureStore, LibraryFolder::path());
     return *library.opening;
 }
 
@@ -38,13 +38,13 @@ QWidget* builtWindow(QWidget* window, PlatformServices& services) {
 MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services(services), library(library),
-      storeOpening(begunOpening(library)), ui(builtWindow(this, services)),
-      pages(ui, library, services.messages), preview(ui, library, services.messages, pages),
-      searchBox(ui, filter), categoryViews(ui, library, services.messages),
-      pictureAdder(ui, library, services.messages), categoryEditor(ui, services.messages),
-      favouriteEditor(ui, library, services.messages), descriptionEditor(ui, library, services.messages),
-      feedbackLinks(ui, services), fullScreen(new FullScreenView(ui.图片框1, this)) {
+      services(services), library(library), storeOpening(begunOpening(library)),
+      ui(builtWindow(this, services)), pages(ui, library, services.messages),
+      preview(ui, library, services.messages, pages), searchBox(ui, filter),
+      categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages),
+      categoryEditor(ui, services.messages), favouriteEditor(ui, library, services.messages),
+      descriptionEditor(ui, library, services.messages), feedbackLinks(ui, services),
+      fullScreen(new FullScreenView(ui.图片框1, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
     setFixedSize(WindowLayout::kClientSize);

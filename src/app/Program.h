@@ -10,7 +10,7 @@ struct LibraryState;
 struct PlatformServices;
 
 // Builds the window, loads the library and runs until the window is closed; gives the exit code.
-// The library folder is entered (as the run directory) before this is called, and the store's
+// The library folder is entered (made the current directory) before this is called, and the store's
 // opening may have begun. `running` is called once the window shows; `hotKey` is the global hot
 // key, none for no hot key.
 int runProgram(PlatformServices& services, LibraryState& library,

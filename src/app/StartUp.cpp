@@ -2,6 +2,7 @@
 
 #include "CategoryFile.h"
 #include "FileOps.h"
+#include "LibraryFolder.h"
 #include "LibraryLayout.h"
 #include "LibraryState.h"
 #include "ListFiles.h"
@@ -9,7 +10,6 @@
 #include "PagedList.h"
 #include "PictureFiling.h"
 #include "PlatformServices.h"
-#include "RunDirectory.h"
 #include "SearchFilter.h"
 #include "StoreOpening.h"
 #include "StorePassword.h"
@@ -25,7 +25,7 @@ constexpr int kCleanUpPeriodMs = 10;
 constexpr int kPasswordTries = 3;
 
 QString storeFile() {
-    return QDir(RunDirectory::path()).filePath(LibraryLayout::kStoreFileName);
+    return QDir(LibraryFolder::path()).filePath(LibraryLayout::kStoreFileName);
 }
 } // namespace
 
@@ -40,7 +40,7 @@ bool StartUp::run() {
                                MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
         return false;
     }
-    ListFiles(RunDirectory::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
+    ListFiles(LibraryFolder::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
     if (library.LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
@@ -55,7 +55,7 @@ bool StartUp::run() {
     openStore();
     PictureStore& store = library.pictureStore;
     // An add that was cut short is finished or undone before anything reads the library.
-    PictureFiling::finishInterruptedChanges(store, RunDirectory::dataDirectory(), library.LibraryFileList);
+    PictureFiling::finishInterruptedChanges(store, LibraryFolder::dataDirectory(), library.LibraryFileList);
     library.RecordCount = store.recordCount();
     library.PageCount = TextRules::pageCount(library.RecordCount);
     ui.标签6->setText(integerToText(library.PageCount));
@@ -69,7 +69,7 @@ bool StartUp::run() {
     ui.超级列表框1->setCurrentRowIndex(0);
     // Decoded while the window is being shown, for its first paint.
     ui.图片框1->setPictureBytes(
-        FileOps::readWholeFile(RunDirectory::dataDirectory() + LibraryLayout::kDefaultPictureName),
+        FileOps::readWholeFile(LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName),
         PictureBox::Decoding::Ahead);
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
     // The clean-up runs only while the search has left blank rows; until then it rests.
@@ -82,7 +82,7 @@ void StartUp::openStore() {
     QString reason;
     if (opening.finish(&reason) || (library.pictureStore.passwordRejected() && askForPassword(&reason)))
         return;
-    const QString folder = QDir::toNativeSeparators(RunDirectory::path());
+    const QString folder = QDir::toNativeSeparators(LibraryFolder::path());
     QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason +
                    QStringLiteral("\r\n图库文件夹：") + folder;
     if (!QFileInfo::exists(storeFile()))

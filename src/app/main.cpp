@@ -1,9 +1,9 @@
 #include "CommandLine.h"
+#include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "ProcessGuard.h"
 #include "Program.h"
 #include "QtPlatformServices.h"
-#include "RunDirectory.h"
 
 #include <QApplication>
 
@@ -18,11 +18,11 @@ int main(int argc, char* argv[]) {
         return *exitCode;
     const CommandLine::Options& options = std::get<CommandLine::Options>(parsed);
 
-    RunDirectory::enter(CommandLine::libraryFolder(options.library));
+    LibraryFolder::enter(CommandLine::libraryFolder(options.library));
     // The store's key derivation, the costliest step of a start, runs while the application
     // connects to the display and builds the window.
     LibraryState library;
-    library.opening.emplace(library.lock, library.pictureStore, RunDirectory::path());
+    library.opening.emplace(library.lock, library.pictureStore, LibraryFolder::path());
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));

@@ -1,10 +1,10 @@
 #include "Preview.h"
 
+#include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "MainWindowControls.h"
 #include "MessageBoxService.h"
 #include "PagedList.h"
-#include "RunDirectory.h"
 #include "TextRules.h"
 
 using TextRules::integerToText;
@@ -19,7 +19,7 @@ void Preview::showRecord(int n, bool withRealName) {
     const QString fileName = store.readText(2);
     const QString category = store.readText(3);
     const QString description = store.readText(4);
-    ui.图片框1->setPictureBytes(pictures.read(RunDirectory::picturePath(fileName)));
+    ui.图片框1->setPictureBytes(pictures.read(LibraryFolder::picturePath(fileName)));
     ui.透明标签1->setText(integerToText(n));
     if (withRealName)
         ui.透明标签2->setText(fileName);

@@ -1,12 +1,12 @@
 #include "PictureAdder.h"
 
 #include "FileOps.h"
+#include "LibraryFolder.h"
 #include "LibraryLayout.h"
 #include "LibraryState.h"
 #include "MainWindowControls.h"
 #include "MessageBoxService.h"
 #include "PictureFiling.h"
-#include "RunDirectory.h"
 #include "TextRules.h"
 
 #include <QFileInfo>
@@ -83,7 +83,7 @@ void PictureAdder::add() {
     const int category = ui.组合框1->itemValueAt(ui.组合框1->currentItem());
     QString error;
     const int n =
-        PictureFiling::addPicture(library.pictureStore, RunDirectory::dataDirectory(), ui.编辑框3->text(),
+        PictureFiling::addPicture(library.pictureStore, LibraryFolder::dataDirectory(), ui.编辑框3->text(),
                                   integerToText(category), ui.编辑框4->text(), favourite, &error);
     if (n == 0) {
         messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::OkExclamation,

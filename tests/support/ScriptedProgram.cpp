@@ -1,10 +1,10 @@
 // The program with scripted platform services, for tests that need a process of its own: every
 // message box is printed to stdout and answered OK (or Yes). "STARTED" is printed once the window
 // runs; with SCRIPTED_CLOSE set the window then closes itself.
+#include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "MainWindow.h"
 #include "Program.h"
-#include "RunDirectory.h"
 #include "ScriptedServices.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    RunDirectory::enter(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath());
+    LibraryFolder::enter(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath());
     ScriptedServices scripted;
     scripted.messages.echoToStdout = true;
     PlatformServices services = scripted.services();

@@ -2,14 +2,14 @@
 
 #include "FatalReport.h"
 #include "InterfaceLanguage.h"
-#include "RunDirectory.h"
+#include "LibraryFolder.h"
 
 WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
                              const std::function<void(ScriptedServices&)>& script)
     : services(scripted.services()) {
     if (script)
         script(scripted);
-    RunDirectory::enter(libraryFolder);
+    LibraryFolder::enter(libraryFolder);
     FatalReport::installMessageBox(&scripted.messages);
     InterfaceLanguage::useInterfaceFont();
     window = std::make_unique<MainWindow>(services, library);

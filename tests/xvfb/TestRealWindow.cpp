@@ -1,9 +1,9 @@
 #include "InterfaceLanguage.h"
 #include "LibraryFixture.h"
+#include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "MainWindow.h"
 #include "QtPlatformServices.h"
-#include "RunDirectory.h"
 #include "ScriptedServices.h"
 #include "controls/GroupBox.h"
 
@@ -33,7 +33,7 @@ void pressKeys(const QStringList& keys) {
 struct RealWindow {
     explicit RealWindow(const QString& folder)
         : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys, scripted.passwords} {
-        RunDirectory::enter(folder);
+        LibraryFolder::enter(folder);
         InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);
         started = window->startUp();

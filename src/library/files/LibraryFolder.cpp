@@ -11,6 +11,30 @@
 
 namespace LibraryFolder {
 
+namespace {
+QString& folder() {
+    static QString value = QDir::currentPath();
+    return value;
+}
+} // namespace
+
+void enter(const QString& path) {
+    folder() = QDir(path).absolutePath();
+    QDir::setCurrent(folder());
+}
+
+QString path() {
+    return folder();
+}
+
+QString dataDirectory() {
+    return folder() + u'/' + LibraryLayout::kDataFolderName + u'/';
+}
+
+QString picturePath(const QString& fileName) {
+    return LibraryLayout::isPlainFileName(fileName) ? dataDirectory() + fileName : QString();
+}
+
 bool createEmpty(const QString& folder, QString* error) {
     const QString store = QDir(folder).filePath(LibraryLayout::kStoreFileName);
     if (const QString problem = storePasswordProblem(); !problem.isEmpty()) {

@@ -2,8 +2,20 @@
 
 #include <QString>
 
-// A library folder: the record store data.edb, the picture folder data/ and the category file.
+// The library folder the program works on: the record store data.edb, the picture folder data/ and
+// the category file. It is made the current directory before anything else runs, so that the bare
+// name of the record store names the file in it.
 namespace LibraryFolder {
+
+void enter(const QString& folder);
+QString path();
+
+// The library folder + "/data/": the picture files of the library.
+QString dataDirectory();
+
+// The file of a record's picture, or an empty text when the stored name is not a plain file name
+// (it would leave the data folder): such a picture counts as missing.
+QString picturePath(const QString& fileName);
 
 // Makes `folder` an empty library: the folder and data/ when missing, and an empty store (which
 // must not exist yet). Nothing is left behind when it fails.

@@ -2,10 +2,10 @@
 
 #include "FileOps.h"
 #include "Gb18030.h"
+#include "LibraryFolder.h"
 #include "LibraryLayout.h"
 #include "ProfileDocument.h"
 #include "ProfileFile.h"
-#include "RunDirectory.h"
 
 #include <QFileInfo>
 
@@ -17,7 +17,7 @@ const QString kPadding = QStringLiteral("       ");
 } // namespace
 
 QString path() {
-    return RunDirectory::path() + u'/' + LibraryLayout::kCategoryFileName;
+    return LibraryFolder::path() + u'/' + LibraryLayout::kCategoryFileName;
 }
 
 QString padded(const QString& name) {
