@@ -41,7 +41,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       services(services), library(library), storeOpening(begunOpening(library)),
       ui(builtWindow(this, services)), pages(ui, library, services.messages),
       preview(ui, library, services.messages, pages), searchBox(ui, filter),
-      categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages),
+      categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages, preview),
       categoryEditor(ui, services.messages), favouriteEditor(ui, library, services.messages),
       descriptionEditor(ui, library, services.messages), feedbackLinks(ui, services),
       fullScreen(new FullScreenView(ui.图片框1, this)) {
@@ -102,7 +102,13 @@ void MainWindow::bindEvents() {
     connect(ui.超级列表框1, &ListView::cellDoubleClickedEvent, this,
             [this](int row, int column) { descriptionEditor.cellDoubleClicked(row, column); });
     connect(ui.编辑框5, &EditBox::lostFocus, this, [this] { descriptionEditor.commit(); });
+    connect(ui.编辑框5, &EditBox::returnPressed, this, [this] { descriptionEditor.confirm(); });
     connect(ui.编辑框5, &EditBox::escapePressed, this, [this] { descriptionEditor.cancel(); });
+    // What is stored anew is shown at once: in the list's row of the record and in the preview.
+    connect(&library.pictures, &PictureLibrary::recordChanged, this, [this](int n) {
+        pages.recordChanged(n);
+        preview.recordChanged(n);
+    });
 
     connect(ui.按钮9, &QPushButton::clicked, this, [this] { feedbackLinks.contactAuthor(); });
     connect(ui.按钮8, &QPushButton::clicked, this, [this] { feedbackLinks.joinGroup(); });

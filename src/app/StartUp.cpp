@@ -40,8 +40,10 @@ bool StartUp::run() {
                                MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
         return false;
     }
-    ListFiles(LibraryFolder::dataDirectory(), QStringLiteral("*.*"), library.LibraryFileList, true);
-    if (library.LibraryFileList.size() > LibraryLayout::kCapacity) {
+    // The files the data folder holds now; the live library keeps their number up to date.
+    QStringList LibraryFileList;
+    ListFiles(LibraryFolder::dataDirectory(), QStringLiteral("*.*"), LibraryFileList, true);
+    if (LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
                            "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
@@ -53,25 +55,24 @@ bool StartUp::run() {
         return false;
     }
     openStore();
-    PictureStore& store = library.pictureStore;
     // An add that was cut short is finished or undone before anything reads the library.
-    PictureFiling::finishInterruptedChanges(store, LibraryFolder::dataDirectory(), library.LibraryFileList);
-    library.RecordCount = store.recordCount();
-    library.PageCount = TextRules::pageCount(library.RecordCount);
-    ui.标签6->setText(integerToText(library.PageCount));
-    ui.标签12->setText(integerToText(library.RecordCount));
+    PictureFiling::finishInterruptedChanges(library.pictureStore, LibraryFolder::dataDirectory(),
+                                            LibraryFileList);
+    // Every record is read here, once: the page, the preview, the search and the views read the
+    // live library from now on.
+    PictureLibrary& pictures = library.pictures;
+    pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()));
+    ui.标签6->setText(integerToText(pictures.PageCount()));
+    ui.标签12->setText(integerToText(pictures.RecordCount()));
     library.CurrentPage = 1;
     pages.ShowPage(1);
-    if (store.isOpen()) {
-        library.DescriptionColumn = store.readTextColumn(4);
-        library.SerialColumn = store.readTextColumn(1);
-    }
     ui.超级列表框1->setCurrentRowIndex(0);
     // Decoded while the window is being shown, for its first paint.
     ui.图片框1->setPictureBytes(
         FileOps::readWholeFile(LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName),
         PictureBox::Decoding::Ahead);
-    searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, library.DescriptionColumn, library.SerialColumn);
+    searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, pictures.DescriptionColumn(),
+                       pictures.SerialColumn());
     // The clean-up runs only while the search has left blank rows; until then it rests.
     ui.时钟1->setInterval(kCleanUpPeriodMs);
     loadCategories();

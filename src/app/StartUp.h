@@ -10,9 +10,9 @@ struct MainWindowControls;
 struct PlatformServices;
 
 // Loads the library into the window, in order: the files of the data folder (refusing to run
-// with 1000 or more), the record store, the totals, the first page, the search columns, record 1
-// in the preview, the default picture, the search, the clean-up timer, the categories. The window
-// grabs its global hot key itself, once it is on the screen.
+// with 1000 or more), the record store, every record into the live library, the totals, the first
+// page, record 1 in the preview, the default picture, the search, the clean-up timer, the
+// categories. The window grabs its global hot key itself, once it is on the screen.
 class StartUp {
   public:
     // `opening` is the store's opening, begun while the window was built.

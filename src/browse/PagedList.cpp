@@ -13,9 +13,11 @@ PagedList::PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxSe
 
 void PagedList::ShowPage(int p) {
     ListView* list = ui.超级列表框1;
+    const PictureLibrary& pictures = library.pictures;
+    const int recordCount = pictures.RecordCount();
     // A step within the page on show: the rows a refill would give are there already, untouched
     // since. Only what deleting them would do is done: no row current, the view at its top.
-    if (p == m_filledPage && library.RecordCount == m_filledRecordCount &&
+    if (p == m_filledPage && recordCount == m_filledRecordCount &&
         list->contentVersion() == m_filledVersion) {
         list->setCurrentRowIndex(-1);
         list->scrollToTop();
@@ -23,27 +25,25 @@ void PagedList::ShowPage(int p) {
         return;
     }
     list->deleteAllRows();
-    const int r = library.RecordCount % kPageSize;
+    const int r = recordCount % kPageSize;
     int first;
-    if (p != library.PageCount)
+    if (p != pictures.PageCount())
         first = p * kPageSize - kPageSize;
     else if (r == 0)
-        first = library.RecordCount - kPageSize;
+        first = recordCount - kPageSize;
     else
-        first = library.RecordCount - r;
+        first = recordCount - r;
     ui.标签8->setText(integerToText(p));
-    PictureStore& store = library.pictureStore;
     for (int i = 1; i <= kPageSize; ++i) {
         const int n = first + i;
-        if (n > library.RecordCount)
+        if (n > recordCount)
             break;
-        store.goTo(n);
         const int row = list->appendRow();
-        list->setCell(row, 0, store.readText(1));
-        list->setCell(row, 1, store.readText(4));
+        list->setCell(row, 0, pictures.serial(n));
+        list->setCell(row, 1, pictures.description(n));
     }
     m_filledPage = p;
-    m_filledRecordCount = library.RecordCount;
+    m_filledRecordCount = recordCount;
     m_filledVersion = list->contentVersion();
 }
 
@@ -63,7 +63,7 @@ void PagedList::firstPage() {
 
 void PagedList::nextPage() {
     // An empty library has no next page either.
-    if (library.CurrentPage >= library.PageCount)
+    if (library.CurrentPage >= library.pictures.PageCount())
         return;
     ++library.CurrentPage;
     ShowPage(library.CurrentPage);
@@ -78,11 +78,12 @@ void PagedList::jumpToPage() {
     }
     const int p = TextRules::textToInteger(text);
     ui.编辑框2->setInputMode(EditBox::IntegerText);
-    if (p > library.PageCount) {
-        messages.show(QStringLiteral("你已经超出总页数，总页数共") + integerToText(library.PageCount) +
+    const int pageCount = library.pictures.PageCount();
+    if (p > pageCount) {
+        messages.show(QStringLiteral("你已经超出总页数，总页数共") + integerToText(pageCount) +
                       QStringLiteral("页，请重新输入！！！"));
     } else if (p < 1) {
-        messages.show(QStringLiteral("页数从1开始，总页数共") + integerToText(library.PageCount) +
+        messages.show(QStringLiteral("页数从1开始，总页数共") + integerToText(pageCount) +
                       QStringLiteral("页，请重新输入！！！"));
     } else {
         library.CurrentPage = p;
@@ -90,6 +91,14 @@ void PagedList::jumpToPage() {
         ui.超级列表框1->setCurrentRowIndex(-1);
     }
     ui.编辑框2->writeText(QString());
+}
+
+void PagedList::recordChanged(int n) {
+    const PictureLibrary& pictures = library.pictures;
+    const QString serial = pictures.serial(n);
+    ListView* list = ui.超级列表框1;
+    if (!serial.isEmpty())
+        list->setCell(list->findRow(serial), 1, pictures.description(n));
 }
 
 void PagedList::removeOneBlankRow() {

@@ -21,6 +21,8 @@ class PagedList {
     void nextPage();          // 按钮3
     void jumpToPage();        // 按钮4, the page typed into 编辑框2
     void removeOneBlankRow(); // 时钟1
+    // Record n was stored anew: its row, in whatever the list shows, shows its description now.
+    void recordChanged(int n);
 
   private:
     MainWindowControls& ui;

@@ -14,25 +14,31 @@ Preview::Preview(MainWindowControls& ui, LibraryState& library, MessageBoxServic
     : ui(ui), library(library), messages(messages), pages(pages) {}
 
 void Preview::showRecord(int n, bool withRealName) {
-    PictureStore& store = library.pictureStore;
-    store.goTo(n);
-    const QString fileName = store.readText(2);
-    const QString category = store.readText(3);
-    const QString description = store.readText(4);
+    const QString fileName = library.pictures.fileName(n);
     ui.图片框1->setPictureBytes(pictures.read(LibraryFolder::picturePath(fileName)));
     ui.透明标签1->setText(integerToText(n));
     if (withRealName)
         ui.透明标签2->setText(fileName);
-    ui.透明标签3->setText(fileName);
-    ui.透明标签4->setText(description);
-    ui.透明标签5->setText(category);
+    writeLabels(n);
+}
+
+void Preview::writeLabels(int n) {
+    const PictureLibrary& records = library.pictures;
+    ui.透明标签3->setText(records.fileName(n));
+    ui.透明标签4->setText(records.description(n));
+    ui.透明标签5->setText(records.category(n));
+}
+
+void Preview::recordChanged(int n) {
+    if (textToInteger(ui.透明标签1->text()) == n)
+        writeLabels(n);
 }
 
 void Preview::ShowRow() {
     const int k = ui.超级列表框1->currentRowIndex();
-    const int files = int(library.LibraryFileList.size());
+    const int files = library.pictures.fileCount();
     const int n = textToInteger(ui.超级列表框1->cell(k, 0));
-    // A blank row names no record; a record beyond the files found at start-up is not shown.
+    // A blank row names no record; a record beyond the files in the data folder is not shown.
     if (n < 1 || n > files)
         return;
     showRecord(n, true);
@@ -50,7 +56,7 @@ void Preview::step(int n) {
 
 void Preview::StepNext() {
     const int n = textToInteger(ui.透明标签1->text());
-    if (n >= library.RecordCount)
+    if (n >= library.pictures.RecordCount())
         return;
     step(std::max(n, 0) + 1);
 }
@@ -58,7 +64,7 @@ void Preview::StepNext() {
 void Preview::StepPrevious() {
     const int n = textToInteger(ui.透明标签1->text());
     // A preview that names no record has nothing before it either.
-    if (n <= 1 || n > library.RecordCount)
+    if (n <= 1 || n > library.pictures.RecordCount())
         return;
     step(n - 1);
 }
@@ -70,10 +76,11 @@ void Preview::SelectRecordRow() {
 }
 
 void Preview::JumpToRecord(int n) {
-    if (n > library.RecordCount || n < 1) {
-        messages.show(n < 1 ? QStringLiteral("序号从1开始，总项数共") + integerToText(library.RecordCount) +
+    const int recordCount = library.pictures.RecordCount();
+    if (n > recordCount || n < 1) {
+        messages.show(n < 1 ? QStringLiteral("序号从1开始，总项数共") + integerToText(recordCount) +
                                   QStringLiteral("个，请重新输入")
-                            : QStringLiteral("你输入的数值大于总项数") + integerToText(library.RecordCount) +
+                            : QStringLiteral("你输入的数值大于总项数") + integerToText(recordCount) +
                                   QStringLiteral("个，请重新输入"),
                       MessageBoxService::Ok, QStringLiteral("注意："));
         ui.编辑框8->writeText(QString());

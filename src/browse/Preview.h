@@ -21,9 +21,13 @@ class Preview {
     void JumpToRecord(int n);
     void jumpClicked(); // 按钮20, the number typed into 编辑框8
     void keyDown(int virtualKey);
+    // Record n was stored anew: the labels show it as it is now when it is on show.
+    void recordChanged(int n);
 
   private:
     void showRecord(int n, bool withRealName);
+    // The file name, description and category of record n into their labels.
+    void writeLabels(int n);
     void step(int n);
 
     MainWindowControls& ui;

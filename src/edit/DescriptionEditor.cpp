@@ -5,6 +5,8 @@
 #include "MessageBoxService.h"
 #include "TextRules.h"
 
+#include <utility>
+
 namespace {
 constexpr int kDescriptionColumn = 1;
 }
@@ -15,13 +17,11 @@ DescriptionEditor::DescriptionEditor(MainWindowControls& ui, LibraryState& libra
 
 void DescriptionEditor::cellDoubleClicked(int row, int column) {
     ListView* list = ui.超级列表框1;
-    const QString serial = list->cell(row, 0);
-    const int n = TextRules::textToInteger(serial);
-    if (!ui.选择框1->isChecked() || column != kDescriptionColumn || n < 1 || n > library.RecordCount)
+    const int n = TextRules::textToInteger(list->cell(row, 0));
+    if (!ui.选择框1->isChecked() || column != kDescriptionColumn || n < 1 ||
+        n > library.pictures.RecordCount())
         return;
-    EditTarget = {row, column};
-    m_serial = serial;
-    m_editing = true;
+    m_record = n;
     EditBox* editor = ui.编辑框5;
     editor->writeText(list->cell(row, column));
     const QRect cell = list->visualRect(list->model()->index(row, column));
@@ -33,29 +33,29 @@ void DescriptionEditor::cellDoubleClicked(int row, int column) {
     editor->selectAll();
 }
 
+// The library shows what it stored in the record's row, wherever the list holds it now (the
+// clean-up timer may have moved it while the editor was open); a text that could not be stored
+// leaves the stored one there.
 void DescriptionEditor::commit() {
-    if (!m_editing)
+    const int n = std::exchange(m_record, 0);
+    if (n == 0)
         return;
-    m_editing = false;
-    ListView* list = ui.超级列表框1;
-    const QString text = ui.编辑框5->text();
-    // The clean-up timer may have moved the row while the editor was open.
-    if (list->cell(EditTarget.row, 0) != m_serial)
-        EditTarget.row = list->findRow(m_serial);
-    list->setCell(EditTarget.row, EditTarget.column, text);
     ui.编辑框5->hide();
-    const int n = TextRules::textToInteger(list->cell(EditTarget.row, 0));
-    if (EditTarget.row < 0 || n < 1 || n > library.RecordCount)
-        return;
-    library.pictureStore.goTo(n);
     QString error;
-    if (!library.pictureStore.writeText(4, text, &error))
+    if (!library.pictures.setDescription(n, ui.编辑框5->text(), &error))
         messages.show(QStringLiteral("图片描述没有保存：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
 }
 
+void DescriptionEditor::confirm() {
+    // The list takes the focus straight from the editor, not the control after it; that loss of
+    // focus commits already where the window is active, and then the commit here has nothing to do.
+    ui.超级列表框1->setFocus();
+    commit();
+}
+
 void DescriptionEditor::cancel() {
-    m_editing = false;
+    m_record = 0;
     ui.编辑框5->hide();
     ui.超级列表框1->setFocus();
 }

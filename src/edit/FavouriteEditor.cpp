@@ -8,9 +8,9 @@
 FavouriteEditor::FavouriteEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
     : ui(ui), library(library), messages(messages) {}
 
-bool FavouriteEditor::write(bool favourite) {
+bool FavouriteEditor::write(int r, bool favourite) {
     QString error;
-    if (library.pictureStore.writeLogical(5, favourite, &error))
+    if (library.pictures.setFavourite(r, favourite, &error))
         return true;
     messages.show(QStringLiteral("常用图片设置没有保存：") + error, MessageBoxService::OkExclamation,
                   QStringLiteral("注意："));
@@ -20,21 +20,19 @@ bool FavouriteEditor::write(bool favourite) {
 void FavouriteEditor::toggleFavourite() {
     const int r = TextRules::textToInteger(ui.透明标签1->text());
     // Without a record on preview the mark would land on record 1.
-    if (r < 1 || r > library.RecordCount) {
+    if (r < 1 || r > library.pictures.RecordCount()) {
         messages.show(QStringLiteral("请先选择一张图片，再设置为常用图片！！！"), MessageBoxService::Ok,
                       QStringLiteral("注意："));
         return;
     }
-    PictureStore& store = library.pictureStore;
-    store.goTo(r);
-    if (store.readLogical(5)) {
+    if (library.pictures.favourite(r)) {
         if (messages.show(QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"),
                           MessageBoxService::YesNoQuestion,
                           QStringLiteral("主人：请勿重复")) == MessageBoxService::AnswerYes)
-            write(false);
+            write(r, false);
         return;
     }
-    if (write(true))
+    if (write(r, true))
         messages.show(QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"), MessageBoxService::Ok,
                       QStringLiteral("恭喜："));
 }

@@ -14,7 +14,8 @@ class FavouriteEditor {
     void editingNotice();   // 选择框1
 
   private:
-    bool write(bool favourite);
+    // Stores the mark of record r; says so when it could not.
+    bool write(int r, bool favourite);
 
     MainWindowControls& ui;
     LibraryState& library;

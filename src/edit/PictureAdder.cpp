@@ -1,20 +1,25 @@
 #include "PictureAdder.h"
 
 #include "FileOps.h"
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
 #include "LibraryState.h"
 #include "MainWindowControls.h"
 #include "MessageBoxService.h"
 #include "PictureFiling.h"
+#include "Preview.h"
 #include "TextRules.h"
 
 #include <QFileInfo>
 
 using TextRules::integerToText;
 
-PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages) {}
+namespace {
+// A message names at most this many missing files.
+constexpr int kMissingFilesNamed = 10;
+} // namespace
+
+PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+                           Preview& preview)
+    : ui(ui), library(library), messages(messages), preview(preview) {}
 
 void PictureAdder::browse() {
     FileDialogControl* dialog = ui.通用对话框1;
@@ -56,15 +61,8 @@ void PictureAdder::add() {
                       MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
         return;
     }
-    const int files = int(library.LibraryFileList.size());
-    if (files == LibraryLayout::kCapacity || files < library.RecordCount) {
-        messages.show(
-            QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
-                           "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),
-            MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
-        ui.按钮19->setEnabled(false);
+    if (!haveRoom())
         return;
-    }
     const bool favourite = ui.选择框2->isChecked();
     if (ui.编辑框3->text().isEmpty()) {
         if (messages.show(QStringLiteral("请添加即将录入的图片"), MessageBoxService::YesNo) ==
@@ -82,9 +80,9 @@ void PictureAdder::add() {
     }
     const int category = ui.组合框1->itemValueAt(ui.组合框1->currentItem());
     QString error;
-    const int n =
-        PictureFiling::addPicture(library.pictureStore, LibraryFolder::dataDirectory(), ui.编辑框3->text(),
-                                  integerToText(category), ui.编辑框4->text(), favourite, &error);
+    PictureLibrary& pictures = library.pictures;
+    const int n = pictures.addPicture(ui.编辑框3->text(), integerToText(category), ui.编辑框4->text(),
+                                      favourite, &error);
     if (n == 0) {
         messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
@@ -92,9 +90,7 @@ void PictureAdder::add() {
     }
     if (!error.isEmpty())
         messages.show(error, MessageBoxService::OkExclamation, QStringLiteral("注意："));
-    library.RecordCount = library.pictureStore.recordCount();
-    library.PageCount = TextRules::pageCount(library.RecordCount);
-    ui.标签6->setText(integerToText(library.PageCount));
+    ui.标签6->setText(integerToText(pictures.PageCount()));
     ui.标签12->setText(integerToText(n));
 
     ui.编辑框3->writeText(QString());
@@ -102,6 +98,33 @@ void PictureAdder::add() {
     ui.组合框1->setCurrentItem(-1);
     ui.组合框1->setStoredText(QStringLiteral("请选择以下分类"));
     ui.选择框2->setChecked(false);
+    // The new picture is shown at once, on its page, as a jump to it would show it.
+    preview.JumpToRecord(n);
     messages.show(QStringLiteral("第") + integerToText(n) + QStringLiteral("张图片添加成功！"),
                   MessageBoxService::Ok, QStringLiteral("主人：恭喜你"));
+}
+
+bool PictureAdder::haveRoom() {
+    const PictureLibrary::Room room = library.pictures.roomForOneMore();
+    if (room.verdict == PictureLibrary::Room::Full) {
+        messages.show(
+            QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
+                           "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),
+            MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
+        ui.按钮19->setEnabled(false);
+        return false;
+    }
+    if (room.verdict == PictureLibrary::Room::FilesMissing) {
+        // Put back, the files make room again: the button stays.
+        QStringList named = room.missingFiles.mid(0, kMissingFilesNamed);
+        if (room.missingFiles.size() > kMissingFilesNamed)
+            named.append(QStringLiteral("……"));
+        messages.show(QStringLiteral("有%1张图片的文件不在图库的 data 文件夹中：\r\n%2\r\n"
+                                     "请先把这些文件放回 data 文件夹，再添加新图片。")
+                          .arg(room.missingFiles.size())
+                          .arg(named.join(QStringLiteral("、"))),
+                      MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
+        return false;
+    }
+    return true;
 }

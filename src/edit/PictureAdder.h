@@ -6,12 +6,15 @@
 struct LibraryState;
 struct MainWindowControls;
 class MessageBoxService;
+class Preview;
 
 // Choosing a picture file ("浏览", or dropping one on the add area) and adding it to the library
 // ("添加").
 class PictureAdder {
   public:
-    PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
+    // `preview` shows each picture as it is added.
+    PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+                 Preview& preview);
 
     void browse();
     void add();
@@ -21,8 +24,11 @@ class PictureAdder {
   private:
     // The type check, then the path into 编辑框3 and the picture into the preview.
     void take(const QString& path);
+    // Whether the library has room for one more picture now; says why not when it has none.
+    bool haveRoom();
 
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;
+    Preview& preview;
 };

@@ -32,23 +32,22 @@ void CategoryViews::assignToCurrentRow() {
     const int row = ui.超级列表框1->currentRowIndex();
     const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
     // Without a chosen picture the category would land on record 1.
-    if (row < 0 || n < 1 || n > library.RecordCount) {
+    if (row < 0 || n < 1 || n > library.pictures.RecordCount()) {
         messages.show(QStringLiteral("请先在左边列表中选中要分类的图片，再选择分类！！！"),
                       MessageBoxService::Ok, QStringLiteral("注意："));
         return;
     }
-    library.pictureStore.goTo(n);
     QString error;
-    if (!library.pictureStore.writeText(3, integerToText(c), &error))
+    if (!library.pictures.setCategory(n, integerToText(c), &error))
         messages.show(QStringLiteral("分类没有保存：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
 }
 
-void CategoryViews::appendHit(int& hits) {
-    PictureStore& store = library.pictureStore;
+void CategoryViews::appendHit(int n, int& hits) {
+    const PictureLibrary& pictures = library.pictures;
     const int row = ui.超级列表框1->appendRow();
-    ui.超级列表框1->setCell(row, 0, store.readText(1));
-    ui.超级列表框1->setCell(row, 1, store.readText(4));
+    ui.超级列表框1->setCell(row, 0, pictures.serial(n));
+    ui.超级列表框1->setCell(row, 1, pictures.description(n));
     ++hits;
     ui.标签14->setText(integerToText(hits));
     ui.标签13->show();
@@ -67,24 +66,20 @@ void CategoryViews::showNoHits(int hits) {
 void CategoryViews::ListCategory(int c) {
     ui.超级列表框1->deleteAllRows();
     const QString wanted = integerToText(c);
-    PictureStore& store = library.pictureStore;
+    const PictureLibrary& pictures = library.pictures;
     int hits = 0;
-    for (int n = 1; n <= library.RecordCount; ++n) {
-        store.goTo(n);
-        if (store.readText(3) == wanted)
-            appendHit(hits);
-    }
+    for (int n = 1; n <= pictures.RecordCount(); ++n)
+        if (pictures.category(n) == wanted)
+            appendHit(n, hits);
     showNoHits(hits);
 }
 
 void CategoryViews::ListFavourites() {
     ui.超级列表框1->deleteAllRows();
-    PictureStore& store = library.pictureStore;
+    const PictureLibrary& pictures = library.pictures;
     int hits = 0;
-    for (int n = 1; n <= library.RecordCount; ++n) {
-        store.goTo(n);
-        if (store.readLogical(5))
-            appendHit(hits);
-    }
+    for (int n = 1; n <= pictures.RecordCount(); ++n)
+        if (pictures.favourite(n))
+            appendHit(n, hits);
     showNoHits(hits);
 }

@@ -16,7 +16,8 @@ class CategoryViews {
 
   private:
     void assignToCurrentRow();
-    void appendHit(int& hits);
+    // A row for record n; the running count of hits into the hit-count labels.
+    void appendHit(int n, int& hits);
     void showNoHits(int hits);
 
     MainWindowControls& ui;

@@ -15,8 +15,8 @@ void SearchFilter::SetUp(EditBox* searchBox, ListView* resultList, bool keepVisi
     search_box = searchBox;
     result_list = resultList;
     keep_visible = keepVisible;
-    descriptions = descriptionColumn;
-    serials = serialColumn;
+    descriptions = &descriptionColumn;
+    serials = &serialColumn;
     // The list's own place in the layout: it does not move.
     result_list->setGeometry(8, 40, 248, 416);
     result_list->setVisible(true);
@@ -38,14 +38,15 @@ int SearchFilter::Filter() {
     result_list->setUpdatesEnabled(false);
     result_list->deleteAllRows();
     const QString text = search_box->text();
+    const QStringList& descriptionColumn = *descriptions;
     // Every description gets a row, hits or not; the rows of the misses stay blank.
-    const int first = result_list->appendRows(int(descriptions.size()));
+    const int first = result_list->appendRows(int(descriptionColumn.size()));
     int hits = 0;
-    for (qsizetype i = 0; i < descriptions.size(); ++i) {
-        if (!matches(descriptions[i], text))
+    for (qsizetype i = 0; i < descriptionColumn.size(); ++i) {
+        if (!matches(descriptionColumn[i], text))
             continue;
-        result_list->setCell(first + int(i), 0, serials.value(i));
-        result_list->setCell(first + int(i), 1, descriptions[i]);
+        result_list->setCell(first + int(i), 0, serials->value(i));
+        result_list->setCell(first + int(i), 1, descriptionColumn[i]);
         ++hits;
     }
     result_list->setVisible(result_list->rowCount() > 0 || keep_visible);

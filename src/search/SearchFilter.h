@@ -5,15 +5,17 @@
 class EditBox;
 class ListView;
 
-// The incremental search over the descriptions loaded at start-up. It keeps its own copies of the
-// description and serial columns, so it never reads the record store.
+// The incremental search over the descriptions. It runs over the live library's description and
+// serial columns, as they are now, and never reads the record store.
 class SearchFilter {
   public:
     SearchFilter() = default;
     ~SearchFilter() = default;
-    SearchFilter(const SearchFilter&) = default; // both copies are duplicated with the object
+    SearchFilter(const SearchFilter&) = default;
     SearchFilter& operator=(const SearchFilter&) = default;
 
+    // The two columns are the library's own and must outlive the filter; entry i of one belongs
+    // to entry i of the other.
     void SetUp(EditBox* searchBox, ListView* resultList, bool keepVisible,
                const QStringList& descriptionColumn, const QStringList& serialColumn);
 
@@ -29,6 +31,6 @@ class SearchFilter {
     EditBox* search_box = nullptr;
     ListView* result_list = nullptr;
     bool keep_visible = false;
-    QStringList descriptions;
-    QStringList serials;
+    const QStringList* descriptions = nullptr;
+    const QStringList* serials = nullptr;
 };

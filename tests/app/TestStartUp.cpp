@@ -54,8 +54,8 @@ class TestStartUp : public QObject {
         for (int k = 1; k <= rows; ++k)
             serials.append(QString::number(k));
         QCOMPARE(harness.column(0), serials);
-        QCOMPARE(harness.library.SerialColumn.size(), records);
-        QCOMPARE(harness.library.DescriptionColumn.value(records - 1),
+        QCOMPARE(harness.library.pictures.SerialColumn().size(), records);
+        QCOMPARE(harness.library.pictures.DescriptionColumn().value(records - 1),
                  records ? LibraryFixture::descriptionOf(records) : QString());
         QCOMPARE(ui.超级列表框1->currentRowIndex(), records ? 0 : -1);
         QCOMPARE(ui.透明标签1->text(), records ? QStringLiteral("1") : QString());
@@ -105,7 +105,7 @@ class TestStartUp : public QObject {
         WindowHarness harness(fixture.path());
         QCOMPARE(harness.started, starts);
         if (starts) {
-            QCOMPARE(harness.library.LibraryFileList.size(), 999);
+            QCOMPARE(harness.library.pictures.fileCount(), 999);
             QCOMPARE(harness.scripted.messages.shown.size(), 0);
             return;
         }

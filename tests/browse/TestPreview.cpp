@@ -95,9 +95,8 @@ class TestPreview : public QObject {
         ui.按钮16->click();
         QCOMPARE(harness.column(0), page1);
         QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
-        harness.library.pictureStore.goTo(5);
-        QVERIFY(harness.library.pictureStore.writeText(4, QStringLiteral("改过")));
-        ui.超级列表框1->setCell(4, 1, QStringLiteral("改过"));
+        QString error;
+        QVERIFY(harness.library.pictures.setDescription(5, QStringLiteral("改过"), &error));
         ui.按钮15->click();
         QCOMPARE(harness.column(1)[4], QStringLiteral("改过"));
         // Stepping onto the row already current still shows its record with its real name.
@@ -155,12 +154,12 @@ class TestPreview : public QObject {
     }
 
     void rowBeyondTheFilesFoundKeepsThePreview() {
-        // Three records but only two files: record 3 was added after the files were counted.
+        // Three records but only two files in the data folder.
         LibraryFixture fixture({.records = 3, .defaultPicture = false});
         QVERIFY(QFile::remove(fixture.dataPath() + "3.png"));
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        QCOMPARE(harness.library.LibraryFileList.size(), 2);
+        QCOMPARE(harness.library.pictures.fileCount(), 2);
         ui.超级列表框1->setCurrentRowIndex(1);
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
         ui.超级列表框1->setCurrentRowIndex(2);

@@ -46,7 +46,6 @@ class TestPictureAdder : public QObject {
         LibraryFixture fixture({.records = 30});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        const QStringList rows = harness.column(0);
         fillInputs(harness, source("IMG_1.JPG"));
         QCOMPARE(ui.图片框1->shownImage().size(), QSize(30, 20));
         ui.按钮19->click();
@@ -58,15 +57,23 @@ class TestPictureAdder : public QObject {
         QVERIFY(QFile::exists(source("IMG_1.JPG")));
         QCOMPARE(ui.标签12->text(), QStringLiteral("31"));
         QCOMPARE(ui.标签6->text(), QStringLiteral("2"));
-        QCOMPARE(harness.library.RecordCount, 31);
-        QCOMPARE(harness.library.PageCount, 2);
+        QCOMPARE(harness.library.pictures.RecordCount(), 31);
+        QCOMPARE(harness.library.pictures.PageCount(), 2);
         QCOMPARE(ui.编辑框3->text(), QString());
         QCOMPARE(ui.编辑框4->text(), QString());
         QCOMPARE(ui.组合框1->currentItem(), -1);
         QCOMPARE(ui.组合框1->storedText(), QStringLiteral("请选择以下分类"));
         QVERIFY(!ui.选择框2->isChecked());
-        QCOMPARE(harness.column(0), rows);                 // the list is not refilled
-        QCOMPARE(harness.library.SerialColumn.size(), 30); // nor the search columns
+        // The new picture is shown as a jump to it shows it: its page, its row, its labels.
+        QCOMPARE(harness.column(0), QStringList{"31"});
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), 0);
+        QCOMPARE(harness.library.CurrentPage, 2);
+        QCOMPARE(ui.标签8->text(), QStringLiteral("2"));
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("31"));
+        QCOMPARE(ui.透明标签4->text(), QStringLiteral("新的图片"));
+        QCOMPARE(ui.透明标签5->text(), QStringLiteral("2"));
+        QCOMPARE(ui.图片框1->shownImage().size(), QSize(30, 20));
+        QCOMPARE(harness.library.pictures.SerialColumn().size(), 31);
         PictureStore& store = harness.library.pictureStore;
         store.goTo(31);
         QCOMPARE(store.readText(1), QStringLiteral("31"));
@@ -171,7 +178,9 @@ class TestPictureAdder : public QObject {
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("message");
         QTest::newRow("capacity") << "capacity" << kCapacityText;
-        QTest::newRow("fewer files than records") << "fewer files" << kCapacityText;
+        QTest::newRow("missing files") << "missing files"
+                                       << "有2张图片的文件不在图库的 data 文件夹中：\r\n1.png、3.png\r\n"
+                                          "请先把这些文件放回 data 文件夹，再添加新图片。";
         QTest::newRow("no picture, No") << "no picture"
                                         << "请添加即将录入的图片";
         QTest::newRow("no picture, Yes") << "no picture yes"
@@ -185,14 +194,14 @@ class TestPictureAdder : public QObject {
         QFETCH(QString, refusal);
         QFETCH(QString, message);
         LibraryFixture fixture({.records = 3});
-        if (refusal == u"fewer files")
-            QVERIFY(QFile::remove(fixture.dataPath() + "001.jpg") &&
-                    QFile::remove(fixture.dataPath() + "3.png"));
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
+        // The data folder is looked at when 添加 is clicked, not as it was at start-up.
+        if (refusal == u"missing files")
+            QVERIFY(QFile::remove(fixture.dataPath() + "1.png") && QFile::remove(fixture.dataPath() + "3.png"));
         if (refusal == u"capacity")
-            while (harness.library.LibraryFileList.size() < 999)
-                harness.library.LibraryFileList.append("x");
+            for (int k = 4; k < 999; ++k)
+                QVERIFY(QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
         fillInputs(harness, source("c.png"));
         if (refusal.startsWith(u"no picture"))
             ui.编辑框3->writeText(QString());
@@ -207,30 +216,37 @@ class TestPictureAdder : public QObject {
         QCOMPARE(harness.library.pictureStore.recordCount(), 3);
         QVERIFY(!QFile::exists(fixture.dataPath() + "4.png"));
         QCOMPARE(harness.scripted.fileDialog.opened.size(), refusal == u"no picture yes" ? 2 : 1);
-        if (message == kCapacityText) {
+        if (refusal == u"capacity" || refusal == u"missing files") {
             QCOMPARE(harness.scripted.messages.shown.first().style, 48);
             QCOMPARE(harness.scripted.messages.shown.first().title, QStringLiteral("用户请注意："));
-            QVERIFY(!ui.按钮19->isEnabled());
+            // Files put back make room again; only the real limit stops adding for the run.
+            QCOMPARE(ui.按钮19->isEnabled(), refusal == u"missing files");
         } else {
             QVERIFY(ui.按钮19->isEnabled());
             QCOMPARE(ui.编辑框4->text().isEmpty(), refusal == u"no description");
         }
     }
 
-    void secondAddBeyondTheFilesIsRefused() {
-        // One file per record plus the default picture: the files found at start-up run out once
-        // the records outnumber them, and adding stops for the run.
-        LibraryFixture fixture({.records = 2});
+    // Each picture added in a run is counted with the others: one file more than records (the
+    // default picture) takes any number of adds, each shown and found at once.
+    void addsFollowOneAnotherInOneRun() {
+        LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
-        for (const char* added : {"第3张图片添加成功！", "第4张图片添加成功！"}) {
-            fillInputs(harness, source("d.png"));
-            harness.ui().按钮19->click();
-            QCOMPARE(harness.lastMessages(), QStringList{QString::fromUtf8(added)});
+        MainWindowControls& ui = harness.ui();
+        for (int n = 4; n <= 6; ++n) {
+            fillInputs(harness, source(QStringLiteral("d%1.png").arg(n)));
+            ui.编辑框4->writeText(QStringLiteral("第%1张新图").arg(n));
+            ui.按钮19->click();
+            QCOMPARE(harness.lastMessages(), QStringList{QStringLiteral("第%1张图片添加成功！").arg(n)});
+            QCOMPARE(ui.透明标签1->text(), QString::number(n));
+            QCOMPARE(ui.超级列表框1->cell(ui.超级列表框1->currentRowIndex(), 1), QStringLiteral("第%1张新图").arg(n));
         }
-        fillInputs(harness, source("d.png"));
-        harness.ui().按钮19->click();
-        QCOMPARE(harness.lastMessages(), QStringList{kCapacityText});
-        QVERIFY(!harness.ui().按钮19->isEnabled());
+        QVERIFY(ui.按钮19->isEnabled());
+        QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        ui.超级列表框1->setCurrentRowIndex(4);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
+        ui.编辑框1->writeText(QStringLiteral("第5张新图"));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
     }
 
     void failedCopyAddsNothing() {

@@ -3,6 +3,44 @@
 
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+// While it lives no file of the process may grow, as on a full disk: the store's writes fail.
+class NoFileGrowth {
+  public:
+    NoFileGrowth() {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = m_old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileGrowth() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+  private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Gives 组合框2 `count` categories and chooses the last one as a user does.
+void addCategoriesAndChoose(MainWindowControls& ui, int count) {
+    for (int k = 1; k <= count; ++k)
+        ui.组合框2->insertValueItem(k, QStringLiteral("       类%1       ").arg(k), k);
+    ui.组合框2->setCurrentItem(count);
+    emit ui.组合框2->itemChosen(count);
+}
+
+} // namespace
+
 class TestRecordEditing : public QObject {
     Q_OBJECT
   private slots:
@@ -81,6 +119,7 @@ class TestRecordEditing : public QObject {
         QVERIFY(ui.编辑框5->isHidden());
 
         ui.选择框1->setChecked(true);
+        ui.超级列表框1->setCurrentRowIndex(2); // record 3 on preview
         emit ui.超级列表框1->cellDoubleClicked(2, 1);
         QVERIFY(!ui.编辑框5->isHidden());
         QVERIFY(ui.编辑框5->hasFocus());
@@ -91,7 +130,18 @@ class TestRecordEditing : public QObject {
         QVERIFY(ui.编辑框5->isHidden());
         QCOMPARE(ui.超级列表框1->cell(2, 1), QStringLiteral("新的描述"));
         QCOMPARE(description(3), QStringLiteral("新的描述"));
-        QCOMPARE(harness.library.DescriptionColumn[2], LibraryFixture::descriptionOf(3));
+        // The preview's labels and the search show it at once.
+        QCOMPARE(ui.透明标签4->text(), QStringLiteral("新的描述"));
+        QCOMPARE(harness.library.pictures.DescriptionColumn()[2], QStringLiteral("新的描述"));
+
+        emit ui.超级列表框1->cellDoubleClicked(1, 1); // Enter commits too
+        ui.编辑框5->selectAll();
+        ui.编辑框5->insert(QStringLiteral("回车确认"));
+        QTest::keyClick(ui.编辑框5, Qt::Key_Return);
+        QVERIFY(ui.编辑框5->isHidden());
+        QVERIFY(ui.超级列表框1->hasFocus());
+        QCOMPARE(description(2), QStringLiteral("回车确认"));
+        QCOMPARE(ui.超级列表框1->cell(1, 1), QStringLiteral("回车确认"));
 
         emit ui.超级列表框1->cellDoubleClicked(3, 1);
         ui.编辑框5->insert(QStringLiteral("作废"));
@@ -121,6 +171,36 @@ class TestRecordEditing : public QObject {
         QCOMPARE(harness.library.pictureStore.readText(4), QStringLiteral("改过的"));
         harness.library.pictureStore.goTo(3);
         QCOMPARE(harness.library.pictureStore.readText(4), LibraryFixture::descriptionOf(3));
+    }
+
+    // A write the disk refuses is said, and the list, the preview and the search keep showing what
+    // is stored.
+    void failedWritesLeaveWhatIsStored() {
+        LibraryFixture fixture({.records = 5});
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        ui.超级列表框1->setCurrentRowIndex(1); // record 2 on preview
+        ui.选择框1->setChecked(true);
+        emit ui.超级列表框1->cellDoubleClicked(1, 1);
+        ui.编辑框5->setText(QStringLiteral("存不下的描述"));
+        {
+            const NoFileGrowth diskFull;
+            ui.编辑框4->setFocus();
+            addCategoriesAndChoose(ui, 2); // an assignment to record 2, of category 3
+        }
+        const QStringList said = harness.lastMessages(2);
+        QVERIFY2(said[0].startsWith(QStringLiteral("图片描述没有保存：")), qPrintable(said[0]));
+        QVERIFY2(said[1].startsWith(QStringLiteral("分类没有保存：")), qPrintable(said[1]));
+        const QString stored = LibraryFixture::descriptionOf(2);
+        QCOMPARE(ui.超级列表框1->cell(1, 1), stored);
+        QCOMPARE(ui.透明标签4->text(), stored);
+        QCOMPARE(ui.透明标签5->text(), QStringLiteral("3"));
+        QCOMPARE(harness.library.pictures.DescriptionColumn()[1], stored);
+        QCOMPARE(harness.library.pictures.category(2), QStringLiteral("3"));
+        harness.library.pictureStore.goTo(2);
+        QCOMPARE(harness.library.pictureStore.readText(4), stored);
+        QCOMPARE(harness.library.pictureStore.readText(3), QStringLiteral("3"));
     }
 
     // Closing the window keeps an edit in progress; destroying it runs no handler any more.

@@ -1,4 +1,6 @@
 #include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
 #include "WindowHarness.h"
 
 #include <QtTest>
@@ -52,15 +54,18 @@ class TestCategoryViews : public QObject {
 
     void categoryTextMustBeExact() {
         LibraryFixture fixture({.records = 3});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            store.goTo(1);
+            store.writeText(3, "03");
+            store.goTo(2);
+            store.writeText(3, " 3");
+            store.goTo(3);
+            store.writeText(3, "3");
+        }
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        PictureStore& store = harness.library.pictureStore;
-        store.goTo(1);
-        store.writeText(3, "03");
-        store.goTo(2);
-        store.writeText(3, " 3");
-        store.goTo(3);
-        store.writeText(3, "3");
         addCategories(ui, 3);
         choose(ui, 3);
         QCOMPARE(harness.column(0), QStringList{"3"});
@@ -76,7 +81,7 @@ class TestCategoryViews : public QObject {
         const QStringList rows = harness.column(0);
         choose(ui, 3);
         QCOMPARE(harness.column(0), rows);
-        QCOMPARE(ui.透明标签5->text(), QStringLiteral("2"));
+        QCOMPARE(ui.透明标签5->text(), QStringLiteral("3")); // the preview shows what is stored
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
         harness.library.pictureStore.goTo(4);
         QCOMPARE(harness.library.pictureStore.readText(3), QStringLiteral("3"));
@@ -123,10 +128,13 @@ class TestCategoryViews : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         addCategories(ui, 2);
-        QVERIFY(harness.library.pictureStore.appendRecord({"3", "3.png", "2", "新图", false}));
-        harness.library.RecordCount = 3;
+        QString error;
+        QCOMPARE(harness.library.pictures.addPicture(fixture.dataPath() + "1.png", "2", "新图", true, &error),
+                 3);
         choose(ui, 2);
         QCOMPARE(harness.column(0), (QStringList{"1", "3"}));
+        choose(ui, 0);
+        QCOMPARE(harness.column(0), (QStringList{"3"}));
     }
 };
 

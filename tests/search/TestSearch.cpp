@@ -119,26 +119,37 @@ class TestSearch : public QObject {
         QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
     }
 
-    void picturesAddedLaterAreNotSearched() {
+    // The search runs over the library as it is now: what is added or edited in this run is found
+    // by the next keystroke, and an old description no longer is.
+    void addedAndEditedDescriptionsAreSearchedAtOnce() {
         LibraryFixture fixture({.records = 2});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        harness.library.pictureStore.appendRecord({"3", "3.png", "1", "新来的长颈鹿", false});
+        PictureLibrary& pictures = harness.library.pictures;
+        QString error;
+        QCOMPARE(pictures.addPicture(fixture.dataPath() + "1.png", "1", "新来的长颈鹿", false, &error), 3);
+        QVERIFY(pictures.setDescription(1, QStringLiteral("长颈鹿和斑马"), &error));
         ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
+        QCOMPARE(ui.标签14->text(), QStringLiteral("2"));
+        QCOMPARE(filled(harness.column(0)), (QStringList{"1", "3"}));
+        ui.编辑框1->writeText(LibraryFixture::descriptionOf(1));
         QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
     }
 
-    void copiesAreIndependent() {
+    void filterRunsOverTheColumnsItWasGiven() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
         SearchFilter copy = harness.window->searchFilter();
         QStringList descriptions{"a"}, serials{"1"};
         copy.SetUp(harness.ui().编辑框1, harness.ui().超级列表框1, false, descriptions, serials);
-        descriptions[0] = "changed";
         harness.ui().编辑框1->setText("a");
         QCOMPARE(copy.Filter(), 1);
         QCOMPARE(harness.ui().超级列表框1->cell(0, 1), QStringLiteral("a"));
-        // The window's own filter still holds the three descriptions of the library.
+        descriptions.append("ba");
+        serials.append("2");
+        QCOMPARE(copy.Filter(), 2);
+        QCOMPARE(harness.ui().超级列表框1->cell(1, 0), QStringLiteral("2"));
+        // The window's own filter still runs over the three descriptions of the library.
         QCOMPARE(harness.window->searchFilter().Filter(), 0);
         QCOMPARE(harness.ui().超级列表框1->rowCount(), 3);
     }

@@ -377,18 +377,30 @@ QString PictureStore::readText(int field) {
     return value;
 }
 
-QStringList PictureStore::readTextColumn(int field) {
-    checkedField(field, FieldType::Text);
-    QStringList values;
+void PictureStore::readColumn(int field, FieldType type, const std::function<void(sqlite3_stmt*)>& take) {
+    checkedField(field, type);
     sqlite3_stmt* raw = nullptr;
     const QByteArray sql =
         QStringLiteral("SELECT %1 FROM records ORDER BY number").arg(columnName(field)).toUtf8();
     if (sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
-        return values;
+        return;
     Statement column(raw);
-    values.reserve(m_count);
     while (sqlite3_step(raw) == SQLITE_ROW)
-        values.append(columnText(raw, 0));
+        take(raw);
+}
+
+QStringList PictureStore::readTextColumn(int field) {
+    QStringList values;
+    values.reserve(m_count);
+    readColumn(field, FieldType::Text, [&values](sqlite3_stmt* row) { values.append(columnText(row, 0)); });
+    return values;
+}
+
+QList<bool> PictureStore::readLogicalColumn(int field) {
+    QList<bool> values;
+    values.reserve(m_count);
+    readColumn(field, FieldType::Logical,
+               [&values](sqlite3_stmt* row) { values.append(sqlite3_column_int64(row, 0) != 0); });
     return values;
 }
 

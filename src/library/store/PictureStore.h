@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,7 @@ class PictureStore {
     bool readLogical(int field);
     // A text field of every record, in record order, read at once; the same reports.
     QStringList readTextColumn(int field);
+    QList<bool> readLogicalColumn(int field);
 
     // The same reports without a store or field; nothing happens on a record that does not exist.
     bool writeText(int field, const QString& value, QString* error = nullptr);
@@ -89,6 +91,8 @@ class PictureStore {
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     bool checkSchema(QString* error);
+    // Hands every record's value of a field to `take`, in record order, after the readers' checks.
+    void readColumn(int field, FieldType type, const std::function<void(sqlite3_stmt*)>& take);
     const Field& checkedField(int field, FieldType expected);
     sqlite3_stmt* cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern, int field);
     // Positions the field's reader on the current record; none on a record that does not exist.

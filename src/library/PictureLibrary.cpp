@@ -1,0 +1,109 @@
+#include "PictureLibrary.h"
+
+#include "FileOps.h"
+#include "LibraryLayout.h"
+#include "PictureFiling.h"
+#include "PictureStore.h"
+#include "TextRules.h"
+
+#include <QSet>
+#include <QVariant>
+
+namespace {
+// The fields of a picture record.
+enum Field { kSerial = 1, kFileName = 2, kCategory = 3, kDescription = 4, kFavourite = 5 };
+} // namespace
+
+PictureLibrary::PictureLibrary(PictureStore& store) : m_store(store) {}
+
+void PictureLibrary::load(const QString& dataDirectory, int files) {
+    m_dataDirectory = dataDirectory;
+    m_fileCount = files;
+    if (!m_store.isOpen())
+        return;
+    // One pass over the store per field; a store of another layout ends the program here, at the
+    // first read, as it would at any later one.
+    m_serials = m_store.readTextColumn(kSerial);
+    m_descriptions = m_store.readTextColumn(kDescription);
+    m_fileNames = m_store.readTextColumn(kFileName);
+    m_categories = m_store.readTextColumn(kCategory);
+    m_favourites = m_store.readLogicalColumn(kFavourite);
+}
+
+int PictureLibrary::PageCount() const {
+    return TextRules::pageCount(RecordCount());
+}
+
+PictureLibrary::Room PictureLibrary::roomForOneMore() {
+    const QStringList names = FileOps::listFiles(m_dataDirectory);
+    m_fileCount = int(names.size());
+    Room room;
+    if (m_fileCount >= LibraryLayout::kCapacity) {
+        room.verdict = Room::Full;
+        return room;
+    }
+    const QSet<QString> present(names.cbegin(), names.cend());
+    for (const QString& name : m_fileNames)
+        if (!LibraryLayout::isPlainFileName(name) || !present.contains(name))
+            room.missingFiles.append(name);
+    if (!room.missingFiles.isEmpty())
+        room.verdict = Room::FilesMissing;
+    return room;
+}
+
+int PictureLibrary::addPicture(const QString& sourcePath, const QString& category, const QString& description,
+                               bool favourite, QString* error) {
+    const int n = PictureFiling::addPicture(m_store, m_dataDirectory, sourcePath, category, description,
+                                            favourite, error);
+    if (n == 0)
+        return 0;
+    m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
+    appendFromStore(n);
+    emit recordAdded(n);
+    return n;
+}
+
+void PictureLibrary::appendFromStore(int n) {
+    m_serials.append(QString());
+    m_fileNames.append(QString());
+    m_categories.append(QString());
+    m_descriptions.append(QString());
+    m_favourites.append(false);
+    readBack(n);
+}
+
+void PictureLibrary::readBack(int n) {
+    m_store.goTo(n);
+    m_serials[n - 1] = m_store.readText(kSerial);
+    m_fileNames[n - 1] = m_store.readText(kFileName);
+    m_categories[n - 1] = m_store.readText(kCategory);
+    m_descriptions[n - 1] = m_store.readText(kDescription);
+    m_favourites[n - 1] = m_store.readLogical(kFavourite);
+}
+
+bool PictureLibrary::write(int n, int field, const QVariant& value, QString* error) {
+    if (!exists(n)) {
+        *error = QStringLiteral("第%1张图片不存在").arg(n);
+        return false;
+    }
+    m_store.goTo(n);
+    const bool stored = field == kFavourite ? m_store.writeLogical(field, value.toBool(), error)
+                                            : m_store.writeText(field, value.toString(), error);
+    if (!stored)
+        return false;
+    readBack(n);
+    emit recordChanged(n);
+    return true;
+}
+
+bool PictureLibrary::setDescription(int n, const QString& description, QString* error) {
+    return write(n, kDescription, description, error);
+}
+
+bool PictureLibrary::setCategory(int n, const QString& category, QString* error) {
+    return write(n, kCategory, category, error);
+}
+
+bool PictureLibrary::setFavourite(int n, bool favourite, QString* error) {
+    return write(n, kFavourite, favourite, error);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class PictureStore;
+
+// The picture library as it is now, the one place the window learns it from: every record of the
+// store, held in memory field by field, and the number of files in the data folder. Every write
+// the program makes goes through here and is announced, so the list, the preview, the search,
+// the category views and the counts never work on a copy that has gone stale.
+//
+//   PictureLibrary  records and files as they are now; every add and edit (this room)
+//   store/          the encrypted record store data.edb, its opening and its password
+//   files/          the library folder, its lock, filing pictures in, whole-file operations
+//   pictures/       decoding pictures: codecs, orientation, colour
+//   settings/       the category file and its profile format, the hot key setting
+//   platform/       the desktop's services: message boxes, file dialog, clipboard, hot key
+class PictureLibrary : public QObject {
+    Q_OBJECT
+  public:
+    // `store` is opened by the caller; the library reads it at load() and writes it on every edit.
+    explicit PictureLibrary(PictureStore& store);
+
+    // Reads every record of the store (none when it is not open) and takes the number of files
+    // that the listing of the data folder `dataDirectory` found.
+    void load(const QString& dataDirectory, int files);
+
+    int RecordCount() const { return int(m_serials.size()); }
+    // RecordCount divided by the page size, rounded up; 0 for an empty library.
+    int PageCount() const;
+    // The files in the data folder as the program last counted them: at start-up, at every add
+    // and every capacity check.
+    int fileCount() const { return m_fileCount; }
+
+    // Fields of record n (1 to RecordCount); a record that does not exist reads "" or false.
+    QString serial(int n) const { return m_serials.value(n - 1); }
+    QString fileName(int n) const { return m_fileNames.value(n - 1); }
+    QString category(int n) const { return m_categories.value(n - 1); }
+    QString description(int n) const { return m_descriptions.value(n - 1); }
+    bool favourite(int n) const { return m_favourites.value(n - 1); }
+    // The serials and descriptions of every record, in record order, as they are now: what the
+    // search runs over.
+    const QStringList& SerialColumn() const { return m_serials; }
+    const QStringList& DescriptionColumn() const { return m_descriptions; }
+
+    // Whether one more picture may be added, judged on the data folder as it is now.
+    struct Room {
+        enum Verdict {
+            Free,
+            Full,         // the data folder would then hold more files than the library takes
+            FilesMissing, // records whose picture files are not in the data folder
+        };
+        Verdict verdict = Free;
+        QStringList missingFiles; // the stored names of the missing files, in record order
+    };
+    Room roomForOneMore();
+
+    // Adds a picture as the record after the last one (its file copied into the data folder);
+    // gives its number, or 0 with a reason in `error` when nothing was added. A record stored
+    // whose file is not yet in place gives its number and a warning in `error`.
+    int addPicture(const QString& sourcePath, const QString& category, const QString& description,
+                   bool favourite, QString* error);
+    // Each stores one field of record n; false, with a reason in `error`, when nothing was stored.
+    bool setDescription(int n, const QString& description, QString* error);
+    bool setCategory(int n, const QString& category, QString* error);
+    bool setFavourite(int n, bool favourite, QString* error);
+
+  signals:
+    void recordAdded(int n);
+    // A field of record n was stored anew.
+    void recordChanged(int n);
+
+  private:
+    bool exists(int n) const { return n >= 1 && n <= RecordCount(); }
+    // Stores field `field` of record n and reads the record back as it now stands.
+    bool write(int n, int field, const QVariant& value, QString* error);
+    // Appends record n, read from the store, to the columns.
+    void appendFromStore(int n);
+    void readBack(int n);
+
+    PictureStore& m_store;
+    QString m_dataDirectory;
+    int m_fileCount = 0;
+    QStringList m_serials;
+    QStringList m_fileNames;
+    QStringList m_categories;
+    QStringList m_descriptions;
+    QList<bool> m_favourites;
+};
