@@ -1,4 +1,6 @@
 #include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
 #include "WindowHarness.h"
 
 #include <QtTest>
@@ -10,6 +12,12 @@ QStringList serials(int first, int last) {
     for (int k = first; k <= last; ++k)
         texts.append(QString::number(k));
     return texts;
+}
+
+// Whether the list's current row is wholly inside what the list shows.
+bool currentRowInView(ListView* list) {
+    const QRect row = list->visualRect(list->currentIndex());
+    return list->currentRowIndex() >= 0 && list->viewport()->rect().contains(row);
 }
 
 } // namespace
@@ -41,6 +49,54 @@ class TestPagedList : public QObject {
         QCOMPARE(harness.column(0), serials(1, 30));
         QVERIFY(ui.标签13->isHidden() && ui.标签14->isHidden());
         QCOMPARE(harness.library.CurrentPage, 1);
+    }
+
+    // A short page replaced by a full page, or a page by a list of hits, leaves the current row in
+    // view.
+    void currentRowStaysInView() {
+        WindowHarness harness(LibraryFixture::shared(40).path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        ListView* list = ui.超级列表框1;
+        ui.按钮3->click(); // page 2: ten rows
+        ui.编辑框8->writeText(QStringLiteral("30"));
+        ui.按钮20->click();
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("30"));
+        QVERIFY(currentRowInView(list));
+
+        ui.时钟1->stop();
+        ui.编辑框1->writeText(QStringLiteral("3号")); // hits 3, 13, 23, 33 among blank rows
+        list->setCurrentRowIndex(32);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("33"));
+        QVERIFY(currentRowInView(list));
+        ui.按钮16->click(); // a step on to 34, on page 2 of ten rows
+        QVERIFY(currentRowInView(list));
+    }
+
+    // The current row moves up as the blank rows above it are taken away, and stays in view.
+    void currentRowStaysInViewWhileBlankRowsGo() {
+        LibraryFixture fixture({.records = 65});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            for (int n = 1; n <= 20; ++n) {
+                store.goTo(n);
+                QVERIFY(store.writeText(4, QStringLiteral("别的")));
+            }
+        }
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        ListView* list = ui.超级列表框1;
+        ui.时钟1->stop();
+        ui.编辑框1->writeText(QStringLiteral("描述")); // 20 blank rows, then records 21-65
+        list->setCurrentRowIndex(30);
+        list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtTop);
+        while (list->nextBlankRow() >= 0) {
+            ui.时钟1->timeout({});
+            QVERIFY2(currentRowInView(list), qPrintable(QString::number(list->rowCount())));
+        }
+        QCOMPARE(list->cell(list->currentRowIndex(), 0), QStringLiteral("31"));
     }
 
     void lastPageOfSixtyHoldsThirty() {

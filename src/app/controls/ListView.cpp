@@ -80,11 +80,16 @@ void ListView::deleteRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
     ++m_contentVersion;
+    // The current row moves up with the rows taken away above it: one that was in view stays so.
+    const QModelIndex current = currentIndex();
+    const bool currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
     const bool wasQuiet = std::exchange(m_quiet, true);
     removeRow(row);
     m_quiet = wasQuiet;
     if (row < m_blankSearchFrom)
         --m_blankSearchFrom;
+    if (currentInView)
+        scrollToCurrentRow();
 }
 
 void ListView::deleteAllRows() {
@@ -125,4 +130,12 @@ void ListView::setCurrentRowIndex(int row) {
     if (row >= rowCount())
         return;
     setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToCurrentRow();
+}
+
+// Rows just added are laid out later: the scroll range is brought up to date first, or the row
+// could not be scrolled to beyond the end of the rows that were there before.
+void ListView::scrollToCurrentRow() {
+    updateGeometries();
+    scrollTo(currentIndex());
 }

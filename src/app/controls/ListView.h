@@ -28,7 +28,8 @@ class ListView : public QTableWidget {
     quint64 contentVersion() const { return m_contentVersion; }
 
     int currentRowIndex() const; // -1 when none
-    // n >= 0 selects row n and gives it the focus mark; -1 clears the selection quietly.
+    // n >= 0 selects row n, gives it the focus mark and scrolls it into view; -1 clears the
+    // selection quietly.
     void setCurrentRowIndex(int row);
 
   signals:
@@ -41,6 +42,7 @@ class ListView : public QTableWidget {
 
   private:
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+    void scrollToCurrentRow();
 
     bool m_quiet = false;
     int m_blankSearchFrom = 0; // every row above it has a first column
