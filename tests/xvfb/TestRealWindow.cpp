@@ -32,7 +32,8 @@ void pressKeys(const QStringList& keys) {
 // The main window on scripted message boxes but the real hot key and clipboard.
 struct RealWindow {
     explicit RealWindow(const QString& folder)
-        : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard, hotKeys, scripted.passwords} {
+        : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard,
+                   hotKeys,           scripted.passwords} {
         LibraryFolder::enter(folder);
         InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);
@@ -77,6 +78,32 @@ void clickVisibleRow(ListView* list, int visibleRow) {
             {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
 }
 
+// Clicks the middle of `widget` as a user would, `clicks` times in a row.
+void clickOn(QWidget* widget, int clicks = 1) {
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    x11Tool("xdotool", {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()),
+                        "click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+}
+
+// Clicks the description cell of the given visible row, `clicks` times in a row.
+void clickDescription(ListView* list, int visibleRow, int clicks = 1) {
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    const QPoint point = list->viewport()->mapToGlobal(
+        QPoint(list->columnWidth(0) + list->columnWidth(1) / 2, visibleRow * rowHeight + rowHeight / 2));
+    x11Tool("xdotool", {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
+                        "click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+}
+
+void typeText(const QString& text) {
+    x11Tool("xdotool", {"type", "--delay", "40", text});
+}
+
+// The colour the X server shows in the middle of the picture box.
+QColor pictureCentre(PictureBox* box) {
+    const QImage shown = onScreen(box);
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
 } // namespace
 
 class TestRealWindow : public QObject {
@@ -96,7 +123,8 @@ class TestRealWindow : public QObject {
         const QString geometry = x11Tool("xdotool", {"getwindowgeometry", id.split('\n').first()});
         QVERIFY2(geometry.contains("Geometry: 655x511"), qPrintable(geometry));
         // The icon follows the first paint.
-        QTRY_VERIFY(x11Tool("xprop", {"-id", id.split('\n').first(), "_NET_WM_ICON"}).contains("Icon (32 x 32)"));
+        QTRY_VERIFY(
+            x11Tool("xprop", {"-id", id.split('\n').first(), "_NET_WM_ICON"}).contains("Icon (32 x 32)"));
         QTest::qWait(500); // let it paint before the picture is taken
         x11Tool("import", {"-window", id.split('\n').first(), SCREENSHOT});
         QVERIFY(QFile::exists(SCREENSHOT));
@@ -208,6 +236,87 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY(!view->isVisible());
         QVERIFY(real.window->isVisible());
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+    }
+
+    // A library with one file more than its records (the default picture) takes picture after
+    // picture in one run, and each is shown, found and edited at once.
+    void picturesAddedInOneRunAreShownAndFound() {
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir sources;
+        const QList<QColor> colours{QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220)};
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        real.window->activateWindow();
+        QTRY_VERIFY(real.window->isActiveWindow());
+        MainWindowControls& ui = real.window->controls();
+        ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        ScriptedMessageBox& messages = real.scripted.messages;
+        const auto lastSaid = [&messages] {
+            return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
+        };
+        for (int k = 0; k < 3; ++k) {
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(colours[k]);
+            const QString path = sources.filePath(QStringLiteral("new%1.png").arg(k));
+            QVERIFY(picture.save(path));
+            real.scripted.fileDialog.answers.push_back(path);
+            clickOn(ui.按钮18);
+            QTRY_COMPARE(ui.编辑框3->text(), path);
+            clickOn(ui.编辑框4);
+            QTRY_VERIFY(ui.编辑框4->hasFocus());
+            typeText(QStringLiteral("giraffe%1").arg(k + 4));
+            QTRY_COMPARE(ui.编辑框4->text(), QStringLiteral("giraffe%1").arg(k + 4));
+            ui.组合框1->setCurrentItem(0);
+            clickOn(ui.按钮19);
+            QTRY_COMPARE(lastSaid(), QStringLiteral("第%1张图片添加成功！").arg(k + 4));
+        }
+        for (const auto& shown : messages.shown)
+            QVERIFY2(!shown.text.contains(QStringLiteral("999")), qPrintable(shown.text));
+        QVERIFY(ui.按钮19->isEnabled());
+        QCOMPARE(ui.标签12->text(), QStringLiteral("6"));
+
+        // The last one is the current row and is on preview, drawn.
+        ListView* list = ui.超级列表框1;
+        QCOMPARE(list->currentRowIndex(), 5);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("6"));
+        QTRY_COMPARE(pictureCentre(ui.图片框1), colours[2]);
+        QTest::qWait(300); // let it paint before the picture is taken
+        onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-adds.png");
+        clickVisibleRow(list, 0);
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QTRY_COMPARE(pictureCentre(ui.图片框1), QColor(160, 100, 200)); // the fixture's picture
+        clickVisibleRow(list, 5);
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("6"));
+        QTRY_COMPARE(pictureCentre(ui.图片框1), colours[2]);
+
+        // The second one is found by its description, and an edit of it in place is found by the
+        // next search and shown over its picture.
+        clickOn(ui.编辑框1);
+        QTRY_COMPARE(ui.编辑框1->text(), QString());
+        typeText(QStringLiteral("giraffe5"));
+        QTRY_COMPARE(ui.标签14->text(), QStringLiteral("1"));
+        QTRY_COMPARE(list->rowCount(), 1);
+        QCOMPARE(list->cell(0, 0), QStringLiteral("5"));
+        clickVisibleRow(list, 0);
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("5"));
+        QTRY_COMPARE(pictureCentre(ui.图片框1), colours[1]);
+        ui.选择框1->setChecked(true);
+        clickDescription(list, 0, 2);
+        QTRY_VERIFY(ui.编辑框5->isVisible());
+        pressKeys({"ctrl+a"});
+        typeText(QStringLiteral("zebra"));
+        pressKeys({"Return"});
+        QTRY_VERIFY(ui.编辑框5->isHidden());
+        QCOMPARE(ui.透明标签4->text(), QStringLiteral("zebra"));
+        QCOMPARE(list->cell(0, 1), QStringLiteral("zebra"));
+        clickOn(ui.编辑框1);
+        QTRY_COMPARE(ui.编辑框1->text(), QString());
+        typeText(QStringLiteral("zebra"));
+        QTRY_COMPARE(ui.标签14->text(), QStringLiteral("1"));
+        QTRY_COMPARE(list->rowCount(), 1);
+        QCOMPARE(list->cell(0, 0), QStringLiteral("5"));
+        QTest::qWait(300);
+        onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-edit.png");
     }
 
     void hitCountHidesTheTotalsItLiesOver() {
