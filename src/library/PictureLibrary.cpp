@@ -58,8 +58,8 @@ int PictureLibrary::addPicture(const QString& sourcePath, const QString& categor
     if (n == 0)
         return 0;
     m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
-    appendFromStore(n);
-    emit recordAdded(n);
+    while (RecordCount() < n)
+        appendFromStore(RecordCount() + 1);
     return n;
 }
 

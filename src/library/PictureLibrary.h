@@ -9,8 +9,8 @@ class PictureStore;
 
 // The picture library as it is now, the one place the window learns it from: every record of the
 // store, held in memory field by field, and the number of files in the data folder. Every write
-// the program makes goes through here and is announced, so the list, the preview, the search,
-// the category views and the counts never work on a copy that has gone stale.
+// the program makes goes through here, and every edit is announced, so the list, the preview, the
+// search, the category views and the counts never work on a copy that has gone stale.
 //
 //   PictureLibrary  records and files as they are now; every add and edit (this room)
 //   store/          the encrypted record store data.edb, its opening and its password
@@ -69,7 +69,6 @@ class PictureLibrary : public QObject {
     bool setFavourite(int n, bool favourite, QString* error);
 
   signals:
-    void recordAdded(int n);
     // A field of record n was stored anew.
     void recordChanged(int n);
 
@@ -79,6 +78,7 @@ class PictureLibrary : public QObject {
     bool write(int n, int field, const QVariant& value, QString* error);
     // Appends record n, read from the store, to the columns.
     void appendFromStore(int n);
+    // Reads record n from the store into its place in the columns.
     void readBack(int n);
 
     PictureStore& m_store;

@@ -96,8 +96,8 @@ class TestPictureLibrary : public QObject {
         QCOMPARE(room.missingFiles, missingFiles);
     }
 
-    // Every write is stored, read back and announced; what the library says is what the store
-    // holds.
+    // Every write is stored and read back, and every edit announced; what the library says is
+    // what the store holds.
     void writesAreStoredAndAnnounced() {
         QTemporaryDir dir;
         QVERIFY(makeLibrary(dir.path(), 2));
@@ -108,13 +108,10 @@ class TestPictureLibrary : public QObject {
         QCOMPARE(library.RecordCount(), 2);
         QCOMPARE(library.PageCount(), 1);
         QCOMPARE(library.DescriptionColumn(), (QStringList{"描述1", "描述2"}));
-        QSignalSpy added(&library, &PictureLibrary::recordAdded);
         QSignalSpy changed(&library, &PictureLibrary::recordChanged);
 
         QString error;
         QCOMPARE(library.addPicture(m_sources.filePath("new.png"), "2", "新的", true, &error), 3);
-        QCOMPARE(added.size(), 1);
-        QCOMPARE(added[0][0].toInt(), 3);
         QCOMPARE(library.fileName(3), QStringLiteral("3.png"));
         QCOMPARE(library.SerialColumn(), (QStringList{"1", "2", "3"}));
         QVERIFY(library.favourite(3));
