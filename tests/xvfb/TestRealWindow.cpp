@@ -69,29 +69,25 @@ int redPixels(const QImage& image, const QRect& area) {
     return count;
 }
 
-// Clicks the list at the middle of the given visible row (0 the top one) as a user would.
-void clickVisibleRow(ListView* list, int visibleRow) {
-    const int rowHeight = list->verticalHeader()->defaultSectionSize();
-    const QPoint point = list->viewport()->mapToGlobal(
-        QPoint(list->columnWidth(0) / 2, visibleRow * rowHeight + rowHeight / 2));
-    x11Tool("xdotool",
-            {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-}
-
-// Clicks the middle of `widget` as a user would, `clicks` times in a row.
-void clickOn(QWidget* widget, int clicks = 1) {
-    const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    x11Tool("xdotool", {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()),
-                        "click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
-}
-
-// Clicks the description cell of the given visible row, `clicks` times in a row.
-void clickDescription(ListView* list, int visibleRow, int clicks = 1) {
-    const int rowHeight = list->verticalHeader()->defaultSectionSize();
-    const QPoint point = list->viewport()->mapToGlobal(
-        QPoint(list->columnWidth(0) + list->columnWidth(1) / 2, visibleRow * rowHeight + rowHeight / 2));
+// Clicks the left mouse button at a point of the screen as a user would, `clicks` times in a row.
+void clickAt(const QPoint& point, int clicks = 1) {
     x11Tool("xdotool", {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
                         "click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+}
+
+void clickOn(QWidget* widget) {
+    clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+// Clicks the list in the middle of a cell of the given visible row (0 the top one).
+void clickCell(ListView* list, int visibleRow, int column, int clicks = 1) {
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    const int x = column == 0 ? list->columnWidth(0) / 2 : list->columnWidth(0) + list->columnWidth(1) / 2;
+    clickAt(list->viewport()->mapToGlobal(QPoint(x, visibleRow * rowHeight + rowHeight / 2)), clicks);
+}
+
+void clickVisibleRow(ListView* list, int visibleRow) {
+    clickCell(list, visibleRow, 0);
 }
 
 void typeText(const QString& text) {
@@ -291,17 +287,20 @@ class TestRealWindow : public QObject {
 
         // The second one is found by its description, and an edit of it in place is found by the
         // next search and shown over its picture.
-        clickOn(ui.编辑框1);
-        QTRY_COMPARE(ui.编辑框1->text(), QString());
-        typeText(QStringLiteral("giraffe5"));
-        QTRY_COMPARE(ui.标签14->text(), QStringLiteral("1"));
-        QTRY_COMPARE(list->rowCount(), 1);
-        QCOMPARE(list->cell(0, 0), QStringLiteral("5"));
+        const auto searchFindsRecord5 = [&](const QString& text) {
+            clickOn(ui.编辑框1);
+            QTRY_COMPARE(ui.编辑框1->text(), QString());
+            typeText(text);
+            QTRY_COMPARE(ui.标签14->text(), QStringLiteral("1"));
+            QTRY_COMPARE(list->rowCount(), 1);
+            QCOMPARE(list->cell(0, 0), QStringLiteral("5"));
+        };
+        searchFindsRecord5(QStringLiteral("giraffe5"));
         clickVisibleRow(list, 0);
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("5"));
         QTRY_COMPARE(pictureCentre(ui.图片框1), colours[1]);
         ui.选择框1->setChecked(true);
-        clickDescription(list, 0, 2);
+        clickCell(list, 0, 1, 2);
         QTRY_VERIFY(ui.编辑框5->isVisible());
         pressKeys({"ctrl+a"});
         typeText(QStringLiteral("zebra"));
@@ -309,12 +308,7 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY(ui.编辑框5->isHidden());
         QCOMPARE(ui.透明标签4->text(), QStringLiteral("zebra"));
         QCOMPARE(list->cell(0, 1), QStringLiteral("zebra"));
-        clickOn(ui.编辑框1);
-        QTRY_COMPARE(ui.编辑框1->text(), QString());
-        typeText(QStringLiteral("zebra"));
-        QTRY_COMPARE(ui.标签14->text(), QStringLiteral("1"));
-        QTRY_COMPARE(list->rowCount(), 1);
-        QCOMPARE(list->cell(0, 0), QStringLiteral("5"));
+        searchFindsRecord5(QStringLiteral("zebra"));
         QTest::qWait(300);
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-edit.png");
     }
@@ -437,9 +431,7 @@ class TestRealWindow : public QObject {
         MainWindowControls& ui = real.window->controls();
         const QString address = QStringLiteral("https://example.org/下载/最新版");
         ui.编辑框6->setText(address);
-        const QPoint centre = ui.编辑框6->mapToGlobal(ui.编辑框6->rect().center());
-        x11Tool("xdotool", {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()),
-                            "click", "1"});
+        clickOn(ui.编辑框6);
         QTRY_VERIFY(!ui.标签19->isHidden());
 
         QProcess reader;
