@@ -5,6 +5,7 @@
 #include "LibraryAccess.h"
 #include "LibraryLayout.h"
 #include "NewPassword.h"
+#include "PathChecks.h"
 #include "PictureFiling.h"
 #include "StorePassword.h"
 #include "TextRules.h"
@@ -30,8 +31,8 @@ QString partialName(const QString& path) {
 
 bool isEmptyOrNewFolder(const QString& folder) {
     const QFileInfo info(folder);
-    return !info.exists() ||
-           (info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    return !info.exists() || (info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden |
+                                                                   QDir::System | QDir::NoDotAndDotDot));
 }
 
 } // namespace
@@ -84,6 +85,17 @@ int exportTo(const QString& library, const QString& folder, QTextStream& out, QT
 }
 
 int backup(const QString& library, const QString& archive, QTextStream& out, QTextStream& err) {
+    // A backup never replaces anything: a mistyped target would be lost, the store itself among them.
+    if (QFileInfo::exists(archive) || QFileInfo(archive).isSymLink()) {
+        err << "picture-store: " << archive
+            << " exists already; give the backup a new file name; nothing was written" << Qt::endl;
+        return 1;
+    }
+    if (PathChecks::isSameOrInside(archive, library)) {
+        err << "picture-store: " << archive << " lies inside the library folder " << library
+            << "; keep the backup outside it; nothing was written" << Qt::endl;
+        return 1;
+    }
     LibraryAccess::OpenLibrary opened;
     if (!LibraryAccess::open(library, Use::Maintaining, opened, err))
         return 1;
@@ -95,16 +107,17 @@ int backup(const QString& library, const QString& archive, QTextStream& out, QTe
         members.append(LibraryLayout::kCategoryFileName);
     const QString target = QFileInfo(archive).absoluteFilePath(), partial = partialName(target);
     QProcess tar;
-    tar.start(QStringLiteral("tar"), QStringList{QStringLiteral("--create"), QStringLiteral("--gzip"),
-                                                 QStringLiteral("--file"), partial, QStringLiteral("--directory"),
-                                                 library, QStringLiteral("--")} +
-                                         members);
+    tar.start(QStringLiteral("tar"),
+              QStringList{QStringLiteral("--create"), QStringLiteral("--gzip"), QStringLiteral("--file"),
+                          partial, QStringLiteral("--directory"), library, QStringLiteral("--")} +
+                  members);
     const bool finished = tar.waitForFinished(-1);
     QString reason;
     if (!finished || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
         err << "picture-store: tar could not write " << archive << ": "
-            << (tar.error() == QProcess::FailedToStart ? QStringLiteral("tar is not installed")
-                                                       : QString::fromLocal8Bit(tar.readAllStandardError()).trimmed())
+            << (tar.error() == QProcess::FailedToStart
+                    ? QStringLiteral("tar is not installed")
+                    : QString::fromLocal8Bit(tar.readAllStandardError()).trimmed())
             << Qt::endl;
     } else if (FileOps::flushFileSystemOf(QFileInfo(target).path(), &reason) &&
                FileOps::moveReplacing(partial, target, &reason)) {
@@ -168,8 +181,8 @@ int rekey(const QString& library, QTextStream& out, QTextStream& err) {
     wipePassword(*password);
     opened.store.close();
     if (done && FileOps::moveReplacing(partial, store, &reason)) {
-        out << "the password of " << store << " is changed; set PICTURE_STORE_PASSWORD to it for picture-store"
-            << Qt::endl;
+        out << "the password of " << store
+            << " is changed; set PICTURE_STORE_PASSWORD to it for picture-store" << Qt::endl;
         return 0;
     }
     QFile::remove(partial);

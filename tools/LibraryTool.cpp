@@ -7,6 +7,7 @@
 #include "LibraryAccess.h"
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
+#include "PathChecks.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
 #include "TextRules.h"
@@ -93,8 +94,6 @@ QImage paintDemoPicture(int index, QSize size) {
 
 } // namespace
 
-
-
 int init(const QString& library, QTextStream& out, QTextStream& err) {
     if (QFileInfo::exists(storePath(library))) {
         err << "picture-store: " << storePath(library) << " exists already; nothing changed" << Qt::endl;
@@ -113,6 +112,12 @@ int import(const QString& library, const QString& folder, const QString& categor
            const QString& descriptionsCsv, QTextStream& out, QTextStream& err) {
     if (!QFileInfo(folder).isDir()) {
         err << "picture-store: no folder " << folder << Qt::endl;
+        return 1;
+    }
+    if (PathChecks::isSameOrInside(folder, library)) {
+        err << "picture-store: " << folder
+            << " is the library folder or lies inside it; import pictures from "
+            << "a folder outside the library; nothing changed" << Qt::endl;
         return 1;
     }
     QList<DescriptionsFile::Entry> described;
@@ -144,12 +149,13 @@ int import(const QString& library, const QString& folder, const QString& categor
             continue;
         }
         taken.insert(entry.fileName);
-        ordered.append({QDir(folder).filePath(entry.fileName), entry.category.value_or(category), entry.description,
-                        entry.favourite.value_or(false)});
+        ordered.append({QDir(folder).filePath(entry.fileName), entry.category.value_or(category),
+                        entry.description, entry.favourite.value_or(false)});
     }
     for (const QString& name : names)
         if (!taken.contains(name))
-            ordered.append({QDir(folder).filePath(name), category, QFileInfo(name).completeBaseName(), false});
+            ordered.append(
+                {QDir(folder).filePath(name), category, QFileInfo(name).completeBaseName(), false});
     // All in one go: the copies flushed together, the records in one transaction.
     const qsizetype room = std::max<qsizetype>(0, kCapacity - FileOps::listFiles(dataPath(library)).size());
     const QList<PictureFiling::NewPicture> pictures = ordered.mid(0, room);

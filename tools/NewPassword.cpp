@@ -49,6 +49,34 @@ class EchoOff {
     bool m_restore = false;
 };
 
+// At most this many bytes of UTF-8: more than an environment setting carries safely.
+constexpr qsizetype kMostPasswordBytes = 1024;
+
+// Why a password could never be typed or set again, so that the library would be locked for good;
+// empty when it can be used.
+QString unusableBecause(const QString& password) {
+    if (password.isEmpty())
+        return QStringLiteral("the new password is empty");
+    if (std::any_of(password.cbegin(), password.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral(
+            "the new password holds a control character (a line break, a tab, a NUL byte ...), "
+            "which cannot be typed or set again");
+    // Counted in place: a UTF-8 copy would be one more copy of the secret to wipe.
+    qsizetype bytes = 0;
+    for (const QChar c : password)
+        bytes += c.unicode() < 0x80    ? 1
+                 : c.unicode() < 0x800 ? 2
+                 : c.isHighSurrogate() ? 4
+                 : c.isLowSurrogate()  ? 0
+                                       : 3;
+    if (bytes > kMostPasswordBytes)
+        return QStringLiteral("the new password is %1 bytes long; at most %2 bytes of UTF-8 can be set again")
+            .arg(bytes)
+            .arg(kMostPasswordBytes);
+    return QString();
+}
+
 QString takePassword(std::string& line) {
     QString password = QString::fromUtf8(line.data(), qsizetype(line.size()));
     explicit_bzero(line.data(), line.size());
@@ -88,8 +116,9 @@ std::optional<QString> readNewPassword(QTextStream& err) {
         err << "picture-store: the password was not given twice; nothing changed" << Qt::endl;
         return std::nullopt;
     }
-    if (password.isEmpty()) {
-        err << "picture-store: the new password is empty; nothing changed" << Qt::endl;
+    if (const QString problem = unusableBecause(password); !problem.isEmpty()) {
+        wipePassword(password);
+        err << "picture-store: " << problem << "; nothing changed" << Qt::endl;
         return std::nullopt;
     }
     return password;

@@ -116,7 +116,7 @@ void MainWindow::bindEvents() {
     connect(ui.编辑框6, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
 }
 
-bool MainWindow::startUp() {
+std::optional<int> MainWindow::startUp() {
     return StartUp(ui, library, services, storeOpening, pages, filter).run();
 }
 

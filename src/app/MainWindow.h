@@ -30,8 +30,8 @@ class MainWindow : public QWidget {
     // The global hot key the window grabs once it is first painted (the Down arrow unless set),
     // none for no hot key.
     void setHotKey(std::optional<HotKey> key) { hotKey = key; }
-    // Loads the library; false when the program has to stop at once.
-    bool startUp();
+    // Loads the library; the exit code when the program has to stop at once, none when it runs.
+    std::optional<int> startUp();
     void centreOnScreen();
 
     MainWindowControls& controls() { return ui; }

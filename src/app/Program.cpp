@@ -15,8 +15,8 @@ int runProgram(PlatformServices& services, LibraryState& library, const std::fun
     InterfaceLanguage::useChineseQtTexts();
     MainWindow window(services, library);
     window.setHotKey(hotKey);
-    if (!window.startUp())
-        return 0;
+    if (const std::optional<int> stopped = window.startUp())
+        return *stopped;
     window.centreOnScreen();
     window.show();
     if (running)

@@ -34,11 +34,12 @@ StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices
     : ui(ui), library(library), services(services), opening(opening), pages(pages),
       searchFilter(searchFilter) {}
 
-bool StartUp::run() {
+std::optional<int> StartUp::run() {
     if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
         services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"),
                                MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
-        return false;
+        // Scripts and desktop launchers can tell that this start came to nothing.
+        return 1;
     }
     // The files the data folder holds now; the live library keeps their number up to date.
     QStringList LibraryFileList;
@@ -52,7 +53,7 @@ bool StartUp::run() {
         QString unused;
         opening.finish(&unused);
         library.pictureStore.close();
-        return false;
+        return 0;
     }
     openStore();
     // An add that was cut short is finished or undone before anything reads the library.
@@ -76,7 +77,7 @@ bool StartUp::run() {
     // The clean-up runs only while the search has left blank rows; until then it rests.
     ui.时钟1->setInterval(kCleanUpPeriodMs);
     loadCategories();
-    return true;
+    return std::nullopt;
 }
 
 void StartUp::openStore() {

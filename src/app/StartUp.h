@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class PagedList;
 class SearchFilter;
 class StoreOpening;
@@ -19,9 +21,9 @@ class StartUp {
     StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services, StoreOpening& opening,
             PagedList& pages, SearchFilter& searchFilter);
 
-    // False when the program must stop at once (too many files, or the library in use by another
-    // program), with exit code 0.
-    bool run();
+    // The exit code when the program must stop at once: 0 for too many files, 1 for a library in
+    // use by another program; none when the window runs.
+    std::optional<int> run();
 
   private:
     void openStore();

@@ -256,6 +256,13 @@ class TestStartUp : public QObject {
         WindowHarness harness(fixture.path());
         QVERIFY(!harness.started);
         QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("图库正被另一个程序使用")));
+        // A start that came to nothing ends with exit code 1.
+        QProcess program;
+        program.start(QStringLiteral(SCRIPTED_PROGRAM), {fixture.path()});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY(!QString::fromUtf8(program.readAllStandardOutput()).contains("STARTED"));
     }
 };
 

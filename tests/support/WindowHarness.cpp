@@ -13,7 +13,7 @@ WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
     FatalReport::installMessageBox(&scripted.messages);
     InterfaceLanguage::useInterfaceFont();
     window = std::make_unique<MainWindow>(services, library);
-    started = window->startUp();
+    started = !window->startUp();
     if (show && started)
         window->show();
 }

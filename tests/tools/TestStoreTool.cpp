@@ -1,11 +1,12 @@
 #include "CategoryFile.h"
-#include "LibraryFixture.h"
 #include "CsvReader.h"
+#include "LibraryFixture.h"
 #include "LibraryLock.h"
 #include "LibraryTool.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
 
@@ -47,10 +48,22 @@ QStringList recordsWithPictures(const QString& library) {
     for (const CsvReader::Record& row : rows.mid(1)) {
         QFile picture(library + "/data/" + row.fields[1]);
         picture.open(QIODevice::ReadOnly);
-        records.append(QStringList{row.fields[0], row.fields[2], row.fields[3], row.fields[4]}.join(u'|') + u'|' +
-                       QString::fromLatin1(picture.readAll().toHex()));
+        records.append(QStringList{row.fields[0], row.fields[2], row.fields[3], row.fields[4]}.join(u'|') +
+                       u'|' + QString::fromLatin1(picture.readAll().toHex()));
     }
     return records;
+}
+
+// Every file under `folder` with its bytes: what a refused command must leave as it was.
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(QDir(folder).relativeFilePath(file.fileName()),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+    }
+    return files;
 }
 
 } // namespace
@@ -82,7 +95,8 @@ class TestStoreTool : public QObject {
 
         // The sub-folder and the text file are said and skipped (exit code 1); the pictures come in,
         // those the CSV names first, in its order.
-        const Run imported = tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()});
+        const Run imported =
+            tool({"import", library, pictures, "--category", "2", "--descriptions", csv.fileName()});
         QCOMPARE(imported.code, 1);
         QVERIFY(imported.err.contains("skipped sub") && imported.err.contains("skipped notes.txt"));
         const Run listed = tool({"list", library, "--csv"});
@@ -182,7 +196,8 @@ class TestStoreTool : public QObject {
         QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + ".adding-3.png"));
         const Run checked = tool({"check", fixture.path()});
         QCOMPARE(checked.code, 1);
-        QVERIFY(checked.out.contains("file data/.adding-3.png is left from an add or a removal that was cut short"));
+        QVERIFY(checked.out.contains(
+            "file data/.adding-3.png is left from an add or a removal that was cut short"));
         const Run repaired = tool({"repair", fixture.path()});
         QCOMPARE(repaired.code, 0);
         QVERIFY(repaired.out.contains("moved data/.adding-2.png to data/2.png"));
@@ -226,14 +241,13 @@ class TestStoreTool : public QObject {
         QTest::newRow("quoted comma and quote")
             << "\"a,b\",\"他说\"\"好\"\"\"" << QList<QStringList>{{"a,b", "他说\"好\""}} << QStringList{};
         QTest::newRow("line break inside quotes")
-            << "x.jpg,\"两行\r\n描述\"\ny.jpg,z" << QList<QStringList>{{"x.jpg", "两行\r\n描述"}, {"y.jpg", "z"}}
-            << QStringList{};
+            << "x.jpg,\"两行\r\n描述\"\ny.jpg,z"
+            << QList<QStringList>{{"x.jpg", "两行\r\n描述"}, {"y.jpg", "z"}} << QStringList{};
         QTest::newRow("text after a closing quote")
             << "a,b\n\"c\"d,e\nf,g" << QList<QStringList>{{"a", "b"}, {"f", "g"}}
             << QStringList{"line 2: text after the closing quote of a field"};
-        QTest::newRow("quote left open")
-            << "a,b\nc,\"open\nstill" << QList<QStringList>{{"a", "b"}}
-            << QStringList{"line 2: a quoted field is not closed"};
+        QTest::newRow("quote left open") << "a,b\nc,\"open\nstill" << QList<QStringList>{{"a", "b"}}
+                                         << QStringList{"line 2: a quoted field is not closed"};
     }
     void csvRecords() {
         QFETCH(QString, text);
@@ -248,7 +262,8 @@ class TestStoreTool : public QObject {
         for (const QStringList& record : records)
             for (const QString& field : record) {
                 QStringList none;
-                QCOMPARE(CsvReader::parse(CsvReader::field(field), &none).value(0).fields, QStringList{field});
+                QCOMPARE(CsvReader::parse(CsvReader::field(field), &none).value(0).fields,
+                         QStringList{field});
             }
     }
 
@@ -264,7 +279,8 @@ class TestStoreTool : public QObject {
         fake.close();
         const Run run = tool({"import", fixture.path(), pictures});
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.contains("skipped fake.jpg: its picture header does not parse"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("skipped fake.jpg: its picture header does not parse"),
+                 qPrintable(run.err));
         QVERIFY(run.err.contains("skipped holiday: a folder"));
         QVERIFY(run.err.contains("skipped notes.txt: not a picture of an accepted type"));
         QVERIFY(run.err.contains("3 entries of"));
@@ -298,7 +314,8 @@ class TestStoreTool : public QObject {
 
         const QString rebuilt = m_dir.filePath("rebuilt");
         QCOMPARE(tool({"init", rebuilt}).code, 0);
-        const Run imported = tool({"import", rebuilt, folder, "--descriptions", folder + "/descriptions.csv"});
+        const Run imported =
+            tool({"import", rebuilt, folder, "--descriptions", folder + "/descriptions.csv"});
         QVERIFY2(imported.code == 0, qPrintable(imported.err));
         QCOMPARE(recordsWithPictures(rebuilt), recordsWithPictures(fixture.path()));
 
@@ -321,14 +338,16 @@ class TestStoreTool : public QObject {
         QCOMPARE(QProcess::execute("tar", {"--extract", "--file", archive, "--directory", unpacked}), 0);
         QCOMPARE(tool({"check", unpacked}).code, 0);
         QCOMPARE(tool({"list", unpacked}).out, tool({"list", fixture.path()}).out);
-        QCOMPARE(CategoryFile::load(unpacked + "/配置.ini"), CategoryFile::load(fixture.path() + "/配置.ini"));
+        QCOMPARE(CategoryFile::load(unpacked + "/配置.ini"),
+                 CategoryFile::load(fixture.path() + "/配置.ini"));
     }
 
     void removeTakesAnExistingRecord() {
         LibraryFixture fixture({.records = 3});
         const Run removed = tool({"remove", fixture.path(), "2"});
         QCOMPARE(removed.code, 0);
-        QCOMPARE(tool({"list", fixture.path()}).out.section(u'\n', 1, 1).section(u'\t', 0, 1), QString("2\t3.png"));
+        QCOMPARE(tool({"list", fixture.path()}).out.section(u'\n', 1, 1).section(u'\t', 0, 1),
+                 QString("2\t3.png"));
         QCOMPARE(tool({"check", fixture.path()}).code, 0);
         for (const char* bad : {"0", "3", "x", "2.5"}) {
             const Run refused = tool({"remove", fixture.path(), bad});
@@ -355,6 +374,61 @@ class TestStoreTool : public QObject {
         }
         QCOMPARE(tool({"list", fixture.path()}).out, before); // reading goes on
         QVERIFY(!QFile::exists(m_dir.filePath("held.tar.gz")));
+    }
+
+    // A mistyped argument is refused with a word of why, and no file of the library or beside it
+    // changes. LIB stands for the library, BESIDE for a folder next to it holding keep.txt.
+    void wrongArgumentsLoseNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("said");
+        const QString exists = QStringLiteral("exists already");
+        const QString inside = QStringLiteral("lies inside the library folder");
+        QTest::newRow("backup onto the store")
+            << QStringList{"backup", "LIB", "LIB/data.edb"} << QByteArray() << exists;
+        QTest::newRow("backup onto the categories")
+            << QStringList{"backup", "LIB", "LIB/配置.ini"} << QByteArray() << exists;
+        QTest::newRow("backup onto another file")
+            << QStringList{"backup", "LIB", "BESIDE/keep.txt"} << QByteArray() << exists;
+        QTest::newRow("backup into the data folder")
+            << QStringList{"backup", "LIB", "LIB/data/new.tar.gz"} << QByteArray() << inside;
+        QTest::newRow("backup into the library through ..")
+            << QStringList{"backup", "LIB", "BESIDE/../library/new.tar.gz"} << QByteArray() << inside;
+        QTest::newRow("import the data folder") << QStringList{"import", "LIB", "LIB/data"} << QByteArray()
+                                                << "is the library folder or lies inside it";
+        QTest::newRow("import the library") << QStringList{"import", "LIB", "LIB"} << QByteArray()
+                                            << "is the library folder or lies inside it";
+        QTest::newRow("rekey to nothing") << QStringList{"rekey", "LIB"} << QByteArray("\n") << "is empty";
+        QTest::newRow("rekey with a NUL byte")
+            << QStringList{"rekey", "LIB"} << QByteArray("ab\0cd\n", 6) << "control character";
+        QTest::newRow("rekey with a tab")
+            << QStringList{"rekey", "LIB"} << QByteArray("ab\tcd\n") << "control character";
+        QTest::newRow("rekey too long") << QStringList{"rekey", "LIB"} << QByteArray(1025, 'x') + '\n'
+                                        << "1025 bytes long";
+        QTest::newRow("rekey too long in Chinese")
+            << QStringList{"rekey", "LIB"} << QString(342, QChar(0x56FE)).toUtf8() + '\n'
+            << "1026 bytes long";
+    }
+    void wrongArgumentsLoseNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString library = dir.filePath("library"), beside = dir.filePath("beside");
+        QCOMPARE(tool({"demo", library}).code, 0);
+        QVERIFY(QDir().mkpath(beside));
+        QFile keep(beside + "/keep.txt");
+        QVERIFY(keep.open(QIODevice::WriteOnly) && keep.write("mine") == 4);
+        keep.close();
+        const QMap<QString, QByteArray> before = filesUnder(dir.path());
+        arguments.replaceInStrings(QRegularExpression("^LIB"), library);
+        arguments.replaceInStrings(QRegularExpression("^BESIDE"), beside);
+        const Run run = tool(arguments, input);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(run.err.contains("nothing"), qPrintable(run.err));
+        QCOMPARE(filesUnder(dir.path()), before);
+        QCOMPARE(tool({"check", library}).code, 0);
     }
 
     void rekeyChangesThePassword() {

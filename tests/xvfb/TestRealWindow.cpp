@@ -37,7 +37,7 @@ struct RealWindow {
         LibraryFolder::enter(folder);
         InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);
-        started = window->startUp();
+        started = !window->startUp();
         window->show();
     }
     ScriptedServices scripted;
