@@ -1,6 +1,7 @@
 #include "LibraryMaintenance.h"
 #include "LibraryTool.h"
 #include "ProcessGuard.h"
+#include "StorePassword.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -63,6 +64,7 @@ int badCommandLine(QTextStream& err, QString problem) {
 
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
+    takeStorePasswordFromEnvironment();
     // Only the demo paints pictures, which needs a (display-less) platform.
     const bool painting = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "demo") == 0; });
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -4,11 +4,13 @@
 #include "ProcessGuard.h"
 #include "Program.h"
 #include "QtPlatformServices.h"
+#include "StorePassword.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
+    takeStorePasswordFromEnvironment();
     // Read before the application starts, so that --help and --version work without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -431,6 +431,33 @@ class TestStoreTool : public QObject {
         QCOMPARE(tool({"check", library}).code, 0);
     }
 
+    // The password setting is taken out of the tool's environment: tar, which backup starts, runs
+    // without it.
+    void passwordIsHandedToNoChildProgram() {
+        LibraryFixture fixture({.records = 1});
+        QTemporaryDir bin;
+        const QString seen = bin.filePath("environment");
+        QFile tar(bin.filePath("tar"));
+        QVERIFY(tar.open(QIODevice::WriteOnly));
+        tar.write("#!/bin/sh\nenv > '" + seen.toUtf8() + "'\nexit 1\n");
+        tar.close();
+        QVERIFY(tar.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PICTURE_STORE_PASSWORD", "Pin9Ta8Luo7Ke6Sha");
+        env.insert("PATH", bin.path() + ":" + env.value("PATH"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(STORE_TOOL), {"backup", fixture.path(), bin.filePath("b.tar.gz")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1); // the fake tar fails
+        QFile handedOn(seen);
+        QVERIFY(handedOn.open(QIODevice::ReadOnly));
+        const QByteArray tarEnvironment = handedOn.readAll();
+        QVERIFY(tarEnvironment.contains("PATH="));
+        QVERIFY(!tarEnvironment.contains("PICTURE_STORE_PASSWORD"));
+        QVERIFY(!tarEnvironment.contains("Pin9Ta8Luo7Ke6Sha"));
+    }
+
     void rekeyChangesThePassword() {
         LibraryFixture fixture({.records = 3});
         const QString before = tool({"list", fixture.path()}).out;

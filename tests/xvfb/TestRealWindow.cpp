@@ -313,6 +313,49 @@ class TestRealWindow : public QObject {
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-edit.png");
     }
 
+    // The store password set for the program is handed to no program it starts: the opener of 加群
+    // runs without it, and the program's own environment no longer holds it.
+    void storePasswordIsHandedToNoOtherProgram() {
+        LibraryFixture fixture({.records = 2});
+        QTemporaryDir bin;
+        const QString seen = bin.filePath("environment");
+        QFile opener(bin.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nenv > '" + seen.toUtf8() + ".part' && mv '" + seen.toUtf8() + ".part' '" +
+                     seen.toUtf8() + "'\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString password = QStringLiteral("Pin9Ta8Luo7Ke6Sha"); // the library's default, set by hand
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PICTURE_STORE_PASSWORD", password);
+        environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(PROGRAM, {fixture.path()});
+        QVERIFY(program.waitForStarted());
+        const QString id = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
+                                               QStringLiteral("溯昙图片管理器 V4.O")})
+                               .split('\n')
+                               .first();
+        QVERIFY2(!id.isEmpty(), "the window did not appear");
+        // 加群: 按钮8 at (303, 10) in 分组框5 at (8, 66) in 分组框1 at (272, 2), 56 x 24.
+        x11Tool("xdotool", {"mousemove", "--window", id, "611", "90", "click", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen), 10000);
+        QFile handedOn(seen);
+        QVERIFY(handedOn.open(QIODevice::ReadOnly));
+        const QByteArray openerEnvironment = handedOn.readAll();
+        QVERIFY(openerEnvironment.contains("PATH="));
+        QVERIFY(!openerEnvironment.contains("PICTURE_STORE_PASSWORD"));
+        QVERIFY(!openerEnvironment.contains(password.toUtf8()));
+        // The environment the program was started with is wiped where it lies (readable to root or
+        // the same user only).
+        QFile own(QStringLiteral("/proc/%1/environ").arg(program.processId()));
+        if (own.open(QIODevice::ReadOnly))
+            QVERIFY(!own.readAll().contains(password.toUtf8()));
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+    }
+
     void hitCountHidesTheTotalsItLiesOver() {
         LibraryFixture fixture({.records = 65});
         RealWindow real(fixture.path());

@@ -5,8 +5,13 @@
 
 class PictureStore;
 
-// The access password of the record store: the environment setting PICTURE_STORE_PASSWORD, or the
-// library's default when it is not set. Never print, log or show it.
+// Takes the setting PICTURE_STORE_PASSWORD out of the environment, first thing in main(): its
+// value is kept in this process alone and the environment's copy is wiped, so that no program
+// started from here (a web browser, tar) inherits it. Until then the setting is read where it is.
+void takeStorePasswordFromEnvironment();
+
+// The access password of the record store: the setting PICTURE_STORE_PASSWORD, or the library's
+// default when it is not set. Never print, log or show it.
 QString storePassword();
 
 // Why the setting cannot be used (it is set but empty), in one line for the user; empty when it
