@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -456,6 +458,35 @@ class TestStoreTool : public QObject {
         QVERIFY(tarEnvironment.contains("PATH="));
         QVERIFY(!tarEnvironment.contains("PICTURE_STORE_PASSWORD"));
         QVERIFY(!tarEnvironment.contains("Pin9Ta8Luo7Ke6Sha"));
+    }
+
+    // Whatever the umask, a new store is its owner's alone, and so are the folders made for it; a
+    // rekey keeps the mode the store had.
+    void storesAndFoldersAreTheOwnersAlone() {
+        const mode_t oldMask = ::umask(022);
+        const QString library = m_dir.filePath("private/library");
+        const Run made = tool({"init", library});
+        const QString existing = m_dir.filePath("users-own");
+        QVERIFY(QDir().mkpath(existing) &&
+                QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup));
+        const Run madeInExisting = tool({"init", existing});
+        ::umask(oldMask);
+        QCOMPARE(made.code, 0);
+        QCOMPARE(madeInExisting.code, 0);
+        const auto mode = [](const QString& path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(library + "/data.edb"), 0600);
+        QCOMPARE(mode(library), 0700);
+        QCOMPARE(mode(library + "/data"), 0700);
+        QCOMPARE(mode(existing), 0750); // made by the user: left as it was
+        QCOMPARE(mode(existing + "/data.edb"), 0600);
+
+        QVERIFY(::chmod(QFile::encodeName(library + "/data.edb").constData(), 0640) == 0);
+        QCOMPARE(tool({"rekey", library}, "another one\n").code, 0);
+        QCOMPARE(mode(library + "/data.edb"), 0640);
     }
 
     void rekeyChangesThePassword() {

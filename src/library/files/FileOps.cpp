@@ -188,6 +188,32 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
     return true;
 }
 
+bool createEmptyFile(const QString& path, Mode mode, QString* error) {
+    const Descriptor fd(::open(nativePath(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+    // The umask may have taken bits away: the mode is set as asked.
+    if (!fd.valid() || ::fchmod(fd.get(), mode) != 0)
+        return failWithSystemError(error);
+    return true;
+}
+
+std::optional<Mode> modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(nativePath(path).constData(), &info) != 0)
+        return std::nullopt;
+    return Mode(info.st_mode & 07777);
+}
+
+bool makeFolder(const QString& path, Mode mode, QString* error) {
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(QDir::cleanPath(QDir(path).absolutePath())).path();
+    if (!QDir().mkpath(parent))
+        return failWithSystemError(error);
+    if (::mkdir(nativePath(path).constData(), mode) != 0 || ::chmod(nativePath(path).constData(), mode) != 0)
+        return failWithSystemError(error);
+    return true;
+}
+
 QStringList listFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Unsorted);

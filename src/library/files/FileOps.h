@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Whole-file operations the program needs; every one reports failure instead of throwing.
 namespace FileOps {
 
@@ -41,6 +43,21 @@ void flushFolder(const QString& folder);
 
 // Writes a whole file so that a crash at any moment leaves either the old or the new content.
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+// Permission bits (as 0600) whatever the umask says.
+using Mode = unsigned;
+inline constexpr Mode kOwnerOnly = 0600;
+inline constexpr Mode kOwnerOnlyFolder = 0700;
+
+// Makes the new, empty file `path` with exactly `mode`; fails when it exists.
+bool createEmptyFile(const QString& path, Mode mode, QString* error = nullptr);
+
+// The permission bits of an existing file; none when it cannot be looked at.
+std::optional<Mode> modeOf(const QString& path);
+
+// Makes the folder `path` with exactly `mode` when it is missing (its parents as usual); an
+// existing folder keeps its own.
+bool makeFolder(const QString& path, Mode mode, QString* error = nullptr);
 
 // Names of the non-folder entries directly inside `folder`, hidden files included.
 QStringList listFiles(const QString& folder);

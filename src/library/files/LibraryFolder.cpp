@@ -1,13 +1,11 @@
 #include "LibraryFolder.h"
 
-#include "ErrorWording.h"
+#include "FileOps.h"
 #include "LibraryLayout.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
 
 #include <QDir>
-
-#include <cerrno>
 
 namespace LibraryFolder {
 
@@ -41,10 +39,13 @@ bool createEmpty(const QString& folder, QString* error) {
         *error = problem;
         return false;
     }
-    if (!QDir().mkpath(QDir(folder).filePath(LibraryLayout::kDataFolderName))) {
-        *error = QStringLiteral("无法创建文件夹 ") + QDir(folder).filePath(LibraryLayout::kDataFolderName) +
-                 QStringLiteral("：") + ErrorWording::forSystemError(errno);
-        return false;
+    // Folders made here are their owner's alone; one the user made keeps its mode.
+    for (const QString& made : {folder, QDir(folder).filePath(LibraryLayout::kDataFolderName)}) {
+        QString reason;
+        if (!FileOps::makeFolder(made, FileOps::kOwnerOnlyFolder, &reason)) {
+            *error = QStringLiteral("无法创建文件夹 ") + made + QStringLiteral("：") + reason;
+            return false;
+        }
     }
     QString password = storePassword();
     const bool created = PictureStore::create(store, password, PictureStore::pictureFields(), error);

@@ -2,6 +2,7 @@
 
 #include "ErrorWording.h"
 #include "FatalReport.h"
+#include "FileOps.h"
 #include "StorePassword.h"
 
 #include <QFileInfo>
@@ -82,6 +83,15 @@ bool mayMakeStoreFile(const QString& file, const QString& password, QString* err
     return true;
 }
 
+// The empty file a store is made in, with exactly `mode` (its journal takes the same).
+bool makeEmptyStoreFile(const QString& file, FileOps::Mode mode, QString* error) {
+    QString reason;
+    if (FileOps::createEmptyFile(file, mode, &reason))
+        return true;
+    setError(error, QStringLiteral("无法创建文件 ") + file + QStringLiteral("：") + reason);
+    return false;
+}
+
 // Removes a store file being made, and its journal, unless it was made whole.
 struct RemoveUnlessMade {
     QString file;
@@ -114,6 +124,10 @@ QList<PictureStore::Field> PictureStore::pictureFields() {
 bool PictureStore::create(const QString& file, const QString& password, const QList<Field>& fields,
                           QString* error) {
     if (!mayMakeStoreFile(file, password, error))
+        return false;
+    // Only its owner may read a store, whatever the umask: under the default password anyone
+    // could read the records otherwise.
+    if (!makeEmptyStoreFile(file, FileOps::kOwnerOnly, error))
         return false;
     // A store that could not be made whole is no store: nothing of it stays behind.
     RemoveUnlessMade cleanUp{file};
@@ -508,12 +522,13 @@ bool PictureStore::removeRecord(int record, int serialField, QString* error) {
     }
     checkedField(serialField, FieldType::Text);
     // Numbers are unique at every row of an update: the later records go through negative numbers.
-    const QString sql = QStringLiteral("BEGIN IMMEDIATE; DELETE FROM records WHERE number=%1; "
-                                       "UPDATE records SET number=-(number-1) WHERE number>%1; "
-                                       "UPDATE records SET number=-number, %2=CAST(-number AS TEXT) WHERE number<0; "
-                                       "COMMIT;")
-                            .arg(record)
-                            .arg(columnName(serialField));
+    const QString sql =
+        QStringLiteral("BEGIN IMMEDIATE; DELETE FROM records WHERE number=%1; "
+                       "UPDATE records SET number=-(number-1) WHERE number>%1; "
+                       "UPDATE records SET number=-number, %2=CAST(-number AS TEXT) WHERE number<0; "
+                       "COMMIT;")
+            .arg(record)
+            .arg(columnName(serialField));
     if (!execute(m_db.get(), sql.toUtf8().constData(), error)) {
         execute(m_db.get(), "ROLLBACK", nullptr);
         return false;
@@ -530,11 +545,12 @@ bool PictureStore::copyTo(const QString& file, const QString& password, QString*
     }
     if (!mayMakeStoreFile(file, password, error))
         return false;
-    // An attached file opens as the store did, without creating: the copy starts as an empty file.
-    if (QFile empty(file); !empty.open(QIODevice::NewOnly)) {
-        setError(error, QStringLiteral("无法创建文件 ") + file + QStringLiteral("：") + empty.errorString());
+    // An attached file opens as the store did, without creating: the copy starts as an empty file,
+    // readable by those who could read the store and nobody else.
+    const FileOps::Mode mode = FileOps::modeOf(QFile::decodeName(sqlite3_db_filename(m_db.get(), "main")))
+                                   .value_or(FileOps::kOwnerOnly);
+    if (!makeEmptyStoreFile(file, mode, error))
         return false;
-    }
     RemoveUnlessMade cleanUp{file};
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
