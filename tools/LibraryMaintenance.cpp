@@ -29,6 +29,16 @@ QString partialName(const QString& path) {
     return info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".partial"));
 }
 
+// Removes a folder being written, with all it holds, unless it was finished.
+struct RemoveFolderUnlessDone {
+    QString folder;
+    bool done = false;
+    ~RemoveFolderUnlessDone() {
+        if (!done)
+            QDir(folder).removeRecursively();
+    }
+};
+
 bool isEmptyOrNewFolder(const QString& folder) {
     const QFileInfo info(folder);
     return !info.exists() || (info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden |
@@ -45,8 +55,14 @@ int exportTo(const QString& library, const QString& folder, QTextStream& out, QT
     LibraryAccess::OpenLibrary opened;
     if (!LibraryAccess::open(library, Use::Maintaining, opened, err))
         return 1;
-    if (!QDir().mkpath(folder)) {
-        err << "picture-store: cannot create " << folder << Qt::endl;
+    // Everything is written into a hidden folder beside FOLDER, which becomes FOLDER only once every
+    // file in it is whole and on the disk: a full disk leaves no truncated picture behind.
+    const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()),
+                  partial = partialName(target);
+    QDir(partial).removeRecursively(); // left by an export that was stopped
+    RemoveFolderUnlessDone cleanUp{partial};
+    if (!QDir().mkpath(partial)) {
+        err << "picture-store: cannot create " << partial << "; nothing was exported" << Qt::endl;
         return 1;
     }
     PictureStore& store = opened.store;
@@ -62,23 +78,33 @@ int exportTo(const QString& library, const QString& folder, QTextStream& out, QT
             reason = QStringLiteral("the name is no file name of the data folder");
         else if (written.contains(name))
             reason = QStringLiteral("an earlier record names the same file");
-        else if (FileOps::copyFile(dataPath(library) + name, QDir(folder).filePath(name), &reason,
-                                   FileOps::Flush::Later)) {
-            written.insert(name);
+        else if (QFileInfo(dataPath(library) + name).isSymLink())
+            reason = QStringLiteral("it is a symbolic link, no picture file of the library");
+        else if (!FileOps::isFileNotLink(dataPath(library) + name))
+            reason = QStringLiteral("the file is missing");
+        if (!reason.isEmpty()) {
+            err << "picture-store: record " << n << ": picture file \"" << name
+                << "\" not exported: " << reason << Qt::endl;
+            ++missing;
             continue;
         }
-        err << "picture-store: record " << n << ": picture file \"" << name << "\" not exported: " << reason
-            << Qt::endl;
-        ++missing;
+        if (!FileOps::copyFile(dataPath(library) + name, QDir(partial).filePath(name), &reason,
+                               FileOps::Flush::Later)) {
+            err << "picture-store: cannot export data/" << name << ": " << reason << "; nothing was exported"
+                << Qt::endl;
+            return 1;
+        }
+        written.insert(name);
     }
     QString reason;
-    if (!FileOps::writeFileAtomically(QDir(folder).filePath(DescriptionsFile::kFileName),
+    if (!FileOps::writeFileAtomically(QDir(partial).filePath(DescriptionsFile::kFileName),
                                       DescriptionsFile::write(entries), &reason) ||
-        !FileOps::flushFileSystemOf(folder, &reason)) {
-        err << "picture-store: cannot write " << QDir(folder).filePath(DescriptionsFile::kFileName) << ": "
-            << reason << Qt::endl;
+        !FileOps::flushFileSystemOf(partial, &reason) || !FileOps::moveReplacing(partial, target, &reason)) {
+        err << "picture-store: cannot write " << folder << ": " << reason << "; nothing was exported"
+            << Qt::endl;
         return 1;
     }
+    cleanUp.done = true;
     out << "exported " << written.size() << " pictures and " << DescriptionsFile::kFileName << " with "
         << entries.size() << " records to " << folder << Qt::endl;
     return missing > 0 ? 1 : 0;
@@ -102,14 +128,24 @@ int backup(const QString& library, const QString& archive, QTextStream& out, QTe
     // The archive holds the library as the program would find it: adds and removals settled.
     QStringList files;
     PictureFiling::finishInterruptedChanges(opened.store, dataPath(library), files);
+    // The data folder's own files, named one by one: a link there is no picture of the library
+    // (archived, it would restore as a link to a file outside).
     QStringList members{LibraryLayout::kStoreFileName, LibraryLayout::kDataFolderName};
+    for (const QString& name : FileOps::listFiles(dataPath(library))) {
+        if (FileOps::isFileNotLink(dataPath(library) + name))
+            members.append(LibraryLayout::kDataFolderName + u'/' + name);
+        else
+            err << "picture-store: data/" << name << " is no file of the library (a link?); not archived"
+                << Qt::endl;
+    }
     if (QFileInfo::exists(QDir(library).filePath(LibraryLayout::kCategoryFileName)))
         members.append(LibraryLayout::kCategoryFileName);
     const QString target = QFileInfo(archive).absoluteFilePath(), partial = partialName(target);
     QProcess tar;
     tar.start(QStringLiteral("tar"),
               QStringList{QStringLiteral("--create"), QStringLiteral("--gzip"), QStringLiteral("--file"),
-                          partial, QStringLiteral("--directory"), library, QStringLiteral("--")} +
+                          partial, QStringLiteral("--directory"), library, QStringLiteral("--no-recursion"),
+                          QStringLiteral("--")} +
                   members);
     const bool finished = tar.waitForFinished(-1);
     QString reason;

@@ -229,7 +229,14 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
         named.insert(fileName);
         if (serial != TextRules::integerToText(n))
             problem(QStringLiteral("record %1: serial \"%2\" is not the record number").arg(n).arg(serial));
-        if (!LibraryLayout::isPlainFileName(fileName) || !QFileInfo(dataPath(library) + fileName).isFile())
+        if (LibraryLayout::isPlainFileName(fileName) && QFileInfo(dataPath(library) + fileName).isSymLink())
+            problem(QStringLiteral(
+                        "record %1: picture file \"%2\" is a symbolic link; the library takes none, so "
+                        "the picture counts as missing")
+                        .arg(n)
+                        .arg(fileName));
+        else if (!LibraryLayout::isPlainFileName(fileName) ||
+                 !FileOps::isFileNotLink(dataPath(library) + fileName))
             problem(QStringLiteral("record %1: picture file \"%2\" is missing").arg(n).arg(fileName));
     }
     for (const QString& name : FileOps::listFiles(dataPath(library))) {

@@ -8,7 +8,9 @@
 
 QByteArray PictureFileCache::read(const QString& path) {
     struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    // A link in the data folder is no picture of the library: it is not followed.
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
         m_path.clear();
         m_bytes.clear();
         return {};

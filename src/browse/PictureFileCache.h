@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The bytes of the picture file last read. A file that has not changed since (same path, size,
+// The bytes of the picture file last read; a link gives none. A file that has not changed since (same path, size,
 // modification time and inode) is not read again: a step shows its record twice, and the second
 // showing hands the picture box the very bytes it holds, which it does not decode again.
 class PictureFileCache {

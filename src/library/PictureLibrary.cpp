@@ -6,7 +6,6 @@
 #include "PictureStore.h"
 #include "TextRules.h"
 
-#include <QSet>
 #include <QVariant>
 
 namespace {
@@ -42,9 +41,8 @@ PictureLibrary::Room PictureLibrary::roomForOneMore() {
         room.verdict = Room::Full;
         return room;
     }
-    const QSet<QString> present(names.cbegin(), names.cend());
     for (const QString& name : m_fileNames)
-        if (!LibraryLayout::isPlainFileName(name) || !present.contains(name))
+        if (!LibraryLayout::isPlainFileName(name) || !FileOps::isFileNotLink(m_dataDirectory + name))
             room.missingFiles.append(name);
     if (!room.missingFiles.isEmpty())
         room.verdict = Room::FilesMissing;

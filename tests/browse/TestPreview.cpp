@@ -166,6 +166,21 @@ class TestPreview : public QObject {
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
     }
 
+    // A link in the data folder is no picture of the library: not shown, and 添加 names it as missing.
+    void linkedPictureIsNotShown() {
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir outside;
+        QVERIFY(LibraryFixture::writePicture(outside.filePath("elsewhere.png")));
+        QVERIFY(QFile::remove(fixture.dataPath() + "2.png"));
+        QVERIFY(QFile::link(outside.filePath("elsewhere.png"), fixture.dataPath() + "2.png"));
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        ui.超级列表框1->setCurrentRowIndex(1);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QVERIFY(!ui.图片框1->hasPicture());
+        QCOMPARE(harness.library.pictures.roomForOneMore().missingFiles, QStringList{"2.png"});
+    }
+
     void missingPictureStillWritesTheLabels() {
         LibraryFixture fixture({.records = 3});
         QVERIFY(QFile::remove(fixture.dataPath() + "2.png"));

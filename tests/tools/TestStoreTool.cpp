@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -487,6 +490,70 @@ class TestStoreTool : public QObject {
         QVERIFY(::chmod(QFile::encodeName(library + "/data.edb").constData(), 0640) == 0);
         QCOMPARE(tool({"rekey", library}, "another one\n").code, 0);
         QCOMPARE(mode(library + "/data.edb"), 0640);
+    }
+
+    // An export that runs out of room (no file of the tool may grow beyond 20 kB) writes nothing:
+    // no truncated picture, no folder without its descriptions.
+    void exportOntoAFullDiskWritesNothing() {
+        QTemporaryDir dir;
+        const QString library = dir.filePath("library"), folder = dir.filePath("out");
+        QCOMPARE(tool({"demo", library}).code, 0);
+        rlimit old{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+        rlimit small = old;
+        small.rlim_cur = 20000;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // inherited: a write fails instead
+        QProcess process;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        process.start(QStringLiteral(STORE_TOOL), {"export", library, folder});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains("nothing was exported"), qPrintable(err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"library"});
+        const Run exported = tool({"export", library, folder + "/"}); // with room it is all there
+        QCOMPARE(exported.code, 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 41);
+    }
+
+    // A link in the data folder is no picture of the library: check names it, export and backup
+    // carry neither it nor the outside file it points to.
+    void linksInTheDataFolderAreNoPictures() {
+        LibraryFixture fixture({.records = 2});
+        QTemporaryDir outside;
+        const QString secret = outside.filePath("secret.png");
+        QVERIFY(LibraryFixture::writePicture(secret, 9, 9));
+        QVERIFY(QFile::remove(fixture.dataPath() + "2.png"));
+        QVERIFY(QFile::link(secret, fixture.dataPath() + "2.png"));
+
+        const Run checked = tool({"check", fixture.path()});
+        QCOMPARE(checked.code, 1);
+        QVERIFY2(checked.out.contains("record 2: picture file \"2.png\" is a symbolic link"),
+                 qPrintable(checked.out));
+
+        const Run exported = tool({"export", fixture.path(), outside.filePath("export")});
+        QCOMPARE(exported.code, 1);
+        QVERIFY2(
+            exported.err.contains("record 2: picture file \"2.png\" not exported: it is a symbolic link"),
+            qPrintable(exported.err));
+        QVERIFY(QFile::exists(outside.filePath("export/1.png")));
+        QVERIFY(!QFileInfo::exists(outside.filePath("export/2.png")));
+
+        const QString archive = outside.filePath("b.tar.gz");
+        const Run backedUp = tool({"backup", fixture.path(), archive});
+        QCOMPARE(backedUp.code, 0);
+        QVERIFY(backedUp.err.contains("data/2.png is no file of the library"));
+        QProcess listing;
+        listing.start("tar", {"--list", "--gzip", "--file", archive});
+        QVERIFY(listing.waitForFinished());
+        const QStringList members =
+            QString::fromUtf8(listing.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(members.contains("data/1.png") && members.contains("data.edb"),
+                 qPrintable(members.join(' ')));
+        QVERIFY2(!members.contains("data/2.png"), qPrintable(members.join(' ')));
     }
 
     void rekeyChangesThePassword() {

@@ -196,6 +196,11 @@ bool createEmptyFile(const QString& path, Mode mode, QString* error) {
     return true;
 }
 
+bool isFileNotLink(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::optional<Mode> modeOf(const QString& path) {
     struct stat info {};
     if (::stat(nativePath(path).constData(), &info) != 0)

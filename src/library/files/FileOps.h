@@ -59,6 +59,11 @@ std::optional<Mode> modeOf(const QString& path);
 // existing folder keeps its own.
 bool makeFolder(const QString& path, Mode mode, QString* error = nullptr);
 
+// Whether `path` is a regular file itself, not a link to one. The programs never make links in a
+// library: a link in the data folder counts as a missing picture, so that no outside file is
+// shown, exported or archived as the library's.
+bool isFileNotLink(const QString& path);
+
 // Names of the non-folder entries directly inside `folder`, hidden files included.
 QStringList listFiles(const QString& folder);
 
