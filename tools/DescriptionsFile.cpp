@@ -7,8 +7,8 @@ namespace DescriptionsFile {
 
 namespace {
 
-const QStringList kTitles{QStringLiteral("file_name"), QStringLiteral("description"), QStringLiteral("category"),
-                          QStringLiteral("favourite")};
+const QStringList kTitles{QStringLiteral("file_name"), QStringLiteral("description"),
+                          QStringLiteral("category"), QStringLiteral("favourite")};
 
 bool isDigits(const QString& text) {
     return !text.isEmpty() &&
@@ -17,7 +17,9 @@ bool isDigits(const QString& text) {
 
 } // namespace
 
-QList<Entry> read(const QString& path, QStringList* problems) {
+QList<Entry> read(const QString& path, const std::function<bool(const QString&)>& namesAFile,
+                  QStringList* problems, bool* tookTitles) {
+    *tookTitles = false;
     QList<Entry> entries;
     QString reason;
     const QByteArray content = FileOps::readWholeFile(path, &reason);
@@ -28,8 +30,13 @@ QList<Entry> read(const QString& path, QStringList* problems) {
     const QList<CsvReader::Record> records = CsvReader::parse(QString::fromUtf8(content), problems);
     for (const CsvReader::Record& record : records) {
         const QStringList& f = record.fields;
+        // Export's own titles go without a word; others are said.
         if (record.line == 1 && f == kTitles.mid(0, f.size()))
             continue;
+        if (record.line == 1 && (f.isEmpty() || !namesAFile(f[0]))) {
+            *tookTitles = true;
+            continue;
+        }
         const auto problem = [&](const QString& what) {
             problems->append(QStringLiteral("line %1: %2").arg(record.line).arg(what));
         };
@@ -61,10 +68,11 @@ QList<Entry> read(const QString& path, QStringList* problems) {
 QByteArray write(const QList<Entry>& entries) {
     QString text = kTitles.join(u',') + QStringLiteral("\r\n");
     for (const Entry& e : entries)
-        text += CsvReader::field(e.fileName) + u',' + CsvReader::field(e.description) + u',' +
-                e.category.value_or(QString()) + u',' +
-                (e.favourite ? (*e.favourite ? QStringLiteral("true") : QStringLiteral("false")) : QString()) +
-                QStringLiteral("\r\n");
+        text +=
+            CsvReader::field(e.fileName) + u',' + CsvReader::field(e.description) + u',' +
+            e.category.value_or(QString()) + u',' +
+            (e.favourite ? (*e.favourite ? QStringLiteral("true") : QStringLiteral("false")) : QString()) +
+            QStringLiteral("\r\n");
     return text.toUtf8();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The description file of a picture folder, CSV in UTF-8 (RFC 4180): one record per picture with
@@ -23,8 +24,11 @@ struct Entry {
 };
 
 // The entries of the file at `path`, in file order; every record that does not parse, and a file
-// that cannot be read, is said in `problems` (with its line).
-QList<Entry> read(const QString& path, QStringList* problems);
+// that cannot be read, is said in `problems` (with its line). A first line of export's column
+// titles is passed over; so is any other first line whose first field names no file (as
+// `namesAFile` tells), with `tookTitles` set.
+QList<Entry> read(const QString& path, const std::function<bool(const QString&)>& namesAFile,
+                  QStringList* problems, bool* tookTitles);
 
 // The file's content for `entries`: the title line, then a record each, with CR LF line ends.
 QByteArray write(const QList<Entry>& entries);

@@ -8,8 +8,10 @@
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
 #include "PathChecks.h"
+#include "PictureDecoder.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
+#include "ShownText.h"
 #include "TextRules.h"
 
 #include <QDir>
@@ -18,6 +20,10 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSet>
+
+#include <memory>
+
+#include <dirent.h>
 
 namespace LibraryTool {
 
@@ -30,38 +36,83 @@ using LibraryAccess::dataPath;
 using LibraryAccess::storePath;
 using LibraryAccess::Use;
 
-// Whether a file holds a picture whose header parses, told from its content: a header check, not
-// a decode, so that importing stays fast.
-bool pictureHeaderParses(const QString& path) {
+// Why a file holds no picture the library can show, told from its content: a header check, not a
+// decode, so that importing stays fast. Empty when it can be shown.
+QString pictureProblem(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return reader.canRead() && reader.size().isValid();
+    reader.setAllocationLimit(0); // the size of a huge picture is wanted, not refused
+    // Qt's BMP reader refuses a header past its own limits without telling the size: the size is
+    // read from the header then.
+    QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid()) {
+        QFile file(path);
+        size = file.open(QIODevice::ReadOnly) ? PictureDecoder::bmpClaimedSize(file.read(26)) : QSize();
+    }
+    if (!size.isValid())
+        return QStringLiteral("its picture header does not parse");
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (bytes > PictureDecoder::kMemoryBudget)
+        return QStringLiteral(
+                   "too large to show: %1 x %2 pixels take %3 MiB, the program shows pictures of at "
+                   "most %4 MiB (%5 times as much)")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(bytes >> 20)
+            .arg(PictureDecoder::kMemoryBudget >> 20)
+            .arg(double(bytes) / double(PictureDecoder::kMemoryBudget), 0, 'f', 1);
+    return QString();
 }
 
-// The pictures of `folder` to import, in name order; what is not taken is said on `err`, a line
-// each, and counted in `skipped`. The description file, when it lies in the folder, is no entry to
-// speak of.
+// The names of every entry directly in `folder`, as the file system holds them.
+QList<QByteArray> entryNames(const QString& folder) {
+    QList<QByteArray> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
+                                                  ::closedir);
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    return names;
+}
+
+// The pictures of `folder` to import, in name order; every other entry is said on `err`, a line
+// each (its name escaped), and counted in `skipped`. The description file, when it lies in the
+// folder, is no entry to speak of.
 QStringList picturesToImport(const QString& folder, const QString& descriptionsCsv, QTextStream& err,
                              int* skipped) {
+    QList<QByteArray> names = entryNames(folder);
+    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
+        return QFile::decodeName(a) < QFile::decodeName(b);
+    });
     QStringList pictures;
     *skipped = 0;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     const QString descriptionsFile = QFileInfo(descriptionsCsv).canonicalFilePath();
-    for (const QFileInfo& entry : entries) {
+    for (const QByteArray& raw : names) {
+        const QString name = QFile::decodeName(raw);
+        const QFileInfo entry(QDir(folder).filePath(name));
         if (!descriptionsFile.isEmpty() && entry.canonicalFilePath() == descriptionsFile)
             continue;
         QString why;
-        if (entry.isDir())
+        if (QFile::encodeName(name) != raw)
+            why = QStringLiteral("its name is no UTF-8 text, which the library cannot keep; rename it first");
+        else if (name.startsWith(u'.'))
+            why = QStringLiteral("a hidden file");
+        else if (entry.isDir())
             why = QStringLiteral("a folder; only the pictures directly in FOLDER are imported");
-        else if (!PictureFiling::hasPictureExtension(entry.fileName()))
+        else if (!entry.isFile())
+            why = QStringLiteral("no regular file (a pipe, a socket, a device or a broken link)");
+        else if (!PictureFiling::hasPictureExtension(name))
             why = QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp)");
-        else if (!pictureHeaderParses(entry.filePath()))
-            why = QStringLiteral("its picture header does not parse");
+        else
+            why = pictureProblem(entry.filePath());
         if (why.isEmpty()) {
-            pictures.append(entry.fileName());
+            pictures.append(name);
         } else {
-            err << "picture-store: skipped " << entry.fileName() << ": " << why << Qt::endl;
+            err << "picture-store: skipped " << ShownText::escapedName(raw) << ": " << why << Qt::endl;
             ++*skipped;
         }
     }
@@ -123,11 +174,18 @@ int import(const QString& library, const QString& folder, const QString& categor
     QList<DescriptionsFile::Entry> described;
     if (!descriptionsCsv.isEmpty()) {
         QStringList problems;
-        described = DescriptionsFile::read(descriptionsCsv, &problems);
+        bool tookTitles = false;
+        const auto namesAFile = [&folder](const QString& name) {
+            return LibraryLayout::isPlainFileName(name) && QFileInfo(QDir(folder).filePath(name)).isFile();
+        };
+        described = DescriptionsFile::read(descriptionsCsv, namesAFile, &problems, &tookTitles);
         for (const QString& problem : problems)
             err << "picture-store: " << descriptionsCsv << ", " << problem << Qt::endl;
         if (!problems.isEmpty())
             return 1;
+        if (tookTitles)
+            err << "picture-store: " << descriptionsCsv << ", line 1 names no file of " << folder
+                << ": taken as column titles" << Qt::endl;
     }
     LibraryAccess::OpenLibrary opened;
     if (!LibraryAccess::open(library, Use::Maintaining, opened, err))
@@ -192,7 +250,8 @@ int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
                 f.type == PictureStore::FieldType::Text
                     ? store.readText(f.number)
                     : (store.readLogical(f.number) ? QStringLiteral("true") : QStringLiteral("false"));
-            fields.append(csv ? CsvReader::field(value) : value);
+            // One line a record: what could break it or move the cursor is shown escaped.
+            fields.append(csv ? CsvReader::field(value) : ShownText::escaped(value));
         }
         out << fields.join(separator) << '\n';
     }

@@ -27,7 +27,9 @@ const char kUsage[] =
     "                                    the CSV (UTF-8, RFC 4180) names first, in its order, then\n"
     "                                    the rest in name order; a CSV record holds \"file name,\n"
     "                                    description[,category number[,favourite true/false]]\"\n"
-    "  list LIBRARY [--csv]              one line per record with its five fields\n"
+    "  list LIBRARY [--csv]              one line per record with its five fields, a tab between\n"
+    "                                    them (\\n, \\r, \\t and \\\\ stand for line breaks, tabs and\n"
+    "                                    backslashes in a field)\n"
     "  check LIBRARY                     report missing files, stray files, wrong serials and\n"
     "                                    field types; exit code 1 when anything was found\n"
     "  repair LIBRARY                    finish the adds and removals that were cut short, as the\n"
@@ -66,7 +68,8 @@ int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
     takeStorePasswordFromEnvironment();
     // Only the demo paints pictures, which needs a (display-less) platform.
-    const bool painting = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "demo") == 0; });
+    const bool painting =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "demo") == 0; });
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv)
@@ -94,7 +97,8 @@ int main(int argc, char* argv[]) {
     const QString categoryNumber = parser.value(category);
     if (!categoryNumber.isEmpty() && !std::all_of(categoryNumber.cbegin(), categoryNumber.cend(),
                                                   [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return badCommandLine(err, QStringLiteral("--category takes a category number (1 for the first category)"));
+        return badCommandLine(
+            err, QStringLiteral("--category takes a category number (1 for the first category)"));
     // Each command with the arguments it takes and the options it knows.
     struct Command {
         QStringList arguments;
@@ -103,7 +107,8 @@ int main(int argc, char* argv[]) {
     const QStringList library{QStringLiteral("LIBRARY")};
     const QHash<QString, Command> commands{
         {QStringLiteral("init"), {library, {}}},
-        {QStringLiteral("import"), {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions}}},
+        {QStringLiteral("import"),
+         {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions}}},
         {QStringLiteral("list"), {library, {&csv}}},
         {QStringLiteral("check"), {library, {}}},
         {QStringLiteral("repair"), {library, {}}},
@@ -125,7 +130,8 @@ int main(int argc, char* argv[]) {
     if (command == u"init")
         return LibraryTool::init(args[0], out, err);
     if (command == u"import")
-        return LibraryTool::import(args[0], args[1], categoryNumber.isEmpty() ? QStringLiteral("1") : categoryNumber,
+        return LibraryTool::import(args[0], args[1],
+                                   categoryNumber.isEmpty() ? QStringLiteral("1") : categoryNumber,
                                    parser.value(descriptions), out, err);
     if (command == u"list")
         return LibraryTool::list(args[0], parser.isSet(csv), out, err);

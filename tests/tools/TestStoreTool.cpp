@@ -14,6 +14,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -299,6 +300,79 @@ class TestStoreTool : public QObject {
         QCOMPARE(refused.code, 1);
         QVERIFY(refused.err.contains("line 2: text after the closing quote"));
         QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2); // nothing imported
+    }
+
+    // Entries no listing by name shows are named too, their names escaped, and counted; a picture
+    // too large to show says by how much.
+    void importNamesEveryEntryItSkips() {
+        LibraryFixture fixture({.records = 1});
+        const QString pictures = m_dir.filePath("odd");
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(::mkfifo(QFile::encodeName(pictures + "/pipe.jpg").constData(), 0600) == 0);
+        const QByteArray latin1Name = QFile::encodeName(pictures) + "/caf\xe9.jpg";
+        QVERIFY(LibraryFixture::writePicture(pictures + "/source.jpg", 8, 6, "JPG"));
+        QVERIFY(::rename(QFile::encodeName(pictures + "/source.jpg").constData(), latin1Name.constData()) ==
+                0);
+        QVERIFY(LibraryFixture::writePicture(pictures + "/.hidden.png"));
+        QFile(pictures + "/line\nbreak.txt").open(QIODevice::WriteOnly);
+        // A BMP header claiming 20000 x 20000 pixels.
+        QByteArray bmp(54, '\0');
+        bmp[0] = 'B', bmp[1] = 'M';
+        qToLittleEndian<quint32>(54, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(20000, bmp.data() + 18);
+        qToLittleEndian<qint32>(20000, bmp.data() + 22);
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(32, bmp.data() + 28);
+        QFile huge(pictures + "/huge.bmp");
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(bmp) == 54);
+        huge.close();
+
+        const Run run = tool({"import", fixture.path(), pictures});
+        QCOMPARE(run.code, 1);
+        for (const char* said :
+             {"skipped pipe.jpg: no regular file", "skipped caf\\xe9.jpg: its name is no UTF-8",
+              "skipped .hidden.png: a hidden file", "skipped line\\nbreak.txt: not a picture",
+              "skipped huge.bmp: too large to show: 20000 x 20000 pixels take 1525 MiB", "5 entries of"})
+            QVERIFY2(run.err.contains(QString::fromUtf8(said)),
+                     qPrintable(said + QStringLiteral(" in ") + run.err));
+        QVERIFY(run.out.contains("imported 0 pictures"));
+        ::unlink(latin1Name.constData()); // a name Qt could not remove with the folder
+    }
+
+    // A first line that names no file of FOLDER is taken as column titles, whatever they say.
+    void importTakesAnyTitleLine_data() {
+        QTest::addColumn<QByteArray>("titles");
+        QTest::newRow("words") << QByteArray("file name,description,category,favourite\n");
+        QTest::newRow("two words") << QByteArray("file,description\n");
+        QTest::newRow("export's own") << QByteArray("file_name,description,category,favourite\n");
+    }
+    void importTakesAnyTitleLine() {
+        QFETCH(QByteArray, titles);
+        LibraryFixture fixture({.records = 1});
+        const QString pictures = m_dir.filePath("titled");
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(LibraryFixture::writePicture(pictures + "/sea.png"));
+        QFile csv(m_dir.filePath("titled.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(titles + "sea.png,大海\n");
+        csv.close();
+        const Run run = tool({"import", fixture.path(), pictures, "--descriptions", csv.fileName()});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(run.err.contains("taken as column titles"), !titles.startsWith("file_name"));
+        QVERIFY(tool({"list", fixture.path()}).out.contains(QStringLiteral("\t大海\t")));
+    }
+
+    // Without --csv a record is one line whatever its description holds.
+    void listShowsARecordOnOneLine() {
+        LibraryFixture fixture({.records = 1});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            QVERIFY(store.writeText(4, "两行\n之间\t和 \\ 号\x1b[2J"));
+        }
+        const Run run = tool({"list", fixture.path()});
+        QCOMPARE(run.out, QStringLiteral("1\t1.png\t2\t两行\\n之间\\t和 \\\\ 号\\x1b[2J\tfalse\n"));
     }
 
     // Export, then import into a new library with the description file: the same records in the

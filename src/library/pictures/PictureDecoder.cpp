@@ -63,8 +63,8 @@ bool bmpIsComplete(const QByteArray& bytes) {
     if (declaredSize != 0 && declaredSize > quint64(bytes.size()))
         return false;
     const quint32 pixelsAt = qFromLittleEndian<quint32>(data + 10);
-    const qint64 width = qFromLittleEndian<qint32>(data + 18);
-    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(data + 22)));
+    const QSize claimed = bmpClaimedSize(bytes);
+    const qint64 width = claimed.width(), height = claimed.height();
     const int bitsPerPixel = qFromLittleEndian<quint16>(data + 28);
     const quint32 compression = qFromLittleEndian<quint32>(data + 30);
     if (compression != 0 || width <= 0 || !PictureCodecs::fitsMemoryBudget(width, height))
@@ -94,6 +94,14 @@ Format detectFormat(const QByteArray& bytes) {
     if (bytes.size() >= 4 && bytes[0] == '\x0A' && bytes[2] == '\x01')
         return Format::Pcx;
     return Format::Unknown;
+}
+
+QSize bmpClaimedSize(const QByteArray& bytes) {
+    if (bytes.size() < 26 || detectFormat(bytes) != Format::Bmp)
+        return QSize();
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(data + 22)));
+    return QSize(qFromLittleEndian<qint32>(data + 18), int(std::min<qint64>(height, INT_MAX)));
 }
 
 QSize fitInside(QSize picture, QSize box) {

@@ -23,6 +23,10 @@ struct Picture {
 
 Format detectFormat(const QByteArray& bytes);
 
+// The width and height a BMP's header claims (from its first 26 bytes), whatever its pixels hold;
+// an invalid size for anything else.
+QSize bmpClaimedSize(const QByteArray& bytes);
+
 // Centre-and-shrink-to-fit: the size at which a picture of `picture` size is shown in `box`,
 // scaled by min(box width / width, box height / height) when larger, never enlarged.
 QSize fitInside(QSize picture, QSize box);
