@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char* target : {"picture_decoder", "profile", "import_csv", "text_rules"})
+    for (const char* target : {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text"})
         root.mkpath(QString::fromLatin1(target));
     QImage picture(12, 9, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -85,7 +85,13 @@ int main(int argc, char* argv[]) {
         write(pictures + "oriented.jpg", withExifOrientation(encoded(picture, "jpeg")));
     QImage wide = picture;
     wide.setColorSpace(QColorSpace::AdobeRgb);
-    ok = ok && write(pictures + "profile.png", encoded(wide, "png")) &&
+    // A BMP header that claims 20000 x 20000 pixels, and nothing after it.
+    QByteArray hugeBmp(54, '\0');
+    hugeBmp[0] = 'B', hugeBmp[1] = 'M', hugeBmp[10] = 54, hugeBmp[14] = 40, hugeBmp[26] = 1, hugeBmp[28] = 32;
+    for (const int at : {18, 22})
+        hugeBmp[at] = char(20000 & 0xff), hugeBmp[at + 1] = char(20000 >> 8);
+    ok = ok && write(pictures + "huge.bmp", hugeBmp) &&
+         write(pictures + "profile.png", encoded(wide, "png")) &&
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
     const QString profiles = root.filePath("profile/");
@@ -98,6 +104,13 @@ int main(int argc, char* argv[]) {
     const QString csv = root.filePath("import_csv/");
     ok = ok && write(csv + "plain.csv", "a.jpg,湖边的日落") &&
          write(csv + "quoted.csv", "\"b,c.png\",\"他说\"\"好\"\"\"\r");
+    ok = ok && write(csv + "titles.csv", "file name,description,category,favourite\r\na.jpg,夕阳,2,true\r\n");
+    const QString names = root.filePath("shown_text/");
+    ok = ok && write(names + "latin1.txt", "caf\xe9.jpg") &&
+         write(names + "line-break.txt", "a\nb\tc\\d.png") &&
+         write(names + "escape.txt", "\x1b[2J\xe2\x80\xae.png") &&
+         write(names + "chinese.txt", "夕阳\xf0\x9f\x8c\x85.jpg") &&
+         write(names + "password.txt", QByteArray("pass\0word", 9));
     const QString texts = root.filePath("text_rules/");
     ok = ok && write(texts + "number.txt", "  -2147483649") &&
          write(texts + "full-width.txt", "\xef\xbc\x91\xef\xbc\x92") &&

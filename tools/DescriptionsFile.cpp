@@ -2,6 +2,7 @@
 
 #include "CsvReader.h"
 #include "FileOps.h"
+#include "LibraryLayout.h"
 
 namespace DescriptionsFile {
 
@@ -43,6 +44,12 @@ QList<Entry> read(const QString& path, const std::function<bool(const QString&)>
         if (f.size() < 2 || f.size() > 4 || f[0].isEmpty()) {
             problem(QStringLiteral("a record holds a file name, a description and optionally a category "
                                    "number and a favourite mark"));
+            continue;
+        }
+        if (f[1].size() > LibraryLayout::kMostDescriptionCharacters) {
+            problem(QStringLiteral("the description is %1 characters long; a description holds at most %2")
+                        .arg(f[1].size())
+                        .arg(LibraryLayout::kMostDescriptionCharacters));
             continue;
         }
         Entry entry{f[0], f[1], std::nullopt, std::nullopt, record.line};

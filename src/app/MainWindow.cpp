@@ -2,6 +2,7 @@
 
 #include "LayoutBuilder.h"
 #include "LibraryFolder.h"
+#include "LibraryLayout.h"
 #include "LibraryState.h"
 #include "PlatformServices.h"
 #include "StartUp.h"
@@ -49,6 +50,9 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
     setFixedSize(WindowLayout::kClientSize);
     ui.编辑框5->setCancelOnEscape(true);
+    // The description boxes take no more than a description may hold.
+    for (EditBox* description : {ui.编辑框4, ui.编辑框5})
+        description->setMaxLength(LibraryLayout::kMostDescriptionCharacters);
     // The list starts with the focus, so that the search box shows its placeholder.
     ui.超级列表框1->setFocus();
     bindEvents();

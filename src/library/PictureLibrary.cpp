@@ -49,8 +49,21 @@ PictureLibrary::Room PictureLibrary::roomForOneMore() {
     return room;
 }
 
+namespace {
+bool descriptionFits(const QString& description, QString* error) {
+    if (description.size() <= LibraryLayout::kMostDescriptionCharacters)
+        return true;
+    *error = QStringLiteral("图片描述有%1个字，最多只能有%2个字")
+                 .arg(description.size())
+                 .arg(LibraryLayout::kMostDescriptionCharacters);
+    return false;
+}
+} // namespace
+
 int PictureLibrary::addPicture(const QString& sourcePath, const QString& category, const QString& description,
                                bool favourite, QString* error) {
+    if (!descriptionFits(description, error))
+        return 0;
     const int n = PictureFiling::addPicture(m_store, m_dataDirectory, sourcePath, category, description,
                                             favourite, error);
     if (n == 0)
@@ -95,7 +108,7 @@ bool PictureLibrary::write(int n, int field, const QVariant& value, QString* err
 }
 
 bool PictureLibrary::setDescription(int n, const QString& description, QString* error) {
-    return write(n, kDescription, description, error);
+    return descriptionFits(description, error) && write(n, kDescription, description, error);
 }
 
 bool PictureLibrary::setCategory(int n, const QString& category, QString* error) {

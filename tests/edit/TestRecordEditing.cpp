@@ -203,6 +203,24 @@ class TestRecordEditing : public QObject {
         QCOMPARE(harness.library.pictureStore.readText(3), QStringLiteral("3"));
     }
 
+    // A description holds at most 10,000 characters: the boxes take no more, nor does the library.
+    void descriptionsHaveALimit() {
+        LibraryFixture fixture({.records = 2});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        const QString longest(10000, QChar(u'长')), tooLong(10001, QChar(u'长'));
+        for (EditBox* box : {ui.编辑框4, ui.编辑框5}) {
+            box->insert(tooLong);
+            QCOMPARE(box->text(), longest);
+        }
+        QString error;
+        QVERIFY(!harness.library.pictures.setDescription(1, tooLong, &error));
+        QVERIFY2(error.contains(QStringLiteral("最多只能有10000个字")), qPrintable(error));
+        QVERIFY(harness.library.pictures.setDescription(1, longest, &error));
+        harness.library.pictureStore.goTo(1);
+        QCOMPARE(harness.library.pictureStore.readText(4), longest);
+    }
+
     // Closing the window keeps an edit in progress; destroying it runs no handler any more.
     void closingKeepsTheEditAndRunsNothingAfterwards() {
         LibraryFixture fixture({.records = 5});

@@ -363,6 +363,22 @@ class TestStoreTool : public QObject {
         QVERIFY(tool({"list", fixture.path()}).out.contains(QStringLiteral("\t大海\t")));
     }
 
+    void importRefusesAnOverlongDescription() {
+        LibraryFixture fixture({.records = 1});
+        const QString pictures = m_dir.filePath("long");
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(LibraryFixture::writePicture(pictures + "/a.png"));
+        QVERIFY(LibraryFixture::writePicture(pictures + "/b.png"));
+        QFile csv(m_dir.filePath("long.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("a.png,short\nb.png," + QByteArray(10001, 'x') + "\n");
+        csv.close();
+        const Run run = tool({"import", fixture.path(), pictures, "--descriptions", csv.fileName()});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains("line 2: the description is 10001 characters long"), qPrintable(run.err));
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 1); // nothing imported
+    }
+
     // Without --csv a record is one line whatever its description holds.
     void listShowsARecordOnOneLine() {
         LibraryFixture fixture({.records = 1});

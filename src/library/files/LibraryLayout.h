@@ -13,6 +13,10 @@ inline const QString kDefaultPictureName = QStringLiteral("001.jpg");
 // At most this many files in the data folder.
 inline constexpr int kCapacity = 999;
 
+// A description holds at most this many characters: enough for any caption, and a library of
+// 999 of them stays quick to load and to search.
+inline constexpr int kMostDescriptionCharacters = 10000;
+
 // Whether a stored file name names a file directly inside the data folder: not empty, no
 // separator, no "." or "..", no zero. Any other name counts as a missing picture.
 inline bool isPlainFileName(const QString& name)
