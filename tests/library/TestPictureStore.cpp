@@ -116,13 +116,27 @@ class TestPictureStore : public QObject {
     void storeInUseIsSaidSo() {
         const QString path = newStorePath();
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
-        PictureStore first;
-        QVERIFY(first.open(path, kPassword));
-        QVERIFY(first.addBlankRecord()); // the writer keeps the store to itself from now on
+        // Another program in the middle of a write has the store to itself for that while.
+        sqlite3* writer = nullptr;
+        QVERIFY(sqlite3_open_v2(QFile::encodeName(path).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK);
+        const QByteArray key = kPassword.toUtf8();
+        QVERIFY(sqlite3_key_v2(writer, "main", key.constData(), int(key.size())) == SQLITE_OK);
+        QVERIFY(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK);
         PictureStore second;
         QString error;
         QVERIFY(!second.open(path, kPassword, &error));
         QVERIFY2(error.startsWith(QStringLiteral("文件正被另一个程序使用（")), qPrintable(error));
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+
+        // Between its writes a store is open to others: a writer does not keep it to itself.
+        PictureStore first;
+        QVERIFY(first.open(path, kPassword));
+        QVERIFY(first.addBlankRecord());
+        PictureStore reader;
+        QVERIFY(reader.open(path, kPassword, &error));
+        QCOMPARE(reader.recordCount(), 1);
     }
 
     void notOpenStoreCountsNothing() {

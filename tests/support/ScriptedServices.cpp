@@ -8,6 +8,8 @@ int ScriptedMessageBox::present(const QString& text, int style, const QString& t
         std::printf("MESSAGE[%s|%d]%s\n", title.toUtf8().constData(), style, text.toUtf8().constData());
         std::fflush(stdout);
     }
+    if (whileShown)
+        whileShown(shown.last());
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // Test doubles of the platform services: they record what the program asked for and answer from
 // a script.
@@ -19,6 +20,8 @@ class ScriptedMessageBox : public MessageBoxService {
     QList<Shown> shown;
     std::deque<int> answers; // answers in order; OK (or Yes for a question) when the script is empty
     bool echoToStdout = false;
+    // Runs while a box is "open", before it is answered.
+    std::function<void(const Shown&)> whileShown;
 
   protected:
     int present(const QString& text, int style, const QString& title) override;

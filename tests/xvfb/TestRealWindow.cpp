@@ -247,6 +247,15 @@ class TestRealWindow : public QObject {
         MainWindowControls& ui = real.window->controls();
         ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
         ScriptedMessageBox& messages = real.scripted.messages;
+        // The store tool reads the library while each add's message waits for the user.
+        QStringList listedWhileShown;
+        messages.whileShown = [&](const ScriptedMessageBox::Shown&) {
+            QProcess list;
+            list.start(STORE_TOOL, {"list", fixture.path()});
+            listedWhileShown.append(list.waitForFinished(20000) && list.exitCode() == 0
+                                        ? QString::fromUtf8(list.readAllStandardOutput())
+                                        : QString::fromUtf8(list.readAllStandardError()));
+        };
         const auto lastSaid = [&messages] {
             return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
         };
@@ -268,6 +277,11 @@ class TestRealWindow : public QObject {
         }
         for (const auto& shown : messages.shown)
             QVERIFY2(!shown.text.contains(QStringLiteral("999")), qPrintable(shown.text));
+        QCOMPARE(listedWhileShown.size(), 3);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(listedWhileShown[k].contains(QStringLiteral("\tgiraffe%1\t").arg(k + 4)),
+                     qPrintable(listedWhileShown[k]));
+        messages.whileShown = {};
         QVERIFY(ui.按钮19->isEnabled());
         QCOMPARE(ui.标签12->text(), QStringLiteral("6"));
 

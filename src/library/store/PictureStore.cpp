@@ -196,12 +196,13 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     }
     sqlite3_busy_timeout(raw, 2000);
     QString failure;
-    // The program is the store's only user while it runs: holding the lock keeps the decrypted
-    // pages cached between reads, those of the checks at open included, instead of checking the
-    // file again before each one. The first of these reads the file, so a password that does not
-    // fit shows here or in the checks.
+    // The checks at open hold the lock throughout, so that the decrypted pages stay cached between
+    // them; the first of them reads the file, so a password that does not fit shows here or in
+    // the checks. Then the lock goes with every transaction, so that the store tool can read the
+    // store beside the program (a lock held for ever would refuse it after the first write).
     const bool opened = execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure) &&
-                        checkSchema(&failure);
+                        checkSchema(&failure) &&
+                        execute(raw, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM fields", &failure);
     if (!opened) {
         setError(error, failure);
         const bool rejected = sqlite3_extended_errcode(raw) == SQLITE_NOTADB;
