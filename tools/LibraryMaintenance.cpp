@@ -7,6 +7,7 @@
 #include "NewPassword.h"
 #include "PathChecks.h"
 #include "PictureFiling.h"
+#include "ShownText.h"
 #include "StorePassword.h"
 #include "TextRules.h"
 
@@ -83,15 +84,15 @@ int exportTo(const QString& library, const QString& folder, QTextStream& out, QT
         else if (!FileOps::isFileNotLink(dataPath(library) + name))
             reason = QStringLiteral("the file is missing");
         if (!reason.isEmpty()) {
-            err << "picture-store: record " << n << ": picture file \"" << name
+            err << "picture-store: record " << n << ": picture file \"" << ShownText::escaped(name)
                 << "\" not exported: " << reason << Qt::endl;
             ++missing;
             continue;
         }
         if (!FileOps::copyFile(dataPath(library) + name, QDir(partial).filePath(name), &reason,
                                FileOps::Flush::Later)) {
-            err << "picture-store: cannot export data/" << name << ": " << reason << "; nothing was exported"
-                << Qt::endl;
+            err << "picture-store: cannot export data/" << ShownText::escaped(name) << ": " << reason
+                << "; nothing was exported" << Qt::endl;
             return 1;
         }
         written.insert(name);
@@ -135,8 +136,8 @@ int backup(const QString& library, const QString& archive, QTextStream& out, QTe
         if (FileOps::isFileNotLink(dataPath(library) + name))
             members.append(LibraryLayout::kDataFolderName + u'/' + name);
         else
-            err << "picture-store: data/" << name << " is no file of the library (a link?); not archived"
-                << Qt::endl;
+            err << "picture-store: data/" << ShownText::escaped(name)
+                << " is no file of the library (a link?); not archived" << Qt::endl;
     }
     if (QFileInfo::exists(QDir(library).filePath(LibraryLayout::kCategoryFileName)))
         members.append(LibraryLayout::kCategoryFileName);
@@ -186,7 +187,7 @@ int remove(const QString& library, const QString& record, QTextStream& out, QTex
     }
     if (!reason.isEmpty())
         err << "picture-store: " << reason << Qt::endl;
-    out << "removed record " << number << " (data/" << name << "); the library holds "
+    out << "removed record " << number << " (data/" << ShownText::escaped(name) << "); the library holds "
         << opened.store.recordCount() << " records" << Qt::endl;
     return 0;
 }

@@ -200,8 +200,9 @@ int import(const QString& library, const QString& folder, const QString& categor
     for (const DescriptionsFile::Entry& entry : described) {
         if (!available.contains(entry.fileName) || taken.contains(entry.fileName)) {
             err << "picture-store: skipped " << descriptionsCsv << ", line " << entry.line << ": "
-                << (taken.contains(entry.fileName) ? "names " + entry.fileName + " a second time"
-                                                   : entry.fileName + " is no picture of " + folder)
+                << (taken.contains(entry.fileName)
+                        ? "names " + ShownText::escaped(entry.fileName) + " a second time"
+                        : ShownText::escaped(entry.fileName) + " is no picture of " + folder)
                 << Qt::endl;
             ++skipped;
             continue;
@@ -293,18 +294,20 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
                         "record %1: picture file \"%2\" is a symbolic link; the library takes none, so "
                         "the picture counts as missing")
                         .arg(n)
-                        .arg(fileName));
+                        .arg(ShownText::escaped(fileName)));
         else if (!LibraryLayout::isPlainFileName(fileName) ||
                  !FileOps::isFileNotLink(dataPath(library) + fileName))
-            problem(QStringLiteral("record %1: picture file \"%2\" is missing").arg(n).arg(fileName));
+            problem(QStringLiteral("record %1: picture file \"%2\" is missing")
+                        .arg(n)
+                        .arg(ShownText::escaped(fileName)));
     }
     for (const QString& name : FileOps::listFiles(dataPath(library))) {
         if (PictureFiling::isInterruptedChange(name))
             problem(QStringLiteral("file data/%1 is left from an add or a removal that was cut short; "
                                    "\"picture-store repair\" or the next start of the program finishes it")
-                        .arg(name));
+                        .arg(ShownText::escaped(name)));
         else if (name != kDefaultPictureName && !named.contains(name))
-            problem(QStringLiteral("file data/%1 belongs to no record").arg(name));
+            problem(QStringLiteral("file data/%1 belongs to no record").arg(ShownText::escaped(name)));
     }
     out << (problems ? QStringLiteral("%1 problems found").arg(problems)
                      : QStringLiteral("no problems found"))
@@ -324,11 +327,11 @@ int repair(const QString& library, QTextStream& out, QTextStream& err) {
         if (!s.done)
             ++failed;
         if (s.name.isEmpty())
-            out << (s.done ? "removed data/" : "could not remove data/") << s.copy
+            out << (s.done ? "removed data/" : "could not remove data/") << ShownText::escaped(s.copy)
                 << " (no record holds it)\n";
         else
-            out << (s.done ? "moved data/" : "could not move data/") << s.copy << " to data/" << s.name
-                << '\n';
+            out << (s.done ? "moved data/" : "could not move data/") << ShownText::escaped(s.copy)
+                << " to data/" << ShownText::escaped(s.name) << '\n';
     }
     out << (settled.isEmpty() ? QStringLiteral("nothing to repair")
                               : QStringLiteral("%1 left-over files settled").arg(settled.size() - failed))

@@ -389,6 +389,9 @@ class TestStoreTool : public QObject {
         }
         const Run run = tool({"list", fixture.path()});
         QCOMPARE(run.out, QStringLiteral("1\t1.png\t2\t两行\\n之间\\t和 \\\\ 号\\x1b[2J\tfalse\n"));
+        // So are file names in what check says.
+        QFile(fixture.dataPath() + "stray\nname.png").open(QIODevice::WriteOnly);
+        QVERIFY(tool({"check", fixture.path()}).out.contains("file data/stray\\nname.png belongs to no record\n"));
     }
 
     // Export, then import into a new library with the description file: the same records in the
