@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -55,6 +56,8 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
         description->setMaxLength(LibraryLayout::kMostDescriptionCharacters);
     // The list starts with the focus, so that the search box shows its placeholder.
     ui.超级列表框1->setFocus();
+    for (QWidget* stepsOnKeys : std::initializer_list<QWidget*>{ui.超级列表框1, ui.图片框1})
+        stepsOnKeys->installEventFilter(this);
     bindEvents();
 }
 
@@ -167,6 +170,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         categoryEditor.saveCategories();
     }
     event->accept();
+}
+
+// While the window is active the hot key is not taken from it: on the list and on the picture it
+// steps as it does from other programs. In the list Right and Left step as they do on 下一张.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeyCombination pressed(
+        key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier),
+        Qt::Key(key->key()));
+    if (hotKey && pressed == HotKeySetting::keyCombination(*hotKey)) {
+        preview.StepNext();
+        return true;
+    }
+    if (watched == ui.超级列表框1 && pressed.keyboardModifiers() == Qt::NoModifier &&
+        (pressed.key() == Qt::Key_Right || pressed.key() == Qt::Key_Left)) {
+        preview.keyDown(pressed.key() == Qt::Key_Right ? 39 : 37);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -39,6 +39,7 @@ class MainWindow : public QWidget {
     SearchFilter& searchFilter() { return filter; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -150,6 +150,8 @@ class TestRealWindow : public QObject {
         QVERIFY(!otherId.isEmpty());
         x11Tool("xdotool", {"windowfocus", "--sync", otherId.split('\n').first()});
         QTRY_VERIFY(!real.window->isActiveWindow());
+        // The key is taken from other programs once the program knows it is no longer active.
+        QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
 
         pressKeys({"Down"});
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
@@ -170,6 +172,39 @@ class TestRealWindow : public QObject {
         QTest::qWait(200);
         QCOMPARE(ui.超级列表框1->currentRowIndex(), 3);
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("4"));
+    }
+
+    // While the window is active the hot key is its controls' own: Down chooses in a combo box and
+    // the preview stays; in the list Down, Right and Left step, as often as pressed.
+    void keysInTheProgramsOwnWindowAreItsControls() {
+        LibraryFixture fixture({.records = 40});
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        QTRY_VERIFY(!real.window->windowIcon().isNull());     // the hot key is registered
+        QCOMPARE(real.scripted.hotKeys.registered.size(), 0); // the real one, not the script's
+        real.window->activateWindow();
+        QTRY_VERIFY(real.window->isActiveWindow());
+        MainWindowControls& ui = real.window->controls();
+        for (int k = 0; k < 3; ++k)
+            ui.组合框1->insertValueItem(k, QStringLiteral("       类%1       ").arg(k + 1), k + 1);
+        ui.组合框1->setCurrentItem(0);
+        ui.组合框1->setFocus();
+        pressKeys({"Down"});
+        QTRY_COMPARE(ui.组合框1->currentItem(), 1);
+        pressKeys({"Down"});
+        QTRY_COMPARE(ui.组合框1->currentItem(), 2);
+        QTest::qWait(200);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+
+        ui.超级列表框1->setFocus();
+        pressKeys({"Right", "Right"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        pressKeys({"Left"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        pressKeys({"Down"});
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTest::qWait(200);
+        QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
     }
 
     void rightArrowOnNextButtonSteps() {

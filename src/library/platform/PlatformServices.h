@@ -32,7 +32,8 @@ class ClipboardService {
 
 // A system-wide hot key. Modifiers are sums of 1 Ctrl, 2 Shift, 4 Alt; key codes are the virtual
 // key codes of the layout (37 to 40 the arrow keys). Gives an identifier from 33001 up, or 0 when
-// the key cannot be had.
+// the key cannot be had. The key is taken from other programs only: while a window of this program
+// is active, it goes to the focused control as any key does.
 class HotKeyService {
   public:
     virtual ~HotKeyService() = default;

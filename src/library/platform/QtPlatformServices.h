@@ -2,6 +2,8 @@
 
 #include "PlatformServices.h"
 
+#include <QObject>
+
 #include <memory>
 
 // The program's platform services: Qt dialogs, the desktop opener, the clipboard and an X11 key
@@ -41,6 +43,7 @@ class X11HotKeys : public HotKeyService {
   private:
     class Filter;
     std::unique_ptr<Filter> m_filter;
+    QMetaObject::Connection m_followsActivation;
 };
 
 struct QtPlatform {

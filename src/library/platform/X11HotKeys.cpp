@@ -59,6 +59,29 @@ class X11HotKeys::Filter : public QAbstractNativeEventFilter {
         std::function<void()> onPress;
     };
     QList<Grab> grabs;
+    Display* display = nullptr;
+    bool grabbed = false;
+
+    // Takes every key from the other programs (true), or gives it back (false). A key another
+    // program took meanwhile is left to it until the next time.
+    void setGrabbed(bool grab) {
+        if (grab == grabbed || !display)
+            return;
+        grabbed = grab;
+        const Window root = DefaultRootWindow(display);
+        XSync(display, False);
+        const XErrorHandler previous = XSetErrorHandler(recordGrabError);
+        for (const Grab& g : grabs)
+            for (const unsigned lock : kLockVariants) {
+                if (grab)
+                    XGrabKey(display, g.keyCode, g.modifiers | lock, root, True, GrabModeAsync,
+                             GrabModeAsync);
+                else
+                    XUngrabKey(display, g.keyCode, g.modifiers | lock, root);
+            }
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
@@ -68,6 +91,9 @@ class X11HotKeys::Filter : public QAbstractNativeEventFilter {
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        // A press that reaches one of our windows while the key is not grabbed is that window's.
+        if (!grabbed)
+            return false;
         for (const Grab& grab : grabs) {
             if (grab.keyCode != key->detail || grab.modifiers != (key->state & kRelevantModifiers))
                 continue;
@@ -83,8 +109,11 @@ class X11HotKeys::Filter : public QAbstractNativeEventFilter {
 X11HotKeys::X11HotKeys() = default;
 
 X11HotKeys::~X11HotKeys() {
-    if (m_filter && qGuiApp)
+    QObject::disconnect(m_followsActivation);
+    if (m_filter && qGuiApp) {
+        m_filter->setGrabbed(false);
         qGuiApp->removeNativeEventFilter(m_filter.get());
+    }
 }
 
 int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress) {
@@ -117,8 +146,20 @@ int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::functi
     }
     if (!m_filter) {
         m_filter = std::make_unique<Filter>();
+        m_filter->display = display;
+        m_filter->grabbed = true;
         qGuiApp->installNativeEventFilter(m_filter.get());
+        // Inside the program the key does what the focused control does with it (a combo box
+        // chooses, a dialog moves its selection): it is taken only while another program is active.
+        m_followsActivation = QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp,
+                                               [filter = m_filter.get()](Qt::ApplicationState state) {
+                                                   filter->setGrabbed(state != Qt::ApplicationActive);
+                                               });
     }
     m_filter->grabs.append({code, wanted, std::move(onPress)});
+    if (!m_filter->grabbed) // the program is active: the key stays with it for now
+        for (const unsigned lock : kLockVariants)
+            XUngrabKey(display, code, wanted | lock, root);
+    m_filter->setGrabbed(QGuiApplication::applicationState() != Qt::ApplicationActive);
     return kFirstIdentifier + int(m_filter->grabs.size()) - 1;
 }

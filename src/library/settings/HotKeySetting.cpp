@@ -27,7 +27,25 @@ int virtualKeyOf(int key) {
     return 0;
 }
 
+// The Qt key of a virtual key code, the inverse of virtualKeyOf.
+Qt::Key qtKeyOf(int virtualKey) {
+    for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down})
+        if (virtualKeyOf(key) == virtualKey)
+            return Qt::Key(key);
+    if (virtualKey >= 0x70 && virtualKey <= 0x7B)
+        return Qt::Key(Qt::Key_F1 + (virtualKey - 0x70));
+    return Qt::Key(virtualKey);
+}
+
 } // namespace
+
+QKeyCombination keyCombination(const HotKey& key) {
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, key.modifiers & 1);
+    modifiers.setFlag(Qt::ShiftModifier, key.modifiers & 2);
+    modifiers.setFlag(Qt::AltModifier, key.modifiers & 4);
+    return QKeyCombination(modifiers, qtKeyOf(key.virtualKey));
+}
 
 std::optional<std::optional<HotKey>> parse(const QString& text, QString* problem) {
     const QString trimmed = text.trimmed();
@@ -35,7 +53,8 @@ std::optional<std::optional<HotKey>> parse(const QString& text, QString* problem
         return std::optional<HotKey>();
     const QKeySequence sequence = QKeySequence::fromString(trimmed, QKeySequence::PortableText);
     if (trimmed.isEmpty() || sequence.count() != 1) {
-        *problem = QStringLiteral("\"%1\" is not one key combination such as Ctrl+Alt+Down or none").arg(text);
+        *problem =
+            QStringLiteral("\"%1\" is not one key combination such as Ctrl+Alt+Down or none").arg(text);
         return std::nullopt;
     }
     const QKeyCombination combination = sequence[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QString>
 
 #include <optional>
@@ -21,5 +22,8 @@ inline constexpr HotKey kStandard{0, 40};
 // for "none". Nothing, with the reason in `problem`, when the text names no single key that can
 // be a hot key.
 std::optional<std::optional<HotKey>> parse(const QString& text, QString* problem);
+
+// The key combination as Qt tells it in a key event.
+QKeyCombination keyCombination(const HotKey& key);
 
 } // namespace HotKeySetting
