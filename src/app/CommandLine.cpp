@@ -18,14 +18,17 @@ void printLine(FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
 }
 
-// The hot key a setting names, or the Down arrow after saying why the setting cannot be used.
-std::optional<HotKey> hotKeyOf(const QString& text, const char* from) {
+// The hot key a setting names, or none after saying why the setting cannot be used.
+std::optional<HotKey> hotKeyOf(const QString& text, const char* from, QString* unusable) {
     QString problem;
-    if (const auto key = HotKeySetting::parse(text, &problem))
+    if (const auto key = HotKeySetting::parse(text, &problem)) {
+        unusable->clear();
         return *key;
-    printLine(stderr, QStringLiteral("picture-manager: %1 %2; the hot key stays the Down arrow key")
+    }
+    printLine(stderr, QStringLiteral("picture-manager: %1 %2; running without a hot key")
                           .arg(QString::fromLatin1(from), problem));
-    return HotKeySetting::kStandard;
+    *unusable = QStringLiteral("热键设置“%1”无法使用，本次运行没有全局热键").arg(text);
+    return std::nullopt;
 }
 
 } // namespace
@@ -76,9 +79,10 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     Options options;
     options.library = positional.value(0);
     if (qEnvironmentVariableIsSet("PICTURE_MANAGER_HOTKEY"))
-        options.hotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_HOTKEY"), "PICTURE_MANAGER_HOTKEY:");
+        options.hotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_HOTKEY"),
+                                  "PICTURE_MANAGER_HOTKEY:", &options.hotKeyProblem);
     if (parser.isSet(hotKey))
-        options.hotKey = hotKeyOf(parser.value(hotKey), "--hotkey:");
+        options.hotKey = hotKeyOf(parser.value(hotKey), "--hotkey:", &options.hotKeyProblem);
     return options;
 }
 
@@ -89,12 +93,13 @@ QString libraryFolder(const QString& argument) {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (QFileInfo::exists(QDir(programFolder).filePath(LibraryLayout::kStoreFileName)))
         return programFolder;
-    const QString userFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/picture-manager");
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/picture-manager");
     QString error;
     if (!QFileInfo::exists(QDir(userFolder).filePath(LibraryLayout::kStoreFileName)) &&
         !LibraryFolder::createEmpty(userFolder, &error))
-        printLine(stderr, QStringLiteral("picture-manager: cannot make the library %1: %2").arg(userFolder, error));
+        printLine(stderr,
+                  QStringLiteral("picture-manager: cannot make the library %1: %2").arg(userFolder, error));
     return userFolder;
 }
 

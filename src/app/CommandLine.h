@@ -14,12 +14,15 @@ namespace CommandLine {
 struct Options {
     QString library; // empty: the default library folder
     std::optional<HotKey> hotKey = HotKeySetting::kStandard;
+    // Why the hot key setting could not be used (then there is no hot key), for the window to say.
+    QString hotKeyProblem;
 };
 
 // Reads the arguments (the program's name first) and the setting PICTURE_MANAGER_HOTKEY, which
 // --hotkey overrides. Gives the options, or the exit code to end with at once: 0 after --help or
 // --version (printed on stdout), 2 after a bad command line (one line on stderr). An unusable
-// hot key is reported on stderr and the Down arrow kept.
+// hot key means no hot key (not the Down arrow the user wanted to free): it is reported on stderr
+// and in `hotKeyProblem`.
 std::variant<Options, int> parse(const QStringList& arguments);
 
 // The library folder to open: `argument` when given; otherwise the program's own folder when it

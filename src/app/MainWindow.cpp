@@ -23,6 +23,8 @@ namespace {
 // A window that is not painted soon after it is shown (one started minimized, say) still gets its
 // icon and its hot key by then.
 constexpr int kShowingFinishedAfterMs = 500;
+// How long a word in the status bar stays.
+constexpr int kSayingMs = 10000;
 
 StoreOpening& begunOpening(LibraryState& library) {
     if (!library.opening)
@@ -133,6 +135,10 @@ void MainWindow::centreOnScreen() {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void MainWindow::sayForAWhile(const QString& text) {
+    ui.状态条1->showMessage(text, kSayingMs);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -33,6 +33,9 @@ class MainWindow : public QWidget {
     // Loads the library; the exit code when the program has to stop at once, none when it runs.
     std::optional<int> startUp();
     void centreOnScreen();
+    // Says `text` in the status bar for some seconds, over its panels (a user started from the
+    // desktop sees no error output).
+    void sayForAWhile(const QString& text);
 
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }

@@ -8,8 +8,9 @@
 
 #include <QApplication>
 
-int runProgram(PlatformServices& services, LibraryState& library, const std::function<void(MainWindow&)>& running,
-               std::optional<HotKey> hotKey) {
+int runProgram(PlatformServices& services, LibraryState& library,
+               const std::function<void(MainWindow&)>& running, std::optional<HotKey> hotKey,
+               const QString& hotKeyProblem) {
     FatalReport::installMessageBox(&services.messages);
     InterfaceLanguage::useInterfaceFont();
     InterfaceLanguage::useChineseQtTexts();
@@ -19,6 +20,8 @@ int runProgram(PlatformServices& services, LibraryState& library, const std::fun
         return *stopped;
     window.centreOnScreen();
     window.show();
+    if (!hotKeyProblem.isEmpty())
+        window.sayForAWhile(hotKeyProblem);
     if (running)
         running(window);
     return QApplication::exec();

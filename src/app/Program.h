@@ -12,7 +12,7 @@ struct PlatformServices;
 // Builds the window, loads the library and runs until the window is closed; gives the exit code.
 // The library folder is entered (made the current directory) before this is called, and the store's
 // opening may have begun. `running` is called once the window shows; `hotKey` is the global hot
-// key, none for no hot key.
+// key, none for no hot key; `hotKeyProblem` says why the hot key the user set could not be used.
 int runProgram(PlatformServices& services, LibraryState& library,
                const std::function<void(MainWindow&)>& running = {},
-               std::optional<HotKey> hotKey = HotKeySetting::kStandard);
+               std::optional<HotKey> hotKey = HotKeySetting::kStandard, const QString& hotKeyProblem = {});

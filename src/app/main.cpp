@@ -30,5 +30,5 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
     QtPlatform platform;
     PlatformServices services = platform.services();
-    return runProgram(services, library, {}, options.hotKey);
+    return runProgram(services, library, {}, options.hotKey, options.hotKeyProblem);
 }

@@ -26,12 +26,21 @@ class TestCommandLine : public QObject {
             << std::optional<HotKey>(HotKey{5, 40});
         QTest::newRow("no hot key") << QStringList{"--hotkey", "none"} << "-" << -1 << ""
                                     << std::optional<HotKey>();
-        QTest::newRow("setting") << QStringList{} << "Shift+F9" << -1 << "" << std::optional<HotKey>(HotKey{2, 0x78});
+        QTest::newRow("setting") << QStringList{} << "Shift+F9" << -1 << ""
+                                 << std::optional<HotKey>(HotKey{2, 0x78});
         QTest::newRow("option over setting")
             << QStringList{"--hotkey", "Q"} << "F9" << -1 << "" << std::optional<HotKey>(HotKey{0, 'Q'});
-        QTest::newRow("unusable key keeps Down") << QStringList{"--hotkey", "Meta+Tab"} << "-" << -1 << "" << down;
-        QTest::newRow("unusable setting keeps Down") << QStringList{} << "Ctrl+K, Ctrl+L" << -1 << "" << down;
-        QTest::newRow("-- ends options") << QStringList{"--", "--odd-folder"} << "-" << -1 << "--odd-folder" << down;
+        QTest::newRow("key names in any case") << QStringList{"--hotkey", "ctrl+alt+down"} << "-" << -1 << ""
+                                               << std::optional<HotKey>(HotKey{5, 40});
+        QTest::newRow("f key in lower case") << QStringList{"--hotkey", "shift+f9"} << "-" << -1 << ""
+                                             << std::optional<HotKey>(HotKey{2, 0x78});
+        // An unusable setting gives no hot key, not the Down arrow the user wanted to free.
+        QTest::newRow("unusable key: none")
+            << QStringList{"--hotkey", "Meta+Tab"} << "-" << -1 << "" << std::optional<HotKey>();
+        QTest::newRow("unusable setting: none")
+            << QStringList{} << "Ctrl+K, Ctrl+L" << -1 << "" << std::optional<HotKey>();
+        QTest::newRow("-- ends options")
+            << QStringList{"--", "--odd-folder"} << "-" << -1 << "--odd-folder" << down;
     }
     void arguments() {
         QFETCH(QStringList, arguments);
@@ -52,13 +61,18 @@ class TestCommandLine : public QObject {
         }
         QVERIFY(std::holds_alternative<CommandLine::Options>(parsed));
         QCOMPARE(std::get<CommandLine::Options>(parsed).library, library);
-        QVERIFY(std::get<CommandLine::Options>(parsed).hotKey == hotKey);
+        const CommandLine::Options& options = std::get<CommandLine::Options>(parsed);
+        QVERIFY(options.hotKey == hotKey);
+        // Why a setting was not taken is kept for the window to say.
+        QCOMPARE(options.hotKeyProblem.isEmpty(),
+                 !QByteArray(QTest::currentDataTag()).startsWith("unusable"));
     }
 
     void libraryFolderDefaultsToTheUsersDataFolder() {
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        QCOMPARE(CommandLine::libraryFolder("relative/lib"), QDir::current().absoluteFilePath("relative/lib"));
+        QCOMPARE(CommandLine::libraryFolder("relative/lib"),
+                 QDir::current().absoluteFilePath("relative/lib"));
         // The test program's folder holds no store: the user's data folder is made a library.
         const QString folder = CommandLine::libraryFolder(QString());
         QCOMPARE(folder, home.filePath("picture-manager"));

@@ -132,6 +132,38 @@ class TestRealWindow : public QObject {
         QVERIFY(QFile::exists(library + QStringLiteral("/配置.ini")));
     }
 
+    // A hot key setting that cannot be used leaves the program without one and says so where a
+    // user started from the desktop sees it: in the status bar.
+    void unusableHotKeyIsSaid() {
+        LibraryFixture fixture({.records = 3});
+        QProcess program;
+        program.start(PROGRAM, {"--hotkey", "Meta+Tab", fixture.path()});
+        QVERIFY(program.waitForStarted());
+        const QString id = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
+                                               QStringLiteral("溯昙图片管理器 V4.O")})
+                               .split('\n')
+                               .first();
+        QVERIFY2(!id.isEmpty(), "the window did not appear");
+        QTest::qWait(500);
+        x11Tool("import", {"-window", id, SCREENSHOT_DIR "/unusable-hot-key.png"});
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains("--hotkey: \"Meta+Tab\" cannot be the hot key") &&
+                     err.contains("running without a hot key"),
+                 qPrintable(err));
+        // The word about the hot key stands in the status bar instead of its panels: where the
+        // second panel shows "制作者：苇岚" nothing dark is drawn now.
+        const QImage shot =
+            QImage(SCREENSHOT_DIR "/unusable-hot-key.png").convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!shot.isNull());
+        int dark = 0;
+        for (int y = shot.height() - 16; y < shot.height() - 2; ++y)
+            for (int x = 550; x < shot.width() - 4; ++x)
+                dark += qGray(shot.pixel(x, y)) < 100;
+        QCOMPARE(dark, 0);
+    }
+
     void hotKeyStepsFromAnotherProgram() {
         LibraryFixture fixture({.records = 40});
         RealWindow real(fixture.path());

@@ -1,6 +1,7 @@
 #include "HotKeySetting.h"
 
 #include <QKeySequence>
+#include <QStringList>
 
 namespace HotKeySetting {
 
@@ -51,7 +52,11 @@ std::optional<std::optional<HotKey>> parse(const QString& text, QString* problem
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
         return std::optional<HotKey>();
-    const QKeySequence sequence = QKeySequence::fromString(trimmed, QKeySequence::PortableText);
+    // Key names are read without regard to case: "ctrl+alt+down" is Ctrl+Alt+Down.
+    QStringList names = trimmed.split(u'+');
+    for (QString& name : names)
+        name = name.left(1).toUpper() + name.mid(1).toLower();
+    const QKeySequence sequence = QKeySequence::fromString(names.join(u'+'), QKeySequence::PortableText);
     if (trimmed.isEmpty() || sequence.count() != 1) {
         *problem =
             QStringLiteral("\"%1\" is not one key combination such as Ctrl+Alt+Down or none").arg(text);

@@ -18,9 +18,9 @@ namespace HotKeySetting {
 // The Down arrow key without modifiers, as laid out.
 inline constexpr HotKey kStandard{0, 40};
 
-// The hot key named by a setting in Qt's key-sequence text ("Ctrl+Alt+Down", "F9"), or no hot key
-// for "none". Nothing, with the reason in `problem`, when the text names no single key that can
-// be a hot key.
+// The hot key named by a setting in Qt's key-sequence text ("Ctrl+Alt+Down", "F9"), in any case
+// ("ctrl+alt+down"), or no hot key for "none". Nothing, with the reason in `problem`, when the text names no
+// single key that can be a hot key.
 std::optional<std::optional<HotKey>> parse(const QString& text, QString* problem);
 
 // The key combination as Qt tells it in a key event.
