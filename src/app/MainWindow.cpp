@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "FocusOrder.h"
 #include "LayoutBuilder.h"
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
@@ -60,6 +61,8 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     ui.超级列表框1->setFocus();
     for (QWidget* stepsOnKeys : std::initializer_list<QWidget*>{ui.超级列表框1, ui.图片框1})
         stepsOnKeys->installEventFilter(this);
+    setFocusInReadingOrder(ui);
+    ui.编辑框1->setCancelOnEscape(true);
     bindEvents();
 }
 
@@ -94,6 +97,15 @@ void MainWindow::bindEvents() {
             [this](const QString& text) { searchBox.textChanged(text); });
     connect(ui.编辑框1, &EditBox::gotFocus, this, [this] { searchBox.gotFocus(); });
     connect(ui.编辑框1, &EditBox::lostFocus, this, [this] { searchBox.lostFocus(); });
+    // Esc in the search box takes back what was typed; with nothing typed it closes the window.
+    connect(ui.编辑框1, &EditBox::escapePressed, this, [this] {
+        if (!searchBox.cancel())
+            close();
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
+            [this] { ui.编辑框1->setFocus(Qt::ShortcutFocusReason); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &QWidget::close);
     connect(ui.组合框2, &ComboBox::itemChosen, this, [this] { categoryViews.itemChosen(); });
 
     connect(ui.按钮18, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
@@ -194,6 +206,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui.超级列表框1 && pressed.keyboardModifiers() == Qt::NoModifier &&
         (pressed.key() == Qt::Key_Right || pressed.key() == Qt::Key_Left)) {
         preview.keyDown(pressed.key() == Qt::Key_Right ? 39 : 37);
+        return true;
+    }
+    // F2 or Enter on a row opens its description as a double-click does.
+    if (watched == ui.超级列表框1 && pressed.keyboardModifiers() == Qt::NoModifier &&
+        (pressed.key() == Qt::Key_F2 || pressed.key() == Qt::Key_Return || pressed.key() == Qt::Key_Enter)) {
+        descriptionEditor.cellDoubleClicked(ui.超级列表框1->currentRowIndex(), 1);
         return true;
     }
     return QWidget::eventFilter(watched, event);

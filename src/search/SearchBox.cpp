@@ -4,15 +4,23 @@
 #include "SearchFilter.h"
 #include "TextRules.h"
 
+#include <utility>
+
 SearchBox::SearchBox(MainWindowControls& ui, SearchFilter& filter) : ui(ui), filter(filter) {}
 
 void SearchBox::textChanged(const QString& text) {
     if (text.isEmpty() || text == placeholder())
         return;
+    if (!m_before)
+        m_before = listingOnShow();
     ui.标签14->setText(TextRules::integerToText(filter.Filter()));
     ui.标签13->show();
     ui.标签14->show();
-    // The clean-up timer takes the blank rows of the misses away, one a tick.
+    wakeCleanUp();
+}
+
+// The clean-up timer takes blank rows away, one a tick; it rests while there are none.
+void SearchBox::wakeCleanUp() {
     if (ui.超级列表框1->nextBlankRow() >= 0 && !ui.时钟1->isActive())
         ui.时钟1->start();
 }
@@ -23,4 +31,37 @@ void SearchBox::gotFocus() {
 
 void SearchBox::lostFocus() {
     ui.编辑框1->writeText(placeholder());
+    // The hits stay on show; an Esc later has nothing to take back.
+    m_before.reset();
+}
+
+SearchBox::Listing SearchBox::listingOnShow() const {
+    const ListView* list = ui.超级列表框1;
+    Listing listing;
+    for (int row = 0; row < list->rowCount(); ++row)
+        listing.rows.append({list->cell(row, 0), list->cell(row, 1)});
+    listing.hitCountShown = !ui.标签14->isHidden();
+    listing.hitCount = ui.标签14->text();
+    listing.currentRow = list->currentRowIndex();
+    return listing;
+}
+
+bool SearchBox::cancel() {
+    if (ui.编辑框1->text().isEmpty())
+        return false;
+    ui.编辑框1->writeText(QString());
+    if (const std::optional<Listing> before = std::exchange(m_before, std::nullopt)) {
+        ListView* list = ui.超级列表框1;
+        list->deleteAllRows();
+        const int first = list->appendRows(int(before->rows.size()));
+        for (int i = 0; i < before->rows.size(); ++i)
+            for (int column = 0; column < 2; ++column)
+                list->setCell(first + i, column, before->rows[i][column]);
+        ui.标签14->setText(before->hitCount);
+        ui.标签13->setVisible(before->hitCountShown);
+        ui.标签14->setVisible(before->hitCountShown);
+        list->setCurrentRowIndex(before->currentRow);
+        wakeCleanUp();
+    }
+    return true;
 }
