@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AccessibleNames.h"
 #include "FocusOrder.h"
 #include "LayoutBuilder.h"
 #include "LibraryFolder.h"
@@ -34,6 +35,7 @@ StoreOpening& begunOpening(LibraryState& library) {
 }
 
 QWidget* builtWindow(QWidget* window, PlatformServices& services) {
+    installScreenReaderInterfaces();
     buildWindowLayout(window, &services.fileDialog);
     return window;
 }
@@ -62,6 +64,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     for (QWidget* stepsOnKeys : std::initializer_list<QWidget*>{ui.超级列表框1, ui.图片框1})
         stepsOnKeys->installEventFilter(this);
     setFocusInReadingOrder(ui);
+    nameForScreenReaders(ui);
     ui.编辑框1->setCancelOnEscape(true);
     bindEvents();
 }

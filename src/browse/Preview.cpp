@@ -27,6 +27,7 @@ void Preview::writeLabels(int n) {
     ui.透明标签3->setText(records.fileName(n));
     ui.透明标签4->setText(records.description(n));
     ui.透明标签5->setText(records.category(n));
+    ui.图片框1->setAccessibleName(QStringLiteral("第%1张图片：%2").arg(n).arg(records.description(n)));
 }
 
 void Preview::recordChanged(int n) {

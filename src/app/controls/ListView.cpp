@@ -4,6 +4,28 @@
 
 #include <utility>
 
+namespace {
+
+// A cell of the list; a screen reader says its whole row, whichever cell it is on. The text is
+// made when it is asked for, so that filling the list costs nothing more.
+class RowCell : public QTableWidgetItem {
+  public:
+    using QTableWidgetItem::QTableWidgetItem;
+    QVariant data(int role) const override {
+        const QTableWidget* list = tableWidget();
+        if (role != Qt::AccessibleTextRole || !list)
+            return QTableWidgetItem::data(role);
+        const int at = row();
+        const auto textOf = [&](int column) {
+            const QTableWidgetItem* cell = list->item(at, column);
+            return cell ? cell->text() : QString();
+        };
+        return QStringLiteral("序号 %1，描述 %2").arg(textOf(0), textOf(1));
+    }
+};
+
+} // namespace
+
 ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,7 +90,7 @@ void ListView::setCell(int row, int column, const QString& text) {
     if (QTableWidgetItem* existing = item(row, column))
         existing->setText(text);
     else
-        setItem(row, column, new QTableWidgetItem(text));
+        setItem(row, column, new RowCell(text));
 }
 
 QString ListView::cell(int row, int column) const {
