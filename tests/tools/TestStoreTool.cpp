@@ -1,5 +1,6 @@
 #include "CategoryFile.h"
 #include "CsvReader.h"
+#include "FakeProgram.h"
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
 #include "LibraryTool.h"
@@ -391,7 +392,8 @@ class TestStoreTool : public QObject {
         QCOMPARE(run.out, QStringLiteral("1\t1.png\t2\t两行\\n之间\\t和 \\\\ 号\\x1b[2J\tfalse\n"));
         // So are file names in what check says.
         QFile(fixture.dataPath() + "stray\nname.png").open(QIODevice::WriteOnly);
-        QVERIFY(tool({"check", fixture.path()}).out.contains("file data/stray\\nname.png belongs to no record\n"));
+        QVERIFY(tool({"check", fixture.path()})
+                    .out.contains("file data/stray\\nname.png belongs to no record\n"));
     }
 
     // Export, then import into a new library with the description file: the same records in the
@@ -535,11 +537,7 @@ class TestStoreTool : public QObject {
         LibraryFixture fixture({.records = 1});
         QTemporaryDir bin;
         const QString seen = bin.filePath("environment");
-        QFile tar(bin.filePath("tar"));
-        QVERIFY(tar.open(QIODevice::WriteOnly));
-        tar.write("#!/bin/sh\nenv > '" + seen.toUtf8() + "'\nexit 1\n");
-        tar.close();
-        QVERIFY(tar.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeFakeProgram(bin.filePath("tar"), "env > '" + seen.toUtf8() + "'\nexit 1"));
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PICTURE_STORE_PASSWORD", "Pin9Ta8Luo7Ke6Sha");

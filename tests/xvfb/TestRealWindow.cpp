@@ -1,3 +1,4 @@
+#include "FakeProgram.h"
 #include "InterfaceLanguage.h"
 #include "LibraryFixture.h"
 #include "LibraryFolder.h"
@@ -90,6 +91,15 @@ void clickVisibleRow(ListView* list, int visibleRow) {
     clickCell(list, visibleRow, 0);
 }
 
+// The X window of the program started as a process of its own, once it shows; empty when none
+// appeared.
+QString programWindow() {
+    return x11Tool("xdotool",
+                   {"search", "--sync", "--onlyvisible", "--name", QStringLiteral("溯昙图片管理器 V4.O")})
+        .split('\n')
+        .first();
+}
+
 void typeText(const QString& text) {
     x11Tool("xdotool", {"type", "--delay", "40", text});
 }
@@ -113,18 +123,16 @@ class TestRealWindow : public QObject {
         QProcess program;
         program.start(library + "/picture-manager", {});
         QVERIFY(program.waitForStarted());
-        const QString id = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
-                                               QStringLiteral("溯昙图片管理器 V4.O")});
+        const QString id = programWindow();
         QVERIFY2(!id.isEmpty(), "the window did not appear");
-        const QString geometry = x11Tool("xdotool", {"getwindowgeometry", id.split('\n').first()});
+        const QString geometry = x11Tool("xdotool", {"getwindowgeometry", id});
         QVERIFY2(geometry.contains("Geometry: 655x511"), qPrintable(geometry));
         // The icon follows the first paint.
-        QTRY_VERIFY(
-            x11Tool("xprop", {"-id", id.split('\n').first(), "_NET_WM_ICON"}).contains("Icon (32 x 32)"));
+        QTRY_VERIFY(x11Tool("xprop", {"-id", id, "_NET_WM_ICON"}).contains("Icon (32 x 32)"));
         QTest::qWait(500); // let it paint before the picture is taken
-        x11Tool("import", {"-window", id.split('\n').first(), SCREENSHOT});
+        x11Tool("import", {"-window", id, SCREENSHOT});
         QVERIFY(QFile::exists(SCREENSHOT));
-        x11Tool("xdotool", {"windowfocus", "--sync", id.split('\n').first()});
+        x11Tool("xdotool", {"windowfocus", "--sync", id});
         pressKeys({"Escape"});
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -139,10 +147,7 @@ class TestRealWindow : public QObject {
         QProcess program;
         program.start(PROGRAM, {"--hotkey", "Meta+Tab", fixture.path()});
         QVERIFY(program.waitForStarted());
-        const QString id = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
-                                               QStringLiteral("溯昙图片管理器 V4.O")})
-                               .split('\n')
-                               .first();
+        const QString id = programWindow();
         QVERIFY2(!id.isEmpty(), "the window did not appear");
         QTest::qWait(500);
         x11Tool("import", {"-window", id, SCREENSHOT_DIR "/unusable-hot-key.png"});
@@ -400,12 +405,9 @@ class TestRealWindow : public QObject {
         LibraryFixture fixture({.records = 2});
         QTemporaryDir bin;
         const QString seen = bin.filePath("environment");
-        QFile opener(bin.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nenv > '" + seen.toUtf8() + ".part' && mv '" + seen.toUtf8() + ".part' '" +
-                     seen.toUtf8() + "'\n");
-        opener.close();
-        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeFakeProgram(bin.filePath("xdg-open"), "env > '" + seen.toUtf8() + ".part' && mv '" +
+                                                               seen.toUtf8() + ".part' '" + seen.toUtf8() +
+                                                               "'"));
         const QString password = QStringLiteral("Pin9Ta8Luo7Ke6Sha"); // the library's default, set by hand
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PICTURE_STORE_PASSWORD", password);
@@ -414,10 +416,7 @@ class TestRealWindow : public QObject {
         program.setProcessEnvironment(environment);
         program.start(PROGRAM, {fixture.path()});
         QVERIFY(program.waitForStarted());
-        const QString id = x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
-                                               QStringLiteral("溯昙图片管理器 V4.O")})
-                               .split('\n')
-                               .first();
+        const QString id = programWindow();
         QVERIFY2(!id.isEmpty(), "the window did not appear");
         // 加群: 按钮8 at (303, 10) in 分组框5 at (8, 66) in 分组框1 at (272, 2), 56 x 24.
         x11Tool("xdotool", {"mousemove", "--window", id, "611", "90", "click", "1"});
