@@ -9,8 +9,19 @@
 #include <QVariant>
 
 namespace {
+
 // The fields of a picture record.
 enum Field { kSerial = 1, kFileName = 2, kCategory = 3, kDescription = 4, kFavourite = 5 };
+
+bool descriptionFits(const QString& description, QString* error) {
+    if (description.size() <= LibraryLayout::kMostDescriptionCharacters)
+        return true;
+    *error = QStringLiteral("图片描述有%1个字，最多只能有%2个字")
+                 .arg(description.size())
+                 .arg(LibraryLayout::kMostDescriptionCharacters);
+    return false;
+}
+
 } // namespace
 
 PictureLibrary::PictureLibrary(PictureStore& store) : m_store(store) {}
@@ -48,17 +59,6 @@ PictureLibrary::Room PictureLibrary::roomForOneMore() {
         room.verdict = Room::FilesMissing;
     return room;
 }
-
-namespace {
-bool descriptionFits(const QString& description, QString* error) {
-    if (description.size() <= LibraryLayout::kMostDescriptionCharacters)
-        return true;
-    *error = QStringLiteral("图片描述有%1个字，最多只能有%2个字")
-                 .arg(description.size())
-                 .arg(LibraryLayout::kMostDescriptionCharacters);
-    return false;
-}
-} // namespace
 
 int PictureLibrary::addPicture(const QString& sourcePath, const QString& category, const QString& description,
                                bool favourite, QString* error) {
