@@ -132,11 +132,10 @@ QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDia
     case Kind::StatusBar:
         return makeStatusBar(window);
     case Kind::Timer: {
+        // A timer runs only when a handler starts it: one bound to nothing (时钟2) would only wake
+        // the idle window once a second.
         auto* timer = new QTimer(window);
-        const int period = QByteArray(c.text).toInt();
-        timer->setInterval(period);
-        if (period > 0)
-            timer->start();
+        timer->setInterval(QByteArray(c.text).toInt());
         return timer;
     }
     case Kind::FileDialog:
