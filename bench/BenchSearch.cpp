@@ -57,8 +57,8 @@ int main(int argc, char* argv[]) {
                          texts.size();
     printFigure("plain substring scan of 999 texts (floor)", floor, 0);
 
-    // Typed as a user types, a character at a time, each keystroke with the list's repaint; the
-    // blank rows of the one before are still there, as they are after a quick keystroke.
+    // Typed as a user types, a character at a time, each keystroke with the list's repaint: the
+    // listing is final at once.
     ui.编辑框1->setFocus();
     QList<QString> keystrokes;
     for (int warm = 0; warm < 2; ++warm)
@@ -73,14 +73,17 @@ int main(int argc, char* argv[]) {
     printFigure("one keystroke: Filter of 999 rows, the count, the repaint (target 4000 us)", keystroke,
                 floor);
 
-    // The blank rows of a 999-row listing go one a tick: about 999 ticks of 10 ms.
-    ui.编辑框1->writeText(QStringLiteral("无此"));
-    QElapsedTimer cleaning;
-    cleaning.start();
-    while (ui.时钟1->isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::printf("%-58s %10.2f s for %d ticks of 10 ms\n", "blank rows of a 999-row listing cleaned in",
-                cleaning.elapsed() / 1000.0, 999);
+    // A keystroke whose hits are the last records: they are listed first at once, with nothing
+    // left for the clean-up timer.
+    const QString lastDescription = descriptions.last();
+    const double lastHits = meanMicroseconds(200, [&] {
+        ui.编辑框1->writeText(lastDescription);
+        ui.超级列表框1->viewport()->repaint();
+    });
+    printFigure("a keystroke whose hit is record 999, to its final listing (target 4000 us)", lastHits,
+                floor);
+    std::printf("%-58s %10d\n", "blank rows left for the clean-up after it",
+                ui.超级列表框1->rowCount() - ui.标签14->text().toInt());
     ui.编辑框1->clearFocus();
 
     const double category = meanMicroseconds(20, [&] {

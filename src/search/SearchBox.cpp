@@ -16,6 +16,7 @@ void SearchBox::textChanged(const QString& text) {
     ui.标签14->setText(TextRules::integerToText(filter.Filter()));
     ui.标签13->show();
     ui.标签14->show();
+    // A hit whose record has no serial is a blank row to the clean-up timer, as on any listing.
     wakeCleanUp();
 }
 

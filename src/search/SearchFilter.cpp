@@ -39,16 +39,18 @@ int SearchFilter::Filter() {
     result_list->deleteAllRows();
     const QString text = search_box->text();
     const QStringList& descriptionColumn = *descriptions;
-    // Every description gets a row, hits or not; the rows of the misses stay blank.
-    const int first = result_list->appendRows(int(descriptionColumn.size()));
-    int hits = 0;
-    for (qsizetype i = 0; i < descriptionColumn.size(); ++i) {
-        if (!matches(descriptionColumn[i], text))
-            continue;
-        result_list->setCell(first + int(i), 0, serials->value(i));
-        result_list->setCell(first + int(i), 1, descriptionColumn[i]);
-        ++hits;
+    // The listing is final at once: the hits in record order, and no blank rows of the misses
+    // for the clean-up to take away while the user tries to click a hit.
+    QList<qsizetype> hitRecords;
+    for (qsizetype i = 0; i < descriptionColumn.size(); ++i)
+        if (matches(descriptionColumn[i], text))
+            hitRecords.append(i);
+    const int first = result_list->appendRows(int(hitRecords.size()));
+    for (qsizetype k = 0; k < hitRecords.size(); ++k) {
+        result_list->setCell(first + int(k), 0, serials->value(hitRecords[k]));
+        result_list->setCell(first + int(k), 1, descriptionColumn[hitRecords[k]]);
     }
+    const int hits = int(hitRecords.size());
     result_list->setVisible(result_list->rowCount() > 0 || keep_visible);
     result_list->setUpdatesEnabled(true);
     return hits;

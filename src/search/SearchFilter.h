@@ -19,8 +19,8 @@ class SearchFilter {
     void SetUp(EditBox* searchBox, ListView* resultList, bool keepVisible,
                const QStringList& descriptionColumn, const QStringList& serialColumn);
 
-    // Rebuilds the result list with one row per description, filling the rows of those that hold
-    // the text of the search box; the blank rows are left to the clean-up timer. Gives the hits.
+    // Rebuilds the result list with a row for each description that holds the text of the search
+    // box, in record order. Gives the hits.
     int Filter();
 
     // Whether `description` holds `text`, ASCII letters compared without regard to case and every

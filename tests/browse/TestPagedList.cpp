@@ -1,6 +1,4 @@
 #include "LibraryFixture.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
 #include "WindowHarness.h"
 
 #include <QtTest>
@@ -64,32 +62,28 @@ class TestPagedList : public QObject {
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("30"));
         QVERIFY(currentRowInView(list));
 
-        ui.时钟1->stop();
-        ui.编辑框1->writeText(QStringLiteral("3号")); // hits 3, 13, 23, 33 among blank rows
-        list->setCurrentRowIndex(32);
+        ui.编辑框1->writeText(QStringLiteral("3号")); // hits 3, 13, 23, 33
+        list->setCurrentRowIndex(3);
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("33"));
         QVERIFY(currentRowInView(list));
         ui.按钮16->click(); // a step on to 34, on page 2 of ten rows
         QVERIFY(currentRowInView(list));
     }
 
-    // The current row moves up as the blank rows above it are taken away, and stays in view.
+    // The current row moves up as blank rows above it are taken away by the clean-up timer (rows
+    // of records without a serial), and stays in view.
     void currentRowStaysInViewWhileBlankRowsGo() {
-        LibraryFixture fixture({.records = 65});
-        {
-            PictureStore store;
-            QVERIFY(store.open(fixture.storePath(), storePassword()));
-            for (int n = 1; n <= 20; ++n) {
-                store.goTo(n);
-                QVERIFY(store.writeText(4, QStringLiteral("别的")));
-            }
-        }
-        WindowHarness harness(fixture.path(), true);
+        WindowHarness harness(LibraryFixture::shared(40).path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         ListView* list = ui.超级列表框1;
-        ui.时钟1->stop();
-        ui.编辑框1->writeText(QStringLiteral("描述")); // 20 blank rows, then records 21-65
+        list->deleteAllRows();
+        list->appendRows(20); // blank
+        for (int n = 21; n <= 65; ++n) {
+            const int row = list->appendRow();
+            list->setCell(row, 0, QString::number(n));
+            list->setCell(row, 1, LibraryFixture::descriptionOf(n));
+        }
         list->setCurrentRowIndex(30);
         list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtTop);
         while (list->nextBlankRow() >= 0) {

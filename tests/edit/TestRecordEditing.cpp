@@ -155,18 +155,19 @@ class TestRecordEditing : public QObject {
         QVERIFY(ui.编辑框5->isHidden());
     }
 
-    void editorFollowsItsRowWhenBlankRowsGo() {
+    // The edit belongs to its record, wherever its row is when it is stored (a row taken away
+    // above it by the clean-up timer, say).
+    void editorFollowsItsRowWhenRowsMove() {
         LibraryFixture fixture({.records = 5});
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ui.时钟1->stop();
-        ui.编辑框1->writeText(QStringLiteral("4号")); // row 3 holds the hit, rows 0-2 are blank
         ui.选择框1->setChecked(true);
-        emit ui.超级列表框1->cellDoubleClicked(3, 1);
+        emit ui.超级列表框1->cellDoubleClicked(3, 1); // record 4
         ui.编辑框5->setText(QStringLiteral("改过的"));
-        ui.超级列表框1->deleteRow(0); // a tick of the clean-up timer meanwhile
+        ui.超级列表框1->deleteRow(0); // the rows move up meanwhile
         ui.编辑框4->setFocus();
+        QCOMPARE(ui.超级列表框1->cell(2, 1), QStringLiteral("改过的"));
         harness.library.pictureStore.goTo(4);
         QCOMPARE(harness.library.pictureStore.readText(4), QStringLiteral("改过的"));
         harness.library.pictureStore.goTo(3);

@@ -18,12 +18,6 @@ void describe(const LibraryFixture& fixture, const QMap<int, QString>& descripti
     }
 }
 
-QStringList filled(const QStringList& column) {
-    QStringList texts = column;
-    texts.removeAll(QString());
-    return texts;
-}
-
 } // namespace
 
 class TestSearch : public QObject {
@@ -63,27 +57,23 @@ class TestSearch : public QObject {
         describe(fixture, {{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.时钟1->stop();
         ui.编辑框1->writeText(QStringLiteral("猫"));
         QCOMPARE(ui.标签14->text(), QStringLiteral("4"));
         QVERIFY(!ui.标签13->isHidden() && !ui.标签14->isHidden());
-        QCOMPARE(ui.超级列表框1->rowCount(), 65);
-        QCOMPARE(filled(harness.column(0)), (QStringList{"4", "30", "61", "62"}));
-        QCOMPARE(harness.column(1)[29], QStringLiteral("两只小猫"));
+        // The listing is final at once: the hits in record order, no blank rows to clean up.
+        QCOMPARE(harness.column(0), (QStringList{"4", "30", "61", "62"}));
+        QCOMPARE(harness.column(1)[1], QStringLiteral("两只小猫"));
+        QVERIFY(!ui.时钟1->isActive());
         QVERIFY(ui.超级列表框1->isVisible() || !ui.超级列表框1->isHidden());
 
         ui.编辑框1->writeText(QStringLiteral("cAT"));
         QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
-        // The search wakes the clean-up timer, which takes the blank rows away, one per tick,
-        // and then rests.
-        QVERIFY(ui.时钟1->isActive());
-        QTRY_COMPARE(harness.column(0), QStringList{"62"});
-        QTRY_VERIFY(!ui.时钟1->isActive());
+        QCOMPARE(harness.column(0), QStringList{"62"});
 
         ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
         QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
         QVERIFY(!ui.标签13->isHidden());
-        QTRY_COMPARE(ui.超级列表框1->rowCount(), 0);
+        QCOMPARE(ui.超级列表框1->rowCount(), 0);
         QVERIFY(!ui.超级列表框1->isHidden());
     }
 
@@ -131,7 +121,7 @@ class TestSearch : public QObject {
         QVERIFY(pictures.setDescription(1, QStringLiteral("长颈鹿和斑马"), &error));
         ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
         QCOMPARE(ui.标签14->text(), QStringLiteral("2"));
-        QCOMPARE(filled(harness.column(0)), (QStringList{"1", "3"}));
+        QCOMPARE(harness.column(0), (QStringList{"1", "3"}));
         ui.编辑框1->writeText(LibraryFixture::descriptionOf(1));
         QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
     }
@@ -151,7 +141,7 @@ class TestSearch : public QObject {
         QCOMPARE(harness.ui().超级列表框1->cell(1, 0), QStringLiteral("2"));
         // The window's own filter still runs over the three descriptions of the library.
         QCOMPARE(harness.window->searchFilter().Filter(), 0);
-        QCOMPARE(harness.ui().超级列表框1->rowCount(), 3);
+        QCOMPARE(harness.ui().超级列表框1->rowCount(), 0);
     }
 };
 
