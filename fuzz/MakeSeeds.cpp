@@ -90,7 +90,12 @@ int main(int argc, char* argv[]) {
     hugeBmp[0] = 'B', hugeBmp[1] = 'M', hugeBmp[10] = 54, hugeBmp[14] = 40, hugeBmp[26] = 1, hugeBmp[28] = 32;
     for (const int at : {18, 22})
         hugeBmp[at] = char(20000 & 0xff), hugeBmp[at + 1] = char(20000 >> 8);
-    ok = ok && write(pictures + "huge.bmp", hugeBmp) &&
+    // The same claiming 65535 x 65535, and a picture cut off after its header.
+    QByteArray largestBmp = hugeBmp;
+    for (const int at : {18, 22})
+        largestBmp[at] = char(0xff), largestBmp[at + 1] = char(0xff);
+    ok = ok && write(pictures + "huge.bmp", hugeBmp) && write(pictures + "largest.bmp", largestBmp) &&
+         write(pictures + "truncated.bmp", encoded(picture, "bmp").left(70)) &&
          write(pictures + "profile.png", encoded(wide, "png")) &&
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
