@@ -13,9 +13,28 @@ using TextRules::textToInteger;
 Preview::Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages)
     : ui(ui), library(library), messages(messages), pages(pages) {}
 
+void Preview::showPicture(int n) {
+    const auto pathOf = [this](int record) {
+        return LibraryFolder::picturePath(library.pictures.fileName(record));
+    };
+    const QString path = pathOf(n);
+    const QSize area = ui.图片框1->pictureArea();
+    if (const std::optional<PictureReadAhead::Ready> ready = readAhead.take(path, area))
+        ui.图片框1->setDecodedPicture(ready->bytes, ready->picture, area);
+    else
+        ui.图片框1->setPictureBytes(pictures.read(path));
+    // The records StepNext and StepPrevious would show, the next first.
+    QStringList ahead;
+    if (n < library.pictures.RecordCount())
+        ahead.append(pathOf(n + 1));
+    if (n > 1)
+        ahead.append(pathOf(n - 1));
+    readAhead.want(path, ahead, area);
+}
+
 void Preview::showRecord(int n, bool withRealName) {
     const QString fileName = library.pictures.fileName(n);
-    ui.图片框1->setPictureBytes(pictures.read(LibraryFolder::picturePath(fileName)));
+    showPicture(n);
     ui.透明标签1->setText(integerToText(n));
     if (withRealName)
         ui.透明标签2->setText(fileName);

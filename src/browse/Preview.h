@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PictureFileCache.h"
+#include "PictureReadAhead.h"
 
 struct LibraryState;
 struct MainWindowControls;
@@ -26,6 +27,9 @@ class Preview {
 
   private:
     void showRecord(int n, bool withRealName);
+    // Hands the picture box record n's picture, read ahead if it was, and has the records a step
+    // from n read ahead.
+    void showPicture(int n);
     // The file name, description and category of record n into their labels.
     void writeLabels(int n);
     void step(int n);
@@ -35,4 +39,5 @@ class Preview {
     MessageBoxService& messages;
     PagedList& pages;
     PictureFileCache pictures;
+    PictureReadAhead readAhead;
 };

@@ -181,6 +181,33 @@ class TestPreview : public QObject {
         QCOMPARE(harness.library.pictures.roomForOneMore().missingFiles, QStringList{"2.png"});
     }
 
+    // The records a step would show are read ahead while the user looks: a step after a pause shows
+    // the picture of its record as the file is now, also when the file changed during the pause.
+    void stepsAfterAPauseShowTheirOwnPicture() {
+        LibraryFixture fixture({.records = 5});
+        const auto sizeOf = [](int record) { return QSize(10 + record, 6); };
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + QString::number(n) + ".png",
+                                                 sizeOf(n).width(), sizeOf(n).height()));
+        WindowHarness harness(fixture.path(), true);
+        MainWindowControls& ui = harness.ui();
+        showRecordInPreview(harness, 2);
+        QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(2));
+        for (int n = 3; n <= 5; ++n) {
+            QTest::qWait(100);
+            ui.按钮16->click();
+            QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(n));
+        }
+        QTest::qWait(100);
+        ui.按钮15->click();
+        QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(4));
+        // Record 5's picture was read ahead; then its file is rewritten.
+        QTest::qWait(100);
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "5.png", 40, 20));
+        ui.按钮16->click();
+        QCOMPARE(ui.图片框1->shownImage().size(), QSize(40, 20));
+    }
+
     void missingPictureStillWritesTheLabels() {
         LibraryFixture fixture({.records = 3});
         QVERIFY(QFile::remove(fixture.dataPath() + "2.png"));

@@ -29,8 +29,27 @@ void PictureBox::setPictureBytes(const QByteArray& bytes, Decoding decoding) {
     forgetDecoded();
     if (decoding == Decoding::Ahead) {
         m_aheadArea = pictureArea();
-        m_ahead = std::async(std::launch::async,
-                             [bytes, area = m_aheadArea] { return PictureDecoder::decode(bytes, area); });
+        m_ahead = std::async(std::launch::async, [this, bytes, area = m_aheadArea] {
+            PictureDecoder::Picture picture = PictureDecoder::decode(bytes, area);
+            // Painted when ready. The box waits for this decode before it goes, and a call
+            // queued for a box that has gone is dropped.
+            QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+            return picture;
+        });
+    }
+    update();
+    emit pictureBytesChanged();
+}
+
+void PictureBox::setDecodedPicture(const QByteArray& bytes, const PictureDecoder::Picture& picture,
+                                   QSize area) {
+    if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
+        return;
+    m_source = bytes;
+    forgetDecoded();
+    if (area == pictureArea()) {
+        m_pending = false;
+        adopt(picture);
     }
     update();
     emit pictureBytesChanged();
@@ -48,6 +67,11 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
     // The picture was shrunk for the old size: it is decoded again for the new one when painted.
     if (!m_source.isEmpty() && !m_pending)
         forgetDecoded();
+}
+
+bool PictureBox::stillDecodingAhead() const {
+    return m_pending && m_ahead.valid() &&
+           m_ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void PictureBox::decodePending() const {
@@ -90,6 +114,8 @@ QImage PictureBox::shownImage() const {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    if (stillDecodingAhead())
+        return;
     const QImage image = shownImage();
     if (image.isNull())
         return;

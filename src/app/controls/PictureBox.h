@@ -13,8 +13,8 @@ class QMovie;
 // Shows a picture centred and shrunk to fit, never enlarged; an animated GIF plays. The bytes it is
 // given are decoded when the picture is first needed (painted or asked for), so that a picture
 // replaced before it was ever shown costs no decode, and the same bytes given again cost nothing.
-// Bytes that are sure to be shown can be decoded ahead on a worker thread instead, while the
-// window is still busy with other things.
+// Bytes that are sure to be shown can be decoded ahead on a worker thread instead: the box is
+// painted empty until the picture is ready, so that nothing waits for it.
 class PictureBox : public QFrame {
     Q_OBJECT
   public:
@@ -27,6 +27,9 @@ class PictureBox : public QFrame {
     enum class Decoding { WhenNeeded, Ahead };
     // Takes the bytes of an image file; empty or unreadable bytes leave the box empty.
     void setPictureBytes(const QByteArray& bytes, Decoding decoding = Decoding::WhenNeeded);
+    // Takes the bytes of an image file with their picture, decoded already for `area`: when that
+    // is the box's own, nothing is decoded.
+    void setDecodedPicture(const QByteArray& bytes, const PictureDecoder::Picture& picture, QSize area);
     // The bytes on show, for another view of the same picture.
     QByteArray pictureBytes() const { return m_source; }
     bool hasPicture() const;
@@ -42,6 +45,8 @@ class PictureBox : public QFrame {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Whether the picture the box is to show is still being decoded ahead.
+    bool stillDecodingAhead() const;
     void decodePending() const;
     void adopt(const PictureDecoder::Picture& picture) const;
     // Drops the decoded picture; it is decoded from m_source again when next needed.

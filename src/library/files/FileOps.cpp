@@ -201,6 +201,14 @@ bool isFileNotLink(const QString& path) {
     return !path.isEmpty() && ::lstat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{info.st_size, qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                     quint64(info.st_ino)};
+}
+
 std::optional<Mode> modeOf(const QString& path) {
     struct stat info {};
     if (::stat(nativePath(path).constData(), &info) != 0)

@@ -64,6 +64,18 @@ bool makeFolder(const QString& path, Mode mode, QString* error = nullptr);
 // shown, exported or archived as the library's.
 bool isFileNotLink(const QString& path);
 
+// What tells one content of a file from another without reading it: a file rewritten or replaced
+// has another size, modification time or inode.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a regular file that is no link (as isFileNotLink); none for anything else.
+std::optional<FileStamp> stampOf(const QString& path);
+
 // Names of the non-folder entries directly inside `folder`, hidden files included.
 QStringList listFiles(const QString& folder);
 

@@ -1,0 +1,90 @@
+#include "PictureReadAhead.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writePicture(const QString& path, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, "PNG");
+}
+
+// What was read ahead of `path` for `box`, once the worker has come to it.
+std::optional<PictureReadAhead::Ready> readyOf(PictureReadAhead& readAhead, const QString& path, QSize box) {
+    std::optional<PictureReadAhead::Ready> ready;
+    QTest::qWaitFor([&] { return (ready = readAhead.take(path, box)).has_value(); }, 5000);
+    return ready;
+}
+
+} // namespace
+
+class TestPictureReadAhead : public QObject {
+    Q_OBJECT
+  private slots:
+    void picturesReadAheadAreShrunkForTheirBox() {
+        QTemporaryDir dir;
+        const QString next = dir.filePath("2.png"), previous = dir.filePath("1.png");
+        QVERIFY(writePicture(next, QSize(400, 200), Qt::red) && writePicture(previous, QSize(50, 40), Qt::blue));
+        PictureReadAhead readAhead;
+        const QSize box(100, 100);
+        readAhead.want(dir.filePath("shown.png"), {next, previous}, box);
+
+        const std::optional<PictureReadAhead::Ready> ready = readyOf(readAhead, next, box);
+        QVERIFY(ready);
+        QCOMPARE(ready->picture.image.size(), QSize(100, 50));
+        QCOMPARE(QColor(ready->picture.image.pixel(50, 25)), QColor(Qt::red));
+        QFile file(next);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(ready->bytes, file.readAll());
+        QVERIFY(readyOf(readAhead, previous, box));
+        QCOMPARE(readyOf(readAhead, previous, box)->picture.image.size(), QSize(50, 40));
+        // Decoded for another box, the picture is not the one asked for.
+        QVERIFY(!readAhead.take(next, QSize(300, 300)));
+    }
+
+    // A rewritten file is never handed out as it was; a picture no longer wanted is dropped.
+    void onlyPicturesAsTheyAreNowAreHandedOut() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("3.png");
+        QVERIFY(writePicture(path, QSize(40, 30), Qt::red));
+        PictureReadAhead readAhead;
+        const QSize box(100, 100);
+        readAhead.want({}, {path}, box);
+        QVERIFY(readyOf(readAhead, path, box));
+
+        QVERIFY(writePicture(path, QSize(60, 30), Qt::green));
+        QVERIFY(!readAhead.take(path, box));
+        readAhead.want({}, {path}, box);
+        const std::optional<PictureReadAhead::Ready> redone = readyOf(readAhead, path, box);
+        QVERIFY(redone);
+        QCOMPARE(redone->picture.image.size(), QSize(60, 30));
+
+        readAhead.want({}, {dir.filePath("other.png")}, box);
+        QVERIFY(!readAhead.take(path, box));
+    }
+
+    void missingFilesAndLinksGiveNothing() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("outside.png"), link = dir.filePath("4.png");
+        QVERIFY(writePicture(target, QSize(10, 10), Qt::red));
+        QVERIFY(QFile::link(target, link));
+        PictureReadAhead readAhead;
+        const QSize box(100, 100);
+        const QString missing = dir.filePath("5.png");
+        readAhead.want({}, {link, missing}, box);
+        QTest::qWait(200);
+        QVERIFY(!readAhead.take(link, box));
+        QVERIFY(!readAhead.take(missing, box));
+        // A file that appears later (an add) is read ahead when next wanted.
+        QVERIFY(writePicture(missing, QSize(10, 20), Qt::red));
+        readAhead.want({}, {link, missing}, box);
+        QVERIFY(readyOf(readAhead, missing, box));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictureReadAhead)
+#include "TestPictureReadAhead.moc"
