@@ -135,11 +135,14 @@ class TestPictureColours : public QObject {
         for (const QString& file : files)
             QTest::newRow(qPrintable(file)) << suite.filePath(file);
     }
+    // Each file at full size, and shrunk to a quarter each way (reduced while its rows are read, or
+    // for interlaced files scaled after the decode), against Qt's reader scaled the same way.
     void pngSuite() {
         QFETCH(QString, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QImage decoded = PictureDecoder::decode(file.readAll()).image;
+        const QByteArray bytes = file.readAll();
+        const QImage decoded = PictureDecoder::decode(bytes).image;
         if (QFileInfo(path).fileName().startsWith(u'x')) {
             QVERIFY2(decoded.isNull(), "a corrupt file gives no picture");
             return;
@@ -153,22 +156,61 @@ class TestPictureColours : public QObject {
             return;
         }
         // The reference: Qt's own reader with the same colour rules (chunks that describe the
-        // colours are honoured by converting to sRGB; untagged samples are sRGB).
-        QImage reference = QImageReader(path).read();
-        QVERIFY(!reference.isNull());
-        if (reference.colorSpace().isValid() && reference.colorSpace() != QColorSpace::SRgb)
-            reference.convertToColorSpace(QColorSpace::SRgb);
-        reference = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(decoded.size(), reference.size());
+        // colours are honoured by converting to sRGB; untagged samples are sRGB). Shrunk, the
+        // numbers as stored are averaged and then converted, as the decoder does.
+        const QImage stored = QImageReader(path).read();
+        QVERIFY(!stored.isNull());
+        QCOMPARE(decoded.size(), stored.size());
+        QVERIFY2(worstDifference(decoded, inSrgb(stored)) <= 4, "differs at full size");
+
+        if (stored.width() % 4 != 0 || stored.height() % 4 != 0)
+            return;
+        const QSize quarter = stored.size() / 4;
+        const QImage shrunk = PictureDecoder::decode(bytes, quarter).image;
+        QCOMPARE(shrunk.size(), quarter);
+        const QImage averages = blockAverages(stored.convertToFormat(QImage::Format_ARGB32_Premultiplied), 4);
+        QVERIFY2(worstDifference(shrunk, inSrgb(averages)) <= 4, "differs shrunk");
+    }
+
+  private:
+    // Each `factor` x `factor` block of a premultiplied picture averaged into one pixel.
+    static QImage blockAverages(const QImage& premultiplied, int factor) {
+        QImage out(premultiplied.size() / factor, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                int sums[4] = {};
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx) {
+                        const QRgb p = premultiplied.pixel(x * factor + dx, y * factor + dy);
+                        sums[0] += qRed(p), sums[1] += qGreen(p), sums[2] += qBlue(p), sums[3] += qAlpha(p);
+                    }
+                const int n = factor * factor;
+                out.setPixel(x, y,
+                             qRgba((sums[0] + n / 2) / n, (sums[1] + n / 2) / n, (sums[2] + n / 2) / n,
+                                   (sums[3] + n / 2) / n));
+            }
+        out.setColorSpace(premultiplied.colorSpace());
+        return out;
+    }
+
+    static QImage inSrgb(QImage image) {
+        if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+            image.convertToColorSpace(QColorSpace::SRgb);
+        return image;
+    }
+
+    // The largest difference of any channel of any pixel, premultiplied.
+    static int worstDifference(const QImage& decoded, const QImage& reference) {
         const QImage ours = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage theirs = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         int worst = 0;
         for (int y = 0; y < ours.height(); ++y)
             for (int x = 0; x < ours.width(); ++x) {
-                const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
+                const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
                 worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
             }
-        QVERIFY2(worst <= 4, qPrintable(QStringLiteral("differs by up to %1").arg(worst)));
+        return worst;
     }
 };
 

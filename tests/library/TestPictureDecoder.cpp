@@ -238,14 +238,17 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("wide") << QSize(1920, 1080) << QSize(374, 252) << QSize(374, 210);
         QTest::newRow("tall") << QSize(100, 1000) << QSize(374, 252) << QSize(25, 252);
         QTest::newRow("equal") << QSize(374, 252) << QSize(374, 252) << QSize(374, 252);
+        QTest::newRow("odd, three times and a bit") << QSize(1131, 761) << QSize(374, 252) << QSize(374, 252);
     }
     void shrinkToFit() {
         QFETCH(QSize, picture);
         QFETCH(QSize, box);
         QFETCH(QSize, shown);
         QCOMPARE(PictureDecoder::fitInside(picture, box), shown);
-        const QByteArray jpeg = saved(pattern(picture.width(), picture.height()), "JPG");
-        QCOMPARE(PictureDecoder::decode(jpeg, box).image.size(), shown);
+        for (const char* format : {"JPG", "PNG"})
+            QCOMPARE(PictureDecoder::decode(saved(pattern(picture.width(), picture.height()), format), box)
+                         .image.size(),
+                     shown);
     }
 
     void damagedInputsGiveNoPicture_data() {

@@ -18,7 +18,9 @@ void setColourProfile(QImage& image, const QByteArray& iccProfile);
 // that still covers `target` (the full size when `target` is invalid), turned as its Exif
 // orientation says.
 QImage decodeJpeg(const QByteArray& bytes, QSize target);
-QImage decodePng(const QByteArray& bytes);
+// Decodes with libpng; a picture larger than `target` each way is reduced while its rows are
+// read, by the largest whole factor that still covers `target` (interlaced files at full size).
+QImage decodePng(const QByteArray& bytes, QSize target);
 // 8-bit paletted and 24-bit, RLE encoded.
 QImage decodePcx(const QByteArray& bytes);
 

@@ -118,7 +118,7 @@ Picture decode(const QByteArray& bytes, QSize box) {
         picture.image = PictureCodecs::decodeJpeg(bytes, box);
         break;
     case Format::Png:
-        picture.image = PictureCodecs::decodePng(bytes);
+        picture.image = PictureCodecs::decodePng(bytes, box);
         break;
     case Format::Pcx:
         picture.image = PictureCodecs::decodePcx(bytes);

@@ -3,7 +3,9 @@
 #include <QColorSpace>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <csetjmp>
 #include <cstring>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr qint64 kDeflateMaxRatio = 1032;
 constexpr double kSrgbGammaTolerance = 0.05;
+// The sums of a block stay within 32 bits: 255 x 4096 x 4096 < 2^32.
+constexpr qint64 kLargestReduction = 4096;
 
 struct Reader {
     const QByteArray* bytes;
@@ -37,9 +41,63 @@ void readFromMemory(png_structp png, png_bytep out, size_t length) {
     reader->at += qsizetype(length);
 }
 
-// Everything between setjmp and the end is free of C++ objects with destructors: the error path
-// leaves by longjmp. The picture and its profile are the caller's.
-bool decodeInto(png_structp png, png_infop info, Reader* reader, QImage* image, QByteArray* profile,
+// What the header told, once libpng is set to give 8-bit BGRA rows.
+struct Header {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int passes = 1;
+    bool opaque = true;
+};
+
+// Rows added up into a picture k times smaller each way, block by block: an average of every k x k
+// pixels (fewer at the right and bottom edges), weighted by their opacity. All the memory is the
+// caller's, so that libpng's error path (a longjmp) leaves nothing behind.
+struct Reduction {
+    int factor = 1;
+    uchar* row = nullptr;    // one row as read
+    quint32* sums = nullptr; // four sums for each pixel of the output row
+    QImage* out = nullptr;   // ARGB32 when opaque, else ARGB32_Premultiplied
+};
+
+// Adds row `y` of the file into the sums; at the last row of a block, writes the block's output row.
+void addRow(const Header& header, Reduction& reduction, png_uint_32 y) {
+    const int k = reduction.factor;
+    const int outWidth = reduction.out->width();
+    const uchar* pixel = reduction.row;
+    quint32* sum = reduction.sums;
+    for (int ox = 0; ox < outWidth; ++ox, sum += 4) {
+        const int count = std::min<qint64>(k, qint64(header.width) - qint64(ox) * k);
+        for (int i = 0; i < count; ++i, pixel += 4) {
+            const quint32 alpha = pixel[3];
+            if (header.opaque) {
+                sum[0] += pixel[0], sum[1] += pixel[1], sum[2] += pixel[2];
+            } else {
+                // Premultiplied, so that a transparent pixel's colour counts for nothing.
+                sum[0] += (pixel[0] * alpha + 127) / 255;
+                sum[1] += (pixel[1] * alpha + 127) / 255;
+                sum[2] += (pixel[2] * alpha + 127) / 255;
+            }
+            sum[3] += alpha;
+        }
+    }
+    const bool blockEnds = (y + 1) % png_uint_32(k) == 0 || y + 1 == header.height;
+    if (!blockEnds)
+        return;
+    const quint32 blockRows = y % png_uint_32(k) + 1;
+    uchar* out = reduction.out->scanLine(int(y / png_uint_32(k)));
+    sum = reduction.sums;
+    for (int ox = 0; ox < outWidth; ++ox, sum += 4, out += 4) {
+        const quint32 count = quint32(std::min<qint64>(k, qint64(header.width) - qint64(ox) * k)) * blockRows;
+        for (int c = 0; c < 4; ++c) {
+            out[c] = uchar((sum[c] + count / 2) / count);
+            sum[c] = 0;
+        }
+    }
+}
+
+// Everything between a setjmp and its function's end is free of C++ objects with destructors: the
+// error path leaves by longjmp. What is read is the caller's.
+bool readHeader(png_structp png, png_infop info, Reader* reader, Header* header, QByteArray* profile,
                 double* fileGamma) {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -56,12 +114,13 @@ bool decodeInto(png_structp png, png_infop info, Reader* reader, QImage* image, 
 
     // To 8-bit BGRA (the memory order of QImage::Format_ARGB32 on a little-endian machine).
     const int colourType = png_get_color_type(png, info);
+    header->opaque = !(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);
     // 16-bit samples are sRGB-encoded unless a chunk says otherwise: their high byte, rounded.
     png_set_scale_16(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(png);
-    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    if (header->opaque)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
         png_set_bgr(png);
@@ -79,22 +138,48 @@ bool decodeInto(png_structp png, png_infop info, Reader* reader, QImage* image, 
     else if (!png_get_valid(png, info, PNG_INFO_sRGB))
         png_get_gAMA(png, info, fileGamma);
     // Each pass of an interlaced file fills in more of every row.
-    const int passes = png_set_interlace_handling(png);
+    header->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-
-    *image = QImage(int(width), int(height), QImage::Format_ARGB32);
-    if (image->isNull() || png_get_rowbytes(png, info) != size_t(width) * 4)
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
         return false;
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
+    header->width = width;
+    header->height = height;
+    return true;
+}
+
+bool readWhole(png_structp png, const Header& header, QImage* image) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (int pass = 0; pass < header.passes; ++pass)
+        for (png_uint_32 y = 0; y < header.height; ++y)
             png_read_row(png, image->scanLine(int(y)), nullptr);
     png_read_end(png, nullptr);
     return true;
 }
 
+bool readReduced(png_structp png, const Header& header, Reduction* reduction) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (png_uint_32 y = 0; y < header.height; ++y) {
+        png_read_row(png, reduction->row, nullptr);
+        addRow(header, *reduction, y);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// The largest whole factor that still leaves the picture covering `target` each way.
+int reductionFactor(const Header& header, QSize target) {
+    if (!target.isValid() || target.isEmpty())
+        return 1;
+    const qint64 factor =
+        std::min(qint64(header.width) / target.width(), qint64(header.height) / target.height());
+    return int(std::clamp<qint64>(factor, 1, kLargestReduction));
+}
+
 } // namespace
 
-QImage decodePng(const QByteArray& bytes) {
+QImage decodePng(const QByteArray& bytes, QSize target) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failDecoding, ignoreWarning);
     if (!png)
         return QImage();
@@ -107,11 +192,42 @@ QImage decodePng(const QByteArray& bytes) {
     if (!info)
         return QImage();
     Reader reader{&bytes};
-    QImage image;
+    Header header;
     QByteArray profile;
     double fileGamma = 0;
-    if (!decodeInto(png, info, &reader, &image, &profile, &fileGamma))
+    if (!readHeader(png, info, &reader, &header, &profile, &fileGamma))
         return QImage();
+    const int factor = reductionFactor(header, target);
+    // An interlaced file's rows are whole only after its last pass: it is read at full size first.
+    QImage whole;
+    if (factor == 1 || header.passes > 1) {
+        whole = QImage(int(header.width), int(header.height), QImage::Format_ARGB32);
+        if (whole.isNull() || !readWhole(png, header, &whole))
+            return QImage();
+    }
+    QImage image = whole;
+    if (factor > 1) {
+        // Otherwise only one row of the file at a time: a large picture is never in memory at full size.
+        const int outWidth = int((header.width + factor - 1) / factor);
+        const int outHeight = int((header.height + factor - 1) / factor);
+        image = QImage(outWidth, outHeight,
+                       header.opaque ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return QImage();
+        std::vector<quint32> sums(size_t(outWidth) * 4);
+        Reduction reduction{factor, nullptr, sums.data(), &image};
+        if (whole.isNull()) {
+            std::vector<uchar> row(size_t(header.width) * 4);
+            reduction.row = row.data();
+            if (!readReduced(png, header, &reduction))
+                return QImage();
+        } else {
+            for (png_uint_32 y = 0; y < header.height; ++y) {
+                reduction.row = whole.scanLine(int(y));
+                addRow(header, reduction, y);
+            }
+        }
+    }
     setColourProfile(image, profile);
     // A gamma within a few percent of sRGB's is sRGB, as libpng and every viewer take it.
     if (profile.isEmpty() && fileGamma > 0 && std::abs(fileGamma * 2.2 - 1) > kSrgbGammaTolerance)
