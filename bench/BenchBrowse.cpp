@@ -1,9 +1,12 @@
-// Stepping through distinct pictures, 1920 x 1080 and 6000 x 4000 JPEGs, in the shown window:
-// a step with everything the user waits for (list, labels, read, decode, the box painted) against
-// the work the program cannot avoid for the same files, reading each and decoding it scaled to
-// the box with libjpeg's DCT scaling. Paging is measured against the same baseline.
+// Stepping through distinct pictures, 1920 x 1080 and 6000 x 4000 JPEGs and 4000 x 2667 PNGs, in
+// the shown window: a step with everything the user waits for (list, labels, read, decode, the box
+// painted) against the work a step would have to do without reading ahead for the same file,
+// reading it and decoding it scaled to the box. Steps come in a burst (key repeat: reading ahead
+// cannot keep up) and paced (the user looks for a second between steps). The PNG step is also
+// set against GNOME's loader (eog's) for the same files. Paging is measured against the baseline.
 #include "BenchLibrary.h"
 #include "FileOps.h"
+#include "GdkPixbufLoad.h"
 #include "PictureDecoder.h"
 #include "WindowHarness.h"
 
@@ -11,19 +14,31 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kSmallPictures = 36; // records 1..36: 1920 x 1080
-constexpr int kLargePictures = 6;  // records 37..42: 6000 x 4000
-constexpr int kPictures = kSmallPictures + kLargePictures;
+constexpr int kSmallPictures = 36; // records 1..36: 1920 x 1080 JPEG
+constexpr int kLargePictures = 6;  // records 37..42: 6000 x 4000 JPEG
+constexpr int kPngPictures = 4;    // records 43..46: 4000 x 2667 PNG
+constexpr int kFirstLarge = kSmallPictures + 1, kFirstPng = kSmallPictures + kLargePictures + 1;
+constexpr int kPictures = kSmallPictures + kLargePictures + kPngPictures;
 constexpr int kRounds = 5;
+constexpr int kPacedRounds = 3;
+constexpr int kLookingMs = 1000;
+
+bool isPng(int record) {
+    return record >= kFirstPng;
+}
 
 // A photograph-like picture that differs from every other `seed`.
-QByteArray photoLikeJpeg(QSize size, int seed) {
+QByteArray photoLike(QSize size, int seed, const char* format) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, size.width(), size.height());
@@ -37,11 +52,38 @@ QByteArray photoLikeJpeg(QSize size, int seed) {
             15 + i % 60);
     }
     painter.end();
+    // A camera's noise, without which a PNG would compress far better than a photograph does.
+    quint32 state = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            const int noise = int(state & 15) - 8;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) + noise, 0, 255),
+                           std::clamp(qBlue(p) + noise, 0, 255));
+        }
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
+    image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1);
     return bytes;
+}
+
+// Resident memory of this process now and at its peak, in MB.
+std::pair<long, long> residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    long now = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 2 && fields[0] == "VmRSS:")
+                now = fields[1].toLong() / 1024;
+            else if (fields.size() >= 2 && fields[0] == "VmHWM:")
+                peak = fields[1].toLong() / 1024;
+        }
+    return {now, peak};
 }
 
 class PaintCounter : public QObject {
@@ -63,16 +105,19 @@ int main(int argc, char* argv[]) {
     std::printf("preparing a library of 999 records, %d distinct pictures...\n", kPictures);
     BenchLibrary library;
     const bool made = library.create([](int n) {
-        return BenchLibrary::Record{QString::number(n) + ".jpg", "1", QStringLiteral("第%1张").arg(n), false};
+        return BenchLibrary::Record{QString::number(n) + (isPng(n) ? ".png" : ".jpg"), "1",
+                                    QStringLiteral("第%1张").arg(n), false};
     });
     if (!made)
         return 1;
     QStringList files;
     for (int n = 1; n <= kPictures; ++n) {
-        const QSize size = n <= kSmallPictures ? QSize(1920, 1080) : QSize(6000, 4000);
-        const QString path = library.dataPath() + QString::number(n) + ".jpg";
+        const QSize size = isPng(n)          ? QSize(4000, 2667)
+                           : n < kFirstLarge ? QSize(1920, 1080)
+                                             : QSize(6000, 4000);
+        const QString path = library.dataPath() + QString::number(n) + (isPng(n) ? ".png" : ".jpg");
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(photoLikeJpeg(size, n)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(photoLike(size, n, isPng(n) ? "PNG" : "JPG")) < 0)
             return 1;
         files.append(path);
     }
@@ -108,18 +153,24 @@ int main(int argc, char* argv[]) {
             untilPainted();
         });
     };
-    const auto backToFirst = [&] {
-        ui.编辑框8->writeText(QStringLiteral("1"));
+    const auto jumpTo = [&](int n) {
+        ui.编辑框8->writeText(QString::number(n));
         ui.按钮20->click();
         untilPainted();
     };
+    const auto backToFirst = [&] { jumpTo(1); };
+    // Round 0 warms the caches up. The steps follow one another at once, as under key repeat.
     for (int round = 0; round <= kRounds; ++round) {
+        for (int n = 2; n <= kPictures; ++n) {
+            const double b = decodeOf(n);
+            if (round > 0)
+                baseline[n] += b;
+        }
         backToFirst();
         for (int n = 2; n <= kPictures; ++n) {
             const double s = stepNext();
-            const double b = decodeOf(n);
-            if (round > 0) // round 0 warms the caches up
-                step[n] += s, baseline[n] += b;
+            if (round > 0)
+                step[n] += s;
         }
     }
     if (ui.透明标签1->text() != QString::number(kPictures) || boxPaints.paints < (kRounds + 1) * kPictures) {
@@ -132,17 +183,73 @@ int main(int argc, char* argv[]) {
             total += values[n];
         return total;
     };
-    const int smallSteps = kSmallPictures - 1, largeSteps = kLargePictures;
-    const double smallBase = sum(baseline, 2, kSmallPictures) / (smallSteps * kRounds);
-    const double smallStep = sum(step, 2, kSmallPictures) / (smallSteps * kRounds);
-    const double largeBase = sum(baseline, kSmallPictures + 1, kPictures) / (largeSteps * kRounds);
-    const double largeStep = sum(step, kSmallPictures + 1, kPictures) / (largeSteps * kRounds);
-    printFigure("1920x1080: read + decode scaled to the box (baseline)", smallBase, 0);
-    printFigure("1920x1080: StepNext with the repaint (target 1.15)", smallStep, smallBase);
-    printFigure("6000x4000: read + decode scaled to the box (baseline)", largeBase, 0);
-    printFigure("6000x4000: StepNext with the repaint (target 1.15)", largeStep, largeBase);
-    printFigure("all steps (target 1.15)", sum(step, 2, kPictures) / ((kPictures - 1) * kRounds),
-                sum(baseline, 2, kPictures) / ((kPictures - 1) * kRounds));
+    const auto mean = [&](const QList<double>& values, int from, int to, int rounds) {
+        return sum(values, from, to) / ((to - from + 1) * rounds);
+    };
+    const double smallBase = mean(baseline, 2, kSmallPictures, kRounds);
+    const double largeBase = mean(baseline, kFirstLarge, kFirstPng - 1, kRounds);
+    const double pngBase = mean(baseline, kFirstPng, kPictures, kRounds);
+    std::printf("A burst of steps (key repeat):\n");
+    printFigure("1920x1080 JPEG: read + decode scaled to the box (baseline)", smallBase, 0);
+    printFigure("1920x1080 JPEG: StepNext with the repaint (target 1.1)",
+                mean(step, 2, kSmallPictures, kRounds), smallBase);
+    printFigure("6000x4000 JPEG: read + decode scaled to the box (baseline)", largeBase, 0);
+    printFigure("6000x4000 JPEG: StepNext with the repaint (target 1.1)",
+                mean(step, kFirstLarge, kFirstPng - 1, kRounds), largeBase);
+    printFigure("4000x2667 PNG: read + decode scaled to the box (baseline)", pngBase, 0);
+    printFigure("4000x2667 PNG: StepNext with the repaint (target 1.1)",
+                mean(step, kFirstPng, kPictures, kRounds), pngBase);
+    printFigure("all steps (target 1.1)", mean(step, 2, kPictures, kRounds),
+                mean(baseline, 2, kPictures, kRounds));
+    const auto [residentAfterBurst, peakAfterBurst] = residentMegabytes();
+    std::printf("resident memory after %d steps: %ld MB (peak %ld MB; target 100 MB)\n\n",
+                (kPictures - 1) * (kRounds + 1), residentAfterBurst, peakAfterBurst);
+
+    // Paced: the user looks at each picture for a second, while the next is read ahead.
+    QList<double> pacedBase(kPictures + 1), paced(kPictures + 1);
+    for (int round = 0; round < kPacedRounds; ++round) {
+        jumpTo(kFirstLarge - 1);
+        for (int n = kFirstLarge; n <= kPictures; ++n) {
+            QEventLoop looking;
+            QTimer::singleShot(kLookingMs, &looking, &QEventLoop::quit);
+            looking.exec();
+            pacedBase[n] += decodeOf(n);
+            paced[n] += stepNext();
+        }
+    }
+    std::printf("Paced steps, a second's look at each picture:\n");
+    const double pacedLargeBase = mean(pacedBase, kFirstLarge, kFirstPng - 1, kPacedRounds);
+    const double pacedPngBase = mean(pacedBase, kFirstPng, kPictures, kPacedRounds);
+    printFigure("6000x4000 JPEG: read + decode scaled to the box (baseline)", pacedLargeBase, 0);
+    printFigure("6000x4000 JPEG: StepNext with the repaint (target 0.3)",
+                mean(paced, kFirstLarge, kFirstPng - 1, kPacedRounds), pacedLargeBase);
+    printFigure("4000x2667 PNG: read + decode scaled to the box (baseline)", pacedPngBase, 0);
+    printFigure("4000x2667 PNG: StepNext with the repaint (target 0.3)",
+                mean(paced, kFirstPng, kPictures, kPacedRounds), pacedPngBase);
+    const auto [residentAfterPaced, peakAfterPaced] = residentMegabytes();
+    std::printf("resident memory after the paced steps: %ld MB (peak %ld MB; target 100 MB)\n\n",
+                residentAfterPaced, peakAfterPaced);
+
+    // GNOME's loader for the same PNG files, at the box's size.
+    double gdk = 0;
+    for (int round = 0; round <= kRounds; ++round)
+        for (int n = kFirstPng; n <= kPictures; ++n) {
+            const QByteArray path = QFile::encodeName(files[n - 1]);
+            const double t = meanMicroseconds(1, [&] {
+                if (!loadWithGdkPixbuf(path.constData(), box.width(), box.height()))
+                    std::fprintf(stderr, "gdk-pixbuf could not load %s\n", path.constData());
+            });
+            if (round > 0)
+                gdk += t;
+        }
+    gdk /= kPngPictures * kRounds;
+    std::printf("4000x2667 PNG against GNOME's loader:\n");
+    printFigure("gdk-pixbuf, loaded at the box's size (baseline)", gdk, 0);
+    printFigure("read + decode scaled to the box", pngBase, gdk);
+    printFigure("StepNext in a burst, with the repaint (target 1.0)",
+                mean(step, kFirstPng, kPictures, kRounds), gdk);
+    printFigure("StepNext paced, with the repaint", mean(paced, kFirstPng, kPictures, kPacedRounds), gdk);
+    std::printf("\n");
 
     harness.library.CurrentPage = 1;
     const double page = meanMicroseconds(33, [&] {

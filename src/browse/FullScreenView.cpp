@@ -65,9 +65,11 @@ void FullScreenView::wheelEvent(QWheelEvent* event) {
     // One step a notch: rolling down goes on, rolling up goes back. A touchpad turns the wheel in
     // small parts, which add up to notches.
     m_wheelAngle += event->angleDelta().y();
-    for (; m_wheelAngle <= -QWheelEvent::DefaultDeltasPerStep; m_wheelAngle += QWheelEvent::DefaultDeltasPerStep)
+    for (; m_wheelAngle <= -QWheelEvent::DefaultDeltasPerStep;
+         m_wheelAngle += QWheelEvent::DefaultDeltasPerStep)
         emit stepForward();
-    for (; m_wheelAngle >= QWheelEvent::DefaultDeltasPerStep; m_wheelAngle -= QWheelEvent::DefaultDeltasPerStep)
+    for (; m_wheelAngle >= QWheelEvent::DefaultDeltasPerStep;
+         m_wheelAngle -= QWheelEvent::DefaultDeltasPerStep)
         emit stepBack();
     event->accept();
 }

@@ -11,6 +11,10 @@
 class PictureFileCache {
   public:
     QByteArray read(const QString& path);
+    // The stamp the file had when the bytes last read were read (taken before reading them).
+    std::optional<FileOps::FileStamp> stamp() const {
+        return m_path.isEmpty() ? std::nullopt : std::optional(m_stamp);
+    }
 
   private:
     QString m_path;

@@ -19,10 +19,15 @@ void Preview::showPicture(int n) {
     };
     const QString path = pathOf(n);
     const QSize area = ui.图片框1->pictureArea();
-    if (const std::optional<PictureReadAhead::Ready> ready = readAhead.take(path, area))
-        ui.图片框1->setDecodedPicture(ready->bytes, ready->picture, area);
+    const QByteArray bytes = pictures.read(path);
+    const std::optional<FileOps::FileStamp> stamp = pictures.stamp();
+    std::optional<PictureDecoder::Picture> ready;
+    if (stamp)
+        ready = readAhead.take(path, area, *stamp);
+    if (ready)
+        ui.图片框1->setDecodedPicture(bytes, *ready, area);
     else
-        ui.图片框1->setPictureBytes(pictures.read(path));
+        ui.图片框1->setPictureBytes(bytes);
     // The records StepNext and StepPrevious would show, the next first.
     QStringList ahead;
     if (n < library.pictures.RecordCount())

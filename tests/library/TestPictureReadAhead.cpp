@@ -13,10 +13,16 @@ bool writePicture(const QString& path, QSize size, QColor colour) {
     return image.save(path, "PNG");
 }
 
-// What was read ahead of `path` for `box`, once the worker has come to it.
-std::optional<PictureReadAhead::Ready> readyOf(PictureReadAhead& readAhead, const QString& path, QSize box) {
-    std::optional<PictureReadAhead::Ready> ready;
-    QTest::qWaitFor([&] { return (ready = readAhead.take(path, box)).has_value(); }, 5000);
+// What was read ahead of `path` as it is now, for `box`.
+std::optional<PictureDecoder::Picture> takeNow(PictureReadAhead& readAhead, const QString& path, QSize box) {
+    const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(path);
+    return stamp ? readAhead.take(path, box, *stamp) : std::nullopt;
+}
+
+// The same, once the worker has come to it.
+std::optional<PictureDecoder::Picture> readyOf(PictureReadAhead& readAhead, const QString& path, QSize box) {
+    std::optional<PictureDecoder::Picture> ready;
+    QTest::qWaitFor([&] { return (ready = takeNow(readAhead, path, box)).has_value(); }, 5000);
     return ready;
 }
 
@@ -28,22 +34,20 @@ class TestPictureReadAhead : public QObject {
     void picturesReadAheadAreShrunkForTheirBox() {
         QTemporaryDir dir;
         const QString next = dir.filePath("2.png"), previous = dir.filePath("1.png");
-        QVERIFY(writePicture(next, QSize(400, 200), Qt::red) && writePicture(previous, QSize(50, 40), Qt::blue));
+        QVERIFY(writePicture(next, QSize(400, 200), Qt::red) &&
+                writePicture(previous, QSize(50, 40), Qt::blue));
         PictureReadAhead readAhead;
         const QSize box(100, 100);
         readAhead.want(dir.filePath("shown.png"), {next, previous}, box);
 
-        const std::optional<PictureReadAhead::Ready> ready = readyOf(readAhead, next, box);
+        const std::optional<PictureDecoder::Picture> ready = readyOf(readAhead, next, box);
         QVERIFY(ready);
-        QCOMPARE(ready->picture.image.size(), QSize(100, 50));
-        QCOMPARE(QColor(ready->picture.image.pixel(50, 25)), QColor(Qt::red));
-        QFile file(next);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(ready->bytes, file.readAll());
+        QCOMPARE(ready->image.size(), QSize(100, 50));
+        QCOMPARE(QColor(ready->image.pixel(50, 25)), QColor(Qt::red));
         QVERIFY(readyOf(readAhead, previous, box));
-        QCOMPARE(readyOf(readAhead, previous, box)->picture.image.size(), QSize(50, 40));
+        QCOMPARE(readyOf(readAhead, previous, box)->image.size(), QSize(50, 40));
         // Decoded for another box, the picture is not the one asked for.
-        QVERIFY(!readAhead.take(next, QSize(300, 300)));
+        QVERIFY(!takeNow(readAhead, next, QSize(300, 300)));
     }
 
     // A rewritten file is never handed out as it was; a picture no longer wanted is dropped.
@@ -57,14 +61,14 @@ class TestPictureReadAhead : public QObject {
         QVERIFY(readyOf(readAhead, path, box));
 
         QVERIFY(writePicture(path, QSize(60, 30), Qt::green));
-        QVERIFY(!readAhead.take(path, box));
+        QVERIFY(!takeNow(readAhead, path, box));
         readAhead.want({}, {path}, box);
-        const std::optional<PictureReadAhead::Ready> redone = readyOf(readAhead, path, box);
+        const std::optional<PictureDecoder::Picture> redone = readyOf(readAhead, path, box);
         QVERIFY(redone);
-        QCOMPARE(redone->picture.image.size(), QSize(60, 30));
+        QCOMPARE(redone->image.size(), QSize(60, 30));
 
         readAhead.want({}, {dir.filePath("other.png")}, box);
-        QVERIFY(!readAhead.take(path, box));
+        QVERIFY(!takeNow(readAhead, path, box));
     }
 
     void missingFilesAndLinksGiveNothing() {
@@ -77,8 +81,9 @@ class TestPictureReadAhead : public QObject {
         const QString missing = dir.filePath("5.png");
         readAhead.want({}, {link, missing}, box);
         QTest::qWait(200);
-        QVERIFY(!readAhead.take(link, box));
-        QVERIFY(!readAhead.take(missing, box));
+        // The link's own stamp is none that the worker read from.
+        QVERIFY(!readAhead.take(link, box, *FileOps::stampOf(target)));
+        QVERIFY(!takeNow(readAhead, missing, box));
         // A file that appears later (an add) is read ahead when next wanted.
         QVERIFY(writePicture(missing, QSize(10, 20), Qt::red));
         readAhead.want({}, {link, missing}, box);

@@ -28,13 +28,14 @@ QString PictureReadAhead::nextToDecode() const {
     return {};
 }
 
-std::optional<PictureReadAhead::Ready> PictureReadAhead::take(const QString& path, QSize box) {
+std::optional<PictureDecoder::Picture> PictureReadAhead::take(const QString& path, QSize box,
+                                                              const FileOps::FileStamp& stamp) {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_decodingPath != path || m_decodingBox != box; });
     const Decoded* decoded = find(path, box);
-    if (!decoded || !decoded->stamp || FileOps::stampOf(path) != decoded->stamp)
+    if (!decoded || decoded->stamp != stamp)
         return std::nullopt;
-    return decoded->ready;
+    return decoded->picture;
 }
 
 void PictureReadAhead::want(const QString& shown, const QStringList& ahead, QSize box) {
@@ -65,13 +66,11 @@ void PictureReadAhead::work(const std::stop_token& stop) {
         m_decodingPath = path;
         m_decodingBox = box;
         lock.unlock();
-        // The stamp is taken before the read: should the file change in between, the stamps
-        // differ when the picture is asked for, and it is decoded anew.
+        // The stamp is taken before the read, as the reader of the shown bytes takes it: should
+        // the file change in between, the stamps differ, and the picture is not handed out.
         Decoded decoded{path, box, FileOps::stampOf(path), {}};
-        if (decoded.stamp) {
-            decoded.ready.bytes = FileOps::readWholeFile(path);
-            decoded.ready.picture = PictureDecoder::decode(decoded.ready.bytes, box);
-        }
+        if (decoded.stamp)
+            decoded.picture = PictureDecoder::decode(FileOps::readWholeFile(path), box);
         lock.lock();
         m_decodingPath.clear();
         if (box == m_box && m_ahead.contains(path))

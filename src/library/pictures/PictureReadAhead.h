@@ -14,23 +14,20 @@
 
 // Pictures decoded before they are asked for: while the user looks at one picture, the ones a step
 // would show next are read and decoded, at the size they will be shown, on a worker thread of low
-// priority. A picture is handed out only while its file is still the one decoded, so a file
-// rewritten or replaced since is decoded again, never shown as it was.
+// priority. Only the small, decoded pictures are kept, not the files' bytes. A picture is handed
+// out only for the file it was decoded from (the same stamp), so a file rewritten or replaced since
+// is decoded again, never shown as it was.
 class PictureReadAhead {
   public:
-    struct Ready {
-        QByteArray bytes; // the file's content
-        PictureDecoder::Picture picture;
-    };
-
     PictureReadAhead();
     ~PictureReadAhead();
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;
 
-    // The picture of `path` decoded for `box` when it was read ahead and the file has not changed
-    // since; a decode of it under way is waited for. None otherwise.
-    std::optional<Ready> take(const QString& path, QSize box);
+    // The picture of `path` decoded for `box` when it was read ahead from the file as `stamp`
+    // tells it; a decode of it under way is waited for. None otherwise.
+    std::optional<PictureDecoder::Picture> take(const QString& path, QSize box,
+                                                const FileOps::FileStamp& stamp);
 
     // `shown` is on show now and `ahead` (in order) may be next: the worker decodes those of `ahead`
     // it has not yet decoded for `box`; every other picture it holds is dropped.
@@ -41,7 +38,7 @@ class PictureReadAhead {
         QString path;
         QSize box;
         std::optional<FileOps::FileStamp> stamp; // none: there was no picture file to read
-        Ready ready;
+        PictureDecoder::Picture picture;
     };
 
     void work(const std::stop_token& stop);

@@ -59,33 +59,50 @@ struct Reduction {
     QImage* out = nullptr;   // ARGB32 when opaque, else ARGB32_Premultiplied
 };
 
+// Adds `count` pixels into one output pixel's four sums. The sums are added up locally: written
+// through a pointer, they might alias the row for all the compiler knows.
+template <bool opaque> inline const uchar* addPixels(const uchar* pixel, int count, quint32* sum) {
+    quint32 b = 0, g = 0, r = 0, a = 0;
+    for (int i = 0; i < count; ++i, pixel += 4) {
+        if constexpr (opaque) {
+            b += pixel[0], g += pixel[1], r += pixel[2], a += pixel[3];
+        } else {
+            // Premultiplied, so that a transparent pixel's colour counts for nothing.
+            const quint32 alpha = pixel[3];
+            b += (pixel[0] * alpha + 127) / 255;
+            g += (pixel[1] * alpha + 127) / 255;
+            r += (pixel[2] * alpha + 127) / 255;
+            a += alpha;
+        }
+    }
+    sum[0] += b, sum[1] += g, sum[2] += r, sum[3] += a;
+    return pixel;
+}
+
+template <bool opaque> void addPixelsOfRow(const Header& header, const Reduction& reduction) {
+    const int k = reduction.factor;
+    const int wholeBlocks = int(header.width / png_uint_32(k)), rest = int(header.width % png_uint_32(k));
+    const uchar* pixel = reduction.row;
+    quint32* sum = reduction.sums;
+    for (int ox = 0; ox < wholeBlocks; ++ox, sum += 4)
+        pixel = addPixels<opaque>(pixel, k, sum);
+    addPixels<opaque>(pixel, rest, sum);
+}
+
 // Adds row `y` of the file into the sums; at the last row of a block, writes the block's output row.
 void addRow(const Header& header, Reduction& reduction, png_uint_32 y) {
     const int k = reduction.factor;
     const int outWidth = reduction.out->width();
-    const uchar* pixel = reduction.row;
-    quint32* sum = reduction.sums;
-    for (int ox = 0; ox < outWidth; ++ox, sum += 4) {
-        const int count = std::min<qint64>(k, qint64(header.width) - qint64(ox) * k);
-        for (int i = 0; i < count; ++i, pixel += 4) {
-            const quint32 alpha = pixel[3];
-            if (header.opaque) {
-                sum[0] += pixel[0], sum[1] += pixel[1], sum[2] += pixel[2];
-            } else {
-                // Premultiplied, so that a transparent pixel's colour counts for nothing.
-                sum[0] += (pixel[0] * alpha + 127) / 255;
-                sum[1] += (pixel[1] * alpha + 127) / 255;
-                sum[2] += (pixel[2] * alpha + 127) / 255;
-            }
-            sum[3] += alpha;
-        }
-    }
+    if (header.opaque)
+        addPixelsOfRow<true>(header, reduction);
+    else
+        addPixelsOfRow<false>(header, reduction);
     const bool blockEnds = (y + 1) % png_uint_32(k) == 0 || y + 1 == header.height;
     if (!blockEnds)
         return;
     const quint32 blockRows = y % png_uint_32(k) + 1;
     uchar* out = reduction.out->scanLine(int(y / png_uint_32(k)));
-    sum = reduction.sums;
+    quint32* sum = reduction.sums;
     for (int ox = 0; ox < outWidth; ++ox, sum += 4, out += 4) {
         const quint32 count = quint32(std::min<qint64>(k, qint64(header.width) - qint64(ox) * k)) * blockRows;
         for (int c = 0; c < 4; ++c) {
@@ -102,6 +119,9 @@ bool readHeader(png_structp png, png_infop info, Reader* reader, Header* header,
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, reader, readFromMemory);
+    // Each chunk's CRC already tells a damaged file; zlib's own checksum over the pixels adds
+    // nothing to it but time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (!fitsMemoryBudget(width, height))
