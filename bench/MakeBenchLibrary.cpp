@@ -1,5 +1,6 @@
 // Writes the library of the start-up benchmark into FOLDER: 999 records, each with a picture file
-// of its own (record 1's is the default picture 001.jpg, 1920 x 1080), 999 files in all.
+// of its own (record 1's is the default picture 001.jpg, 1920 x 1080, or 6000 x 4000 with
+// --large-first), 999 files in all.
 #include "LibraryTool.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -22,6 +24,18 @@ QByteArray picture(QSize size, int seed) {
     painter.setPen(QPen(Qt::white, 3));
     painter.drawText(image.rect(), Qt::AlignCenter, QString::number(seed));
     painter.end();
+    // A camera's noise, so that a large picture takes as long to decode as a photograph does.
+    quint32 state = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            const int noise = int(state & 31) - 16;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) + noise, 0, 255),
+                           std::clamp(qBlue(p) + noise, 0, 255));
+        }
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -34,11 +48,13 @@ QByteArray picture(QSize size, int seed) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_library_999 FOLDER\n");
+    const bool largeFirst = argc == 3 && qstrcmp(argv[2], "--large-first") == 0;
+    if (argc != 2 && !largeFirst) {
+        std::fprintf(stderr, "usage: bench_library_999 FOLDER [--large-first]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QSize firstSize = largeFirst ? QSize(6000, 4000) : QSize(1920, 1080);
     QTextStream out(stdout), err(stderr);
     if (LibraryTool::init(folder, out, err) != 0)
         return 1;
@@ -49,7 +65,7 @@ int main(int argc, char* argv[]) {
         const QString name = n == 1 ? QStringLiteral("001.jpg") : QString::number(n) + ".jpg";
         QFile file(folder + "/data/" + name);
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write(picture(n == 1 ? QSize(1920, 1080) : QSize(320, 240), n)) < 0 ||
+            file.write(picture(n == 1 ? firstSize : QSize(320, 240), n)) < 0 ||
             !store.appendRecord({QString::number(n), name, "1", QStringLiteral("第%1张图片").arg(n), false}))
             return 1;
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of the program on a library of 999 records against an empty Qt Widgets window of the
 # same size started the same way: each started under Xvfb in turn (A-B pairs), timed from exec
-# until its window is first drawn, repeated; prints both medians and their ratio.
+# until its window is first drawn, repeated; prints both medians and their ratio. The same library
+# with a 6000 x 4000 default picture is started beside them: its first paint should not wait for
+# that picture.
 #   bench/startup.sh [BUILD_FOLDER] [PAIRS]
 set -euo pipefail
 BUILD=${1:-build}
@@ -12,8 +14,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$BUILD/bench/bench_library_999" "$work/library" >/dev/null
+"$BUILD/bench/bench_library_999" "$work/large-first" --large-first >/dev/null
 # The program opens the library it lies in.
 cp "$BUILD/src/picture-manager" "$work/library/"
+cp "$BUILD/src/picture-manager" "$work/large-first/"
 
 # Seconds from exec of "$@" until its window titled $title is first drawn (first-paint watches the
 # X server's damage reports, so nothing polls while the programs start).
@@ -27,13 +31,14 @@ time_to_window() {
 }
 
 run_pairs() {
-    local program=() empty=() derivation=()
+    local program=() empty=() derivation=() large=()
     for ((i = 0; i < PAIRS + 1; i++)); do
         p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
         e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
+        l=$(time_to_window "溯昙图片管理器 V4.O" "$work/large-first/picture-manager")
         # The allowance is timed beside each pair, as the machine is at that moment.
         k=$("$BUILD/bench/key-derivation" "$work/library/data.edb")
-        if [[ -z $p || -z $e || -z $k ]]; then
+        if [[ -z $p || -z $e || -z $k || -z $l ]]; then
             echo "startup.sh: a start failed; no figures" >&2
             exit 1
         fi
@@ -41,12 +46,14 @@ run_pairs() {
             program+=("$p")
             empty+=("$e")
             derivation+=("$k")
+            large+=("$l")
         fi
     done
     median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
     mp=$(median "${program[@]}")
     me=$(median "${empty[@]}")
     kd=$(median "${derivation[@]}")
+    ml=$(median "${large[@]}")
     target=$(echo "1.25 * $me + $kd" | bc -l)
     printf 'empty Qt Widgets window (baseline)      %8.1f ms\n' "$(echo "$me * 1000" | bc -l)"
     printf 'one key derivation of the store         %8.1f ms\n' "$(echo "$kd * 1000" | bc -l)"
@@ -55,6 +62,8 @@ run_pairs() {
     printf 'target: 1.25 x baseline + key derivation %7.1f ms = %.2f x baseline: %s\n' \
         "$(echo "$target * 1000" | bc -l)" "$(echo "$target / $me" | bc -l)" \
         "$(if (($(echo "$mp <= $target" | bc -l))); then echo met; else echo "not met"; fi)"
+    printf 'the same, 6000x4000 default picture     %8.1f ms   %.2f x the 1920x1080 one (target 1.05)\n' \
+        "$(echo "$ml * 1000" | bc -l)" "$(echo "$ml / $mp" | bc -l)"
 }
 
 export -f time_to_window

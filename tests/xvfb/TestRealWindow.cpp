@@ -140,6 +140,31 @@ class TestRealWindow : public QObject {
         QVERIFY(QFile::exists(library + QStringLiteral("/配置.ini")));
     }
 
+    // The window is painted without waiting for its default picture, and the picture follows on
+    // its own once decoded, with no event from outside.
+    void largeDefaultPictureFollowsTheFirstPaint() {
+        LibraryFixture fixture({.records = 2});
+        // Noise makes it as slow to decode as a photograph.
+        QImage large(6000, 4000, QImage::Format_RGB32);
+        quint32 state = 1;
+        for (int y = 0; y < large.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x) {
+                state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+                const int noise = int(state & 7) - 4;
+                line[x] = qRgb(230 + noise, 120 + noise, 20 + noise);
+            }
+        }
+        QVERIFY(large.save(fixture.dataPath() + "001.jpg", "JPG"));
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        const auto isOrange = [](QColor c) {
+            return std::abs(c.red() - 230) < 8 && std::abs(c.green() - 120) < 8 &&
+                   std::abs(c.blue() - 20) < 8;
+        };
+        QTRY_VERIFY(isOrange(pictureCentre(real.window->controls().图片框1)));
+    }
+
     // A hot key setting that cannot be used leaves the program without one and says so where a
     // user started from the desktop sees it: in the status bar.
     void unusableHotKeyIsSaid() {
@@ -397,6 +422,19 @@ class TestRealWindow : public QObject {
         searchFindsRecord5(QStringLiteral("zebra"));
         QTest::qWait(300);
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-edit.png");
+
+        // Steps after a look at each picture (their neighbours read ahead meanwhile) show the
+        // pictures of their records, the added ones included.
+        const QList<std::pair<KeyButton*, QColor>> steps{{ui.按钮16, colours[2]},
+                                                         {ui.按钮15, colours[1]},
+                                                         {ui.按钮15, colours[0]},
+                                                         {ui.按钮16, colours[1]}};
+        for (const auto& [button, colour] : steps) {
+            QTest::qWait(500);
+            clickOn(button);
+            QTRY_COMPARE(pictureCentre(ui.图片框1), colour);
+        }
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
     }
 
     // The store password set for the program is handed to no program it starts: the opener of 加群
