@@ -93,6 +93,8 @@ void MainWindow::bindEvents() {
     // F11 wherever the focus is in the window; the view steps as the window does.
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, fullScreen,
             &FullScreenView::open);
+    preview.setPictureListener(
+        [this](const Preview::ShownPicture& shown) { fullScreen->previewTakes(shown); });
     connect(fullScreen, &FullScreenView::stepForward, this, [this] { preview.StepNext(); });
     connect(fullScreen, &FullScreenView::stepBack, this, [this] { preview.StepPrevious(); });
 

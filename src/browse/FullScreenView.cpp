@@ -27,8 +27,25 @@ FullScreenView::FullScreenView(PictureBox* preview, QWidget* owner)
     connect(picture, &PictureBox::leftButtonDown, this, &FullScreenView::stepForward);
 }
 
+void FullScreenView::previewTakes(const Preview::ShownPicture& shown) {
+    m_previewTakes = shown;
+}
+
 void FullScreenView::follow() {
-    picture->setPictureBytes(preview->pictureBytes());
+    const QByteArray bytes = preview->pictureBytes();
+    // The preview may show a picture of no record (the default picture at start-up): only the
+    // bytes a record's picture was read into are looked for among those read ahead.
+    const Preview::ShownPicture& shown = m_previewTakes;
+    if (bytes.isEmpty() || !shown.stamp || !bytes.isSharedWith(shown.bytes)) {
+        picture->setPictureBytes(bytes);
+        return;
+    }
+    const QSize area = picture->pictureArea();
+    if (const std::optional<PictureDecoder::Picture> ready = m_readAhead.take(shown.path, area, *shown.stamp))
+        picture->setDecodedPicture(bytes, *ready, area);
+    else
+        picture->setPictureBytes(bytes);
+    m_readAhead.want(shown.path, shown.ahead, area);
 }
 
 void FullScreenView::open() {
@@ -75,8 +92,9 @@ void FullScreenView::wheelEvent(QWheelEvent* event) {
 }
 
 void FullScreenView::hideEvent(QHideEvent* event) {
-    // A screen-sized picture is not kept while nobody looks at it.
+    // Screen-sized pictures are not kept while nobody looks at them.
     picture->setPictureBytes(QByteArray());
+    m_readAhead.want({}, {}, {});
     m_wheelAngle = 0;
     QWidget::hideEvent(event);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "PictureReadAhead.h"
+#include "Preview.h"
+
 #include <QWidget>
 
 class PictureBox;
 
 // The picture on preview over the whole screen, on black, shrunk to fit and never enlarged. It
 // follows the preview: whatever the window's picture box shows, it shows decoded at screen size.
-// Keys and the wheel ask for steps; Esc or F11 leaves it, never the window.
+// While it is open, the pictures a step would show next are read ahead at screen size. Keys and
+// the wheel ask for steps; Esc or F11 leaves it, never the window.
 class FullScreenView : public QWidget {
     Q_OBJECT
   public:
@@ -16,6 +20,8 @@ class FullScreenView : public QWidget {
 
     // Shows the view over the screen the owner is on.
     void open();
+    // The preview is about to take a record's picture.
+    void previewTakes(const Preview::ShownPicture& shown);
 
   signals:
     void stepForward();
@@ -31,5 +37,7 @@ class FullScreenView : public QWidget {
 
     PictureBox* preview;
     PictureBox* picture;
+    Preview::ShownPicture m_previewTakes;
+    PictureReadAhead m_readAhead;
     int m_wheelAngle = 0; // turned and not yet stepped, in eighths of a degree
 };

@@ -17,10 +17,18 @@ void Preview::showPicture(int n) {
     const auto pathOf = [this](int record) {
         return LibraryFolder::picturePath(library.pictures.fileName(record));
     };
+    // The records StepNext and StepPrevious would show, the next first.
+    QStringList ahead;
+    if (n < library.pictures.RecordCount())
+        ahead.append(pathOf(n + 1));
+    if (n > 1)
+        ahead.append(pathOf(n - 1));
     const QString path = pathOf(n);
-    const QSize area = ui.图片框1->pictureArea();
     const QByteArray bytes = pictures.read(path);
     const std::optional<FileOps::FileStamp> stamp = pictures.stamp();
+    if (m_listener)
+        m_listener({path, bytes, stamp, ahead});
+    const QSize area = ui.图片框1->pictureArea();
     std::optional<PictureDecoder::Picture> ready;
     if (stamp)
         ready = readAhead.take(path, area, *stamp);
@@ -28,12 +36,6 @@ void Preview::showPicture(int n) {
         ui.图片框1->setDecodedPicture(bytes, *ready, area);
     else
         ui.图片框1->setPictureBytes(bytes);
-    // The records StepNext and StepPrevious would show, the next first.
-    QStringList ahead;
-    if (n < library.pictures.RecordCount())
-        ahead.append(pathOf(n + 1));
-    if (n > 1)
-        ahead.append(pathOf(n - 1));
     readAhead.want(path, ahead, area);
 }
 

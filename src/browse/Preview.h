@@ -3,6 +3,8 @@
 #include "PictureFileCache.h"
 #include "PictureReadAhead.h"
 
+#include <functional>
+
 struct LibraryState;
 struct MainWindowControls;
 class MessageBoxService;
@@ -13,6 +15,15 @@ class PagedList;
 // the number in 透明标签1.
 class Preview {
   public:
+    // A record's picture as the preview takes it: its file, the bytes read from it and the stamp
+    // the file had then, and the files a step would show next.
+    struct ShownPicture {
+        QString path;
+        QByteArray bytes;
+        std::optional<FileOps::FileStamp> stamp;
+        QStringList ahead;
+    };
+
     Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages);
 
     void ShowRow();      // the list's current row changed
@@ -24,6 +35,10 @@ class Preview {
     void keyDown(int virtualKey);
     // Record n was stored anew: the labels show it as it is now when it is on show.
     void recordChanged(int n);
+    // Is told of each record's picture just before the picture box takes it.
+    void setPictureListener(std::function<void(const ShownPicture&)> listener) {
+        m_listener = std::move(listener);
+    }
 
   private:
     void showRecord(int n, bool withRealName);
@@ -40,4 +55,5 @@ class Preview {
     PagedList& pages;
     PictureFileCache pictures;
     PictureReadAhead readAhead;
+    std::function<void(const ShownPicture&)> m_listener;
 };

@@ -292,6 +292,8 @@ class TestRealWindow : public QObject {
         QImage big(2000, 1500, QImage::Format_RGB32);
         big.fill(QColor(200, 30, 30));
         QVERIFY(big.save(fixture.dataPath() + "2.png"));
+        big.fill(QColor(30, 200, 30));
+        QVERIFY(big.save(fixture.dataPath() + "3.png"));
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
         QTRY_VERIFY(!real.window->windowIcon().isNull()); // the hot key is grabbed
@@ -318,11 +320,14 @@ class TestRealWindow : public QObject {
         QVERIFY(shown.pixelColor(screen.width() / 2, 40).red() > 180);
         shown.save(QStringLiteral(SCREENSHOT_DIR) + "/full-screen-view.png");
 
-        // Down is also the global hot key: one press, one step.
+        // Down is also the global hot key: one press, one step, to the picture read ahead at
+        // screen size meanwhile.
         pressKeys({"Down"});
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
         QTest::qWait(300);
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        const QColor green = onScreen(view).pixelColor(screen.width() / 2, screen.height() / 2);
+        QVERIFY2(green.green() > 180 && green.red() < 60, qPrintable(green.name()));
         pressKeys({"Left", "Left"});
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
         pressKeys({"Escape"});
