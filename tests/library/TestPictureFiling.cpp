@@ -2,13 +2,13 @@
 #include "PictureFiling.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
+#include "Trash.h"
 
 #include <QtTest>
 
 namespace {
 
-QStringList filesOf(const QString& folder)
-{
+QStringList filesOf(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     return names;
 }
@@ -18,9 +18,8 @@ QStringList filesOf(const QString& folder)
 // The states an add can be cut short in, and what the next start-up makes of them.
 class TestPictureFiling : public QObject {
     Q_OBJECT
-private slots:
-    void addStoresFileAndRecord()
-    {
+  private slots:
+    void addStoresFileAndRecord() {
         LibraryFixture fixture({.records = 1, .defaultPicture = false});
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
@@ -31,15 +30,15 @@ private slots:
         QCOMPARE(error, QString());
         QCOMPARE(filesOf(fixture.dataPath()), (QStringList{"1.png", "2.PNG"}));
 
-        QCOMPARE(PictureFiling::addPicture(store, fixture.dataPath(), fixture.file("gone.png"), "2", "d", true, &error),
+        QCOMPARE(PictureFiling::addPicture(store, fixture.dataPath(), fixture.file("gone.png"), "2", "d",
+                                           true, &error),
                  0);
         QVERIFY(!error.isEmpty());
         QCOMPARE(store.recordCount(), 2);
         QCOMPARE(filesOf(fixture.dataPath()), (QStringList{"1.png", "2.PNG"}));
     }
 
-    void startUpSettlesInterruptedAdds()
-    {
+    void startUpSettlesInterruptedAdds() {
         LibraryFixture fixture({.records = 2, .defaultPicture = false});
         const QString data = fixture.dataPath();
         // Cut short before its record: only the copy of record 3 exists.
@@ -67,8 +66,7 @@ private slots:
         QCOMPARE(files, (QStringList{data + "1.png", data + "2.png", data + "3.jpg"}));
     }
 
-    void removeRenumbersAndKeepsNames_data()
-    {
+    void removeRenumbersAndKeepsNames_data() {
         QTest::addColumn<int>("record");
         QTest::addColumn<QStringList>("serials");
         QTest::addColumn<QStringList>("names");
@@ -76,8 +74,7 @@ private slots:
         QTest::newRow("middle") << 2 << QStringList{"1", "2", "3"} << QStringList{"1.png", "3.png", "4.png"};
         QTest::newRow("last") << 4 << QStringList{"1", "2", "3"} << QStringList{"1.png", "2.png", "3.png"};
     }
-    void removeRenumbersAndKeepsNames()
-    {
+    void removeRenumbersAndKeepsNames() {
         QFETCH(int, record);
         QFETCH(QStringList, serials);
         QFETCH(QStringList, names);
@@ -108,8 +105,7 @@ private slots:
         QVERIFY(error.contains("5"));
     }
 
-    void startUpSettlesInterruptedRemovals()
-    {
+    void startUpSettlesInterruptedRemovals() {
         LibraryFixture fixture({.records = 3, .defaultPicture = false});
         const QString data = fixture.dataPath();
         // Stopped before the transaction: record 2 still names its file, which was set aside.
@@ -122,6 +118,50 @@ private slots:
         const auto settled = PictureFiling::finishInterruptedChanges(store, data, files);
         QCOMPARE(settled.size(), 2);
         QCOMPARE(filesOf(data), (QStringList{"1.png", "2.png", "3.png"}));
+        // The picture of the record that went is in the trash, to be restored to its place.
+        const QString trashed = trashedAs(data + "9.png");
+        QVERIFY2(!trashed.isEmpty(), "9.png is not in the trash");
+        QCOMPARE(QImage(trashed).size(), QSize(8, 6));
+    }
+
+    // Removed from the window, a picture goes to the trash, which knows where it came from; a
+    // second one of the same name is kept beside the first.
+    void removedPicturesGoToTheTrash() {
+        LibraryFixture fixture({.records = 4, .defaultPicture = false});
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "2.png", 5, 7));
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        QString error;
+        QVERIFY(PictureFiling::removePicture(store, fixture.dataPath(), 2, &error,
+                                             PictureFiling::Disposal::Trash));
+        QCOMPARE(error, QString());
+        QCOMPARE(filesOf(fixture.dataPath()), (QStringList{"1.png", "3.png", "4.png"}));
+        const QString first = trashedAs(fixture.dataPath() + "2.png");
+        QCOMPARE(QImage(first).size(), QSize(5, 7));
+
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "2.png", 6, 6));
+        QCOMPARE(Trash::moveToTrash(fixture.dataPath() + "2.png", fixture.dataPath() + "2.png"), true);
+        QVERIFY(!QFile::exists(fixture.dataPath() + "2.png"));
+        QVERIFY(QFile::exists(first));
+        QCOMPARE(QImage(first).size(), QSize(5, 7));
+    }
+
+  private:
+    // The file in the trash that a restore would put back at `originalPath`, the latest if several.
+    static QString trashedAs(const QString& originalPath) {
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/");
+        const QByteArray wanted = "\nPath=" + QUrl::toPercentEncoding(originalPath, "/") + "\n";
+        QString found;
+        QDateTime latest;
+        for (const QFileInfo& info : QDir(trash + "info").entryInfoList({"*.trashinfo"}, QDir::Files)) {
+            QFile file(info.filePath());
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains(wanted) ||
+                (latest.isValid() && info.lastModified() < latest))
+                continue;
+            latest = info.lastModified();
+            found = trash + "files/" + info.completeBaseName();
+        }
+        return found;
     }
 };
 

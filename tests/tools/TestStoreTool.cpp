@@ -688,8 +688,11 @@ class TestStoreTool : public QObject {
         }
     }
 
-    // A removal killed at any moment, then repaired, leaves the record with its file or neither.
+    // A removal killed at any moment, then repaired, leaves the record with its file or neither; the
+    // picture of a record that went is in the trash, not lost.
     void killedRemoveIsRepaired() {
+        const QDir trash(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"));
+        const QStringList trashedBefore = trash.entryList(QDir::Files);
         LibraryFixture fixture({.records = 14});
         QElapsedTimer timing;
         timing.start();
@@ -710,6 +713,17 @@ class TestStoreTool : public QObject {
             const int now = int(tool({"list", fixture.path()}).out.count(u'\n'));
             QVERIFY(now == records || now == records - 1);
             records = now;
+        }
+        // The tool deletes the file of a removal it finishes; one cut short between the record and
+        // the file leaves the file to the repair, which puts it in the trash, restorable to its place.
+        QStringList trashedNow = trash.entryList(QDir::Files);
+        for (const QString& name : trashedBefore)
+            trashedNow.removeOne(name);
+        QVERIFY(trashedNow.size() <= 13 - records);
+        for (const QString& name : trashedNow) {
+            QFile info(trash.filePath(QStringLiteral("../info/") + name + QStringLiteral(".trashinfo")));
+            QVERIFY(info.open(QIODevice::ReadOnly));
+            QVERIFY(info.readAll().contains("\nPath=" + QUrl::toPercentEncoding(fixture.dataPath(), "/")));
         }
     }
 };

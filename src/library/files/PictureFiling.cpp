@@ -4,6 +4,7 @@
 #include "LibraryLayout.h"
 #include "PictureStore.h"
 #include "TextRules.h"
+#include "Trash.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +113,8 @@ QString pictureFileFilter() {
     return QStringLiteral("图片文件|") + patterns.join(u';') + QStringLiteral("|所有文件|*");
 }
 
-bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error) {
+bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error,
+                   Disposal disposal) {
     error->clear();
     if (!store.isOpen() || record < 1 || record > store.recordCount()) {
         *error = QStringLiteral("记录 %1 不存在").arg(record);
@@ -132,8 +134,12 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
             FileOps::moveReplacing(waiting, file);
         return false;
     }
-    if (hasFile && !FileOps::deleteFile(waiting))
+    if (hasFile && disposal == Disposal::Delete && !FileOps::deleteFile(waiting))
         *error = QStringLiteral("图片文件暂时没有删除，下次启动时补上：") + waiting;
+    QString why;
+    if (hasFile && disposal == Disposal::Trash && !Trash::moveToTrash(waiting, file, &why))
+        *error =
+            QStringLiteral("图片文件没能移到回收站（") + why + QStringLiteral("），暂时留在：") + waiting;
     FileOps::flushFolder(dataDirectory);
     return true;
 }
@@ -162,8 +168,12 @@ QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& 
             if (moved && !files.contains(dataDirectory + name))
                 files.append(dataDirectory + name);
             settled.append({copy, name, moved});
-        } else {
+        } else if (copy.startsWith(kAddingPrefix)) {
             settled.append({copy, QString(), FileOps::deleteFile(dataDirectory + copy)});
+        } else {
+            // A removed record's picture: restorable from the trash to its place, as a removal that
+            // was not cut short leaves it.
+            settled.append({copy, QString(), Trash::moveToTrash(dataDirectory + copy, dataDirectory + name)});
         }
     }
     return settled;

@@ -40,12 +40,20 @@ bool hasPictureExtension(const QString& path);
 // then every file.
 QString pictureFileFilter();
 
+// What becomes of a removed record's picture file.
+enum class Disposal {
+    Delete,
+    Trash, // into the desktop's trash, restorable to its place in the data folder
+};
+
 // Removes record `record` and its picture file: the records after it move down one place with
 // their serials renumbered (their file names stay). The file is set aside under a temporary name,
-// the record removed in one transaction, and only then the file deleted; after a stop at any
-// moment the settling below puts the file back or deletes it. False, with a reason in `error`,
-// when nothing was removed; a file left to delete gives true and a warning in `error`.
-bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error);
+// the record removed in one transaction, and only then the file deleted or put in the trash; after
+// a stop at any moment the settling below puts the file back or puts it in the trash. False, with
+// a reason in `error`, when nothing was removed; a file left set aside gives true and a warning in
+// `error`.
+bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error,
+                   Disposal disposal = Disposal::Delete);
 
 // Whether a file of the data folder was set aside by an add or a removal that was cut short.
 bool isInterruptedChange(const QString& fileName);
@@ -58,8 +66,10 @@ struct SettledCopy {
 };
 
 // Settles the files that interrupted adds and removals set aside: a file whose name a record holds
-// goes back in place as that record's file, every other one is removed. `files`, the full paths of
-// the folder's files, is brought in line. With no open store nothing can be told and nothing changes.
+// goes back in place as that record's file; the copy of an add that was not stored is removed, and
+// the picture of a removed record goes to the trash (left set aside when the trash refuses it). `files`, the
+// full paths of the folder's files, is brought in line. With no open store nothing can be told and nothing
+// changes.
 QList<SettledCopy> finishInterruptedChanges(PictureStore& store, const QString& dataDirectory,
                                             QStringList& files);
 

@@ -1,0 +1,132 @@
+#include "Trash.h"
+
+#include "FileOps.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Trash {
+
+namespace {
+
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+std::optional<dev_t> deviceOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(nativePath(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info.st_dev;
+}
+
+// The highest folder above `path` on the same file system: where its own trash lies.
+QString topOfFileSystem(const QString& path, dev_t device) {
+    QString top = QFileInfo(path).absolutePath();
+    for (QString parent = QFileInfo(top).path(); parent != top; parent = QFileInfo(top).path()) {
+        if (deviceOf(parent) != device)
+            break;
+        top = parent;
+    }
+    return top;
+}
+
+bool makeTrashFolders(const QString& trash, QString* error) {
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        if (!FileOps::makeFolder(folder, FileOps::kOwnerOnlyFolder, error))
+            return false;
+    return true;
+}
+
+// The trash that takes a file of `device`: the home trash when it is on that file system, else
+// .Trash-UID at the top of the file's own.
+std::optional<QString> trashFor(const QString& path, dev_t device, QString* error) {
+    const QString home = homeTrash();
+    const QString homeBase = QFileInfo(home).absolutePath();
+    if (FileOps::makeFolder(homeBase, FileOps::kOwnerOnlyFolder, error) && deviceOf(homeBase) == device)
+        return makeTrashFolders(home, error) ? std::optional(home) : std::nullopt;
+    const QString own =
+        topOfFileSystem(path, device) + QStringLiteral("/.Trash-") + QString::number(::getuid());
+    return makeTrashFolders(own, error) ? std::optional(own) : std::nullopt;
+}
+
+// Creates info/NAME.trashinfo for a name not yet taken in the trash; gives the name.
+std::optional<QString> reserveName(const QString& trash, const QString& wanted, const QString& originalPath,
+                                   QString* error) {
+    const QByteArray info =
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(originalPath, "/") +
+        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + "\n";
+    const QFileInfo name(wanted);
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate =
+            n == 1 ? wanted
+                   : name.completeBaseName() + QStringLiteral(".") + QString::number(n) +
+                         (name.suffix().isEmpty() ? QString() : QStringLiteral(".") + name.suffix());
+        const QString infoPath = trash + QStringLiteral("/info/") + candidate + QStringLiteral(".trashinfo");
+        if (QFileInfo::exists(trash + QStringLiteral("/files/") + candidate))
+            continue;
+        const int fd =
+            ::open(nativePath(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno));
+            return std::nullopt;
+        }
+        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size();
+        const bool closed = ::close(fd) == 0;
+        if (written && closed)
+            return candidate;
+        QFile::remove(infoPath);
+        if (error)
+            *error = QStringLiteral("the trash's record of the file could not be written");
+        return std::nullopt;
+    }
+    if (error)
+        *error = QStringLiteral("the trash holds too many files of this name");
+    return std::nullopt;
+}
+
+} // namespace
+
+QString homeTrash() {
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/Trash");
+}
+
+bool moveToTrash(const QString& path, const QString& originalPath, QString* error) {
+    const std::optional<dev_t> device = deviceOf(path);
+    if (!device) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const std::optional<QString> trash = trashFor(path, *device, error);
+    if (!trash)
+        return false;
+    const std::optional<QString> name =
+        reserveName(*trash, QFileInfo(originalPath).fileName(), originalPath, error);
+    if (!name)
+        return false;
+    const QString infoPath = *trash + QStringLiteral("/info/") + *name + QStringLiteral(".trashinfo");
+    if (!FileOps::moveReplacing(path, *trash + QStringLiteral("/files/") + *name, error)) {
+        QFile::remove(infoPath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Trash
