@@ -8,6 +8,7 @@
 #include "LibraryState.h"
 #include "PlatformServices.h"
 #include "StartUp.h"
+#include "TextRules.h"
 #include "WindowLayout.h"
 #include "controls/FileDropTarget.h"
 
@@ -51,6 +52,8 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages, preview),
       categoryEditor(ui, services.messages), favouriteEditor(ui, library, services.messages),
       descriptionEditor(ui, library, services.messages), feedbackLinks(ui, services),
+      m_pictureActions(ui, library, services, preview, favouriteEditor,
+                       [this](const QString& text) { sayForAWhile(text); }),
       fullScreen(new FullScreenView(ui.图片框1, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
@@ -97,6 +100,26 @@ void MainWindow::bindEvents() {
         [this](const Preview::ShownPicture& shown) { fullScreen->previewTakes(shown); });
     connect(fullScreen, &FullScreenView::stepForward, this, [this] { preview.StepNext(); });
     connect(fullScreen, &FullScreenView::stepBack, this, [this] { preview.StepPrevious(); });
+
+    // The picture's own menu on a row of the list, on the preview and in the full-screen view.
+    ListView* list = ui.超级列表框1;
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
+        const int row = list->rowAt(at.y());
+        if (row >= 0 && recordOfRow(row) > 0)
+            m_pictureActions.showMenu(recordOfRow(row), list->viewport()->mapToGlobal(at), this);
+    });
+    ui.图片框1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.图片框1, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (m_pictureActions.recordOnShow() > 0)
+            m_pictureActions.showMenu(m_pictureActions.recordOnShow(), ui.图片框1->mapToGlobal(at), this);
+    });
+    connect(fullScreen, &FullScreenView::menuRequested, this, [this](QPoint at) {
+        if (m_pictureActions.recordOnShow() > 0)
+            m_pictureActions.showMenu(m_pictureActions.recordOnShow(), at, fullScreen);
+    });
+    connect(fullScreen, &FullScreenView::copyRequested, this,
+            [this] { m_pictureActions.copyPicture(m_pictureActions.recordOnShow()); });
 
     connect(ui.编辑框1, &EditBox::textChangedEvent, this,
             [this](const QString& text) { searchBox.textChanged(text); });
@@ -197,6 +220,36 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // While the window is active the hot key is not taken from it: on the list and on the picture it
 // steps as it does from other programs. In the list Right and Left step as they do on 下一张.
+int MainWindow::recordOfRow(int row) const {
+    const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
+    return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;
+}
+
+bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
+    ListView* list = ui.超级列表框1;
+    const bool onList = watched == list;
+    const int n = onList ? recordOfRow(list->currentRowIndex()) : m_pictureActions.recordOnShow();
+    if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) {
+        m_pictureActions.copyPicture(n);
+        return true;
+    }
+    if (onList && pressed == QKeyCombination(Qt::Key_Delete)) {
+        m_pictureActions.deletePicture(n);
+        return true;
+    }
+    if (pressed == QKeyCombination(Qt::Key_Menu) ||
+        pressed == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
+        QPoint at = ui.图片框1->mapToGlobal(ui.图片框1->rect().center());
+        if (onList)
+            at = list->viewport()->mapToGlobal(
+                list->visualRect(list->model()->index(list->currentRowIndex(), 0)).center());
+        if (n > 0)
+            m_pictureActions.showMenu(n, at, this);
+        return true;
+    }
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -213,6 +266,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         preview.keyDown(pressed.key() == Qt::Key_Right ? 39 : 37);
         return true;
     }
+    if (pictureKey(watched, pressed))
+        return true;
     // F2 or Enter on a row opens its description as a double-click does.
     if (watched == ui.超级列表框1 && pressed.keyboardModifiers() == Qt::NoModifier &&
         (pressed.key() == Qt::Key_F2 || pressed.key() == Qt::Key_Return || pressed.key() == Qt::Key_Enter)) {

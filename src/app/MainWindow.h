@@ -9,6 +9,7 @@
 #include "HotKeySetting.h"
 #include "MainWindowControls.h"
 #include "PagedList.h"
+#include "PictureActions.h"
 #include "PictureAdder.h"
 #include "Preview.h"
 #include "SearchBox.h"
@@ -40,6 +41,7 @@ class MainWindow : public QWidget {
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }
     SearchFilter& searchFilter() { return filter; }
+    PictureActions& pictureActions() { return m_pictureActions; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +55,11 @@ class MainWindow : public QWidget {
     // What nobody waits for while the window is first shown: its icon and the global hot key.
     // Done once, after the first paint.
     void finishShowing();
+    // The record of the list's row `row` (0 for a blank row or none).
+    int recordOfRow(int row) const;
+    // Ctrl+C, Delete and the menu keys on the list (the record of its current row) or the
+    // picture (the record on preview); true when the key was one of them.
+    bool pictureKey(QObject* watched, QKeyCombination pressed);
 
     PlatformServices& services;
     LibraryState& library;
@@ -69,6 +76,7 @@ class MainWindow : public QWidget {
     FavouriteEditor favouriteEditor;
     DescriptionEditor descriptionEditor;
     FeedbackLinks feedbackLinks;
+    PictureActions m_pictureActions;
     FullScreenView* fullScreen;
     bool m_closed = false;
     bool m_showingFinished = false;

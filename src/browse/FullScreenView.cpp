@@ -2,6 +2,7 @@
 
 #include "controls/PictureBox.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -57,7 +58,16 @@ void FullScreenView::open() {
     activateWindow();
 }
 
+void FullScreenView::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                   : mapToGlobal(rect().center()));
+}
+
 void FullScreenView::keyPressEvent(QKeyEvent* event) {
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) {
+        emit copyRequested();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Right:
     case Qt::Key_Down:

@@ -26,10 +26,14 @@ class FullScreenView : public QWidget {
   signals:
     void stepForward();
     void stepBack();
+    void copyRequested();
+    // The picture's menu, at `position` on the screen.
+    void menuRequested(QPoint position);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:

@@ -119,6 +119,14 @@ void Preview::JumpToRecord(int n) {
     SelectRecordRow();
 }
 
+void Preview::showNothing() {
+    ui.图片框1->setPictureBytes(QByteArray());
+    for (auto* label : {ui.透明标签1, ui.透明标签2, ui.透明标签3, ui.透明标签4, ui.透明标签5})
+        label->setText(QString());
+    library.CurrentPage = 1;
+    pages.ShowPage(1);
+}
+
 void Preview::jumpClicked() {
     if (ui.编辑框8->text().isEmpty()) {
         messages.show(QStringLiteral("请输入跳转并转到的相应位置的序号"), MessageBoxService::Ok,

@@ -32,6 +32,8 @@ class Preview {
     void SelectRecordRow();
     void JumpToRecord(int n);
     void jumpClicked(); // 按钮20, the number typed into 编辑框8
+    // Empties the preview: no picture and no record (the library has none left).
+    void showNothing();
     void keyDown(int virtualKey);
     // Record n was stored anew: the labels show it as it is now when it is on show.
     void recordChanged(int n);

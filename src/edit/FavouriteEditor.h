@@ -12,10 +12,10 @@ class FavouriteEditor {
 
     void toggleFavourite(); // 按钮17
     void editingNotice();   // 选择框1
-
-  private:
     // Stores the mark of record r; says so when it could not.
     bool write(int r, bool favourite);
+
+  private:
 
     MainWindowControls& ui;
     LibraryState& library;

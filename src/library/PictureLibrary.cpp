@@ -74,6 +74,20 @@ int PictureLibrary::addPicture(const QString& sourcePath, const QString& categor
     return n;
 }
 
+bool PictureLibrary::removePicture(int n, QString* error) {
+    if (!exists(n)) {
+        *error = QStringLiteral("记录 %1 不存在").arg(n);
+        return false;
+    }
+    if (!PictureFiling::removePicture(m_store, m_dataDirectory, n, error, PictureFiling::Disposal::Trash))
+        return false;
+    m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
+    // The serials after n were renumbered in the store: they are read again, with the rest.
+    load(m_dataDirectory, m_fileCount);
+    emit recordRemoved(n);
+    return true;
+}
+
 void PictureLibrary::appendFromStore(int n) {
     m_serials.append(QString());
     m_fileNames.append(QString());

@@ -63,6 +63,10 @@ class PictureLibrary : public QObject {
     // whose file is not yet in place gives its number and a warning in `error`.
     int addPicture(const QString& sourcePath, const QString& category, const QString& description,
                    bool favourite, QString* error);
+    // Removes record n: its picture goes to the desktop's trash and the records after it move down
+    // one place, renumbered. False, with a reason in `error`, when nothing was removed; a picture
+    // that could not be put in the trash gives true and a warning in `error`.
+    bool removePicture(int n, QString* error);
     // Each stores one field of record n; false, with a reason in `error`, when nothing was stored.
     bool setDescription(int n, const QString& description, QString* error);
     bool setCategory(int n, const QString& category, QString* error);
@@ -71,6 +75,8 @@ class PictureLibrary : public QObject {
   signals:
     // A field of record n was stored anew.
     void recordChanged(int n);
+    // Record n is gone and the records after it are renumbered.
+    void recordRemoved(int n);
 
   private:
     bool exists(int n) const { return n >= 1 && n <= RecordCount(); }

@@ -2,6 +2,7 @@
 
 #include "PlatformServices.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -41,13 +42,21 @@ class ScriptedFileDialog : public FileDialogService {
 class RecordingAddressOpener : public AddressOpener {
   public:
     QStringList opened;
+    QStringList shownInFolder;
     void open(const QString& address) override { opened.append(address); }
+    void showInFolder(const QString& path) override { shownInFolder.append(path); }
 };
 
 class RecordingClipboard : public ClipboardService {
   public:
     QStringList texts;
+    struct Picture {
+        QImage picture;
+        QString path;
+    };
+    QList<Picture> pictures;
     void setText(const QString& text) override { texts.append(text); }
+    void setPicture(const QImage& picture, const QString& path) override { pictures.append({picture, path}); }
 };
 
 class ScriptedHotKeys : public HotKeyService {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QImage;
 class QWidget;
 
 // A file-open dialog; the chosen full path, or nothing when the user cancels.
@@ -22,12 +23,18 @@ class AddressOpener {
   public:
     virtual ~AddressOpener() = default;
     virtual void open(const QString& address) = 0;
+    // Opens the folder of the file `path` in the desktop's file manager, with the file selected
+    // where the file manager can do that.
+    virtual void showInFolder(const QString& path) = 0;
 };
 
 class ClipboardService {
   public:
     virtual ~ClipboardService() = default;
     virtual void setText(const QString& text) = 0;
+    // The picture in the forms other programs paste: the picture itself (image/png), and the file
+    // `path` for file managers (text/uri-list, x-special/gnome-copied-files).
+    virtual void setPicture(const QImage& picture, const QString& path) = 0;
 };
 
 // A system-wide hot key. Modifiers are sums of 1 Ctrl, 2 Shift, 4 Alt; key codes are the virtual

@@ -1,6 +1,9 @@
 #include "QtPlatformServices.h"
 
 #include <QClipboard>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +22,7 @@ int QtMessageBox::present(const QString& text, int style, const QString& title) 
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const int buttons = style & 0x0F;
+    // The default button is set below; the icon is in the next four bits.
     const int icon = style & 0xF0;
     box.setIcon(icon == 16   ? QMessageBox::Critical
                 : icon == 32 ? QMessageBox::Question
@@ -29,6 +33,7 @@ int QtMessageBox::present(const QString& text, int style, const QString& title) 
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
         box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        box.setDefaultButton(style & SecondDefault ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
@@ -81,6 +86,30 @@ void DesktopAddressOpener::open(const QString& address) {
     QDesktopServices::openUrl(QUrl(address));
 }
 
+void DesktopAddressOpener::showInFolder(const QString& path) {
+    // The file managers' common interface selects the file; without one, the folder is opened.
+    QDBusInterface fileManager(QStringLiteral("org.freedesktop.FileManager1"),
+                               QStringLiteral("/org/freedesktop/FileManager1"),
+                               QStringLiteral("org.freedesktop.FileManager1"));
+    if (fileManager.isValid()) {
+        const QDBusMessage reply = fileManager.call(QStringLiteral("ShowItems"),
+                                                    QStringList{QUrl::fromLocalFile(path).toString()}, QString());
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return;
+    }
+    open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString());
+}
+
 void QtClipboard::setText(const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void QtClipboard::setPicture(const QImage& picture, const QString& path) {
+    auto* content = new QMimeData;
+    content->setImageData(picture);
+    const QUrl file = QUrl::fromLocalFile(path);
+    content->setUrls({file});
+    // GNOME's file manager and those that follow it paste a file from this form.
+    content->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + file.toEncoded());
+    QGuiApplication::clipboard()->setMimeData(content, QClipboard::Clipboard);
 }

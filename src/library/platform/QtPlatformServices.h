@@ -22,11 +22,13 @@ class QtFileDialog : public FileDialogService {
 class DesktopAddressOpener : public AddressOpener {
   public:
     void open(const QString& address) override;
+    void showInFolder(const QString& path) override;
 };
 
 class QtClipboard : public ClipboardService {
   public:
     void setText(const QString& text) override;
+    void setPicture(const QImage& picture, const QString& path) override;
 };
 
 class QtPasswordPrompt : public PasswordPrompt {

@@ -1,0 +1,146 @@
+#include "PictureActions.h"
+
+#include "FavouriteEditor.h"
+#include "FileOps.h"
+#include "LibraryFolder.h"
+#include "LibraryState.h"
+#include "MainWindowControls.h"
+#include "PictureDecoder.h"
+#include "PlatformServices.h"
+#include "Preview.h"
+#include "TextRules.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QUrl>
+
+using TextRules::integerToText;
+
+PictureActions::PictureActions(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
+                               Preview& preview, FavouriteEditor& favourites,
+                               std::function<void(const QString&)> sayForAWhile)
+    : ui(ui), library(library), services(services), preview(preview), favourites(favourites),
+      say(std::move(sayForAWhile)) {}
+
+int PictureActions::recordOnShow() const {
+    const int n = TextRules::textToInteger(ui.透明标签1->text());
+    return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;
+}
+
+void PictureActions::refuse(const QString& text) {
+    services.messages.show(text, MessageBoxService::Ok, QStringLiteral("注意："));
+}
+
+QString PictureActions::pictureFileOf(int n) {
+    if (n < 1 || n > library.pictures.RecordCount()) {
+        refuse(QStringLiteral("请先选择一张图片。"));
+        return {};
+    }
+    const QString path = LibraryFolder::picturePath(library.pictures.fileName(n));
+    if (!FileOps::isFileNotLink(path)) {
+        refuse(QStringLiteral("第%1张图片的文件 %2 不在图库的 data 文件夹中。")
+                   .arg(n)
+                   .arg(library.pictures.fileName(n)));
+        return {};
+    }
+    return path;
+}
+
+void PictureActions::copyPicture(int n) {
+    const QString path = pictureFileOf(n);
+    if (path.isEmpty())
+        return;
+    // The whole picture, as far as the memory budget of a decode allows.
+    const QImage picture = PictureDecoder::decode(FileOps::readWholeFile(path)).image;
+    if (picture.isNull()) {
+        refuse(QStringLiteral("第%1张图片的文件不能读取，没有复制。").arg(n));
+        return;
+    }
+    services.clipboard.setPicture(picture, path);
+    say(QStringLiteral("已复制第%1张图片（%2×%3）").arg(n).arg(picture.width()).arg(picture.height()));
+}
+
+void PictureActions::copyFilePath(int n) {
+    const QString path = pictureFileOf(n);
+    if (path.isEmpty())
+        return;
+    services.clipboard.setText(QDir::toNativeSeparators(path));
+    say(QStringLiteral("已复制文件路径：") + QDir::toNativeSeparators(path));
+}
+
+void PictureActions::openFolder(int n) {
+    const QString path = pictureFileOf(n);
+    if (!path.isEmpty())
+        services.addresses.showInFolder(path);
+}
+
+void PictureActions::openWithOtherProgram(int n) {
+    const QString path = pictureFileOf(n);
+    if (!path.isEmpty())
+        services.addresses.open(QUrl::fromLocalFile(path).toString());
+}
+
+void PictureActions::setFavourite(int n, bool favourite) {
+    if (n < 1 || n > library.pictures.RecordCount()) {
+        refuse(QStringLiteral("请先选择一张图片。"));
+        return;
+    }
+    if (favourites.write(n, favourite))
+        say(favourite ? QStringLiteral("第%1张图片已设为常用").arg(n)
+                      : QStringLiteral("第%1张图片已取消常用").arg(n));
+}
+
+void PictureActions::deletePicture(int n) {
+    if (n < 1 || n > library.pictures.RecordCount()) {
+        refuse(QStringLiteral("请先选择一张图片。"));
+        return;
+    }
+    PictureLibrary& pictures = library.pictures;
+    const QString question =
+        QStringLiteral("确定要删除第%1张图片吗？\r\n描述：%2\r\n\r\n图片文件会移到回收站，可以从那里恢复；"
+                       "后面的图片序号依次减一。")
+            .arg(n)
+            .arg(pictures.description(n));
+    if (services.messages.show(question, MessageBoxService::YesNoQuestion | MessageBoxService::SecondDefault,
+                               QStringLiteral("删除图片")) != MessageBoxService::AnswerYes)
+        return;
+    QString problem;
+    if (!pictures.removePicture(n, &problem)) {
+        services.messages.show(QStringLiteral("第%1张图片没有删除：").arg(n) + problem,
+                               MessageBoxService::OkExclamation, QStringLiteral("注意："));
+        return;
+    }
+    ui.标签6->setText(integerToText(pictures.PageCount()));
+    ui.标签12->setText(integerToText(pictures.RecordCount()));
+    ui.标签13->hide();
+    ui.标签14->hide();
+    // The record that took the deleted one's place is shown, or the one before at the end.
+    const int shown = std::min(n, pictures.RecordCount());
+    if (shown >= 1) {
+        preview.JumpToRecord(shown);
+        preview.ShowRow();
+    } else {
+        preview.showNothing();
+    }
+    if (!problem.isEmpty())
+        services.messages.show(problem, MessageBoxService::OkExclamation, QStringLiteral("注意："));
+    else
+        say(QStringLiteral("第%1张图片已删除，图片文件在回收站中").arg(n));
+}
+
+void PictureActions::showMenu(int n, QPoint position, QWidget* parent) {
+    QMenu menu(parent);
+    menu.addAction(QStringLiteral("复制图片"), [this, n] { copyPicture(n); });
+    menu.addAction(QStringLiteral("复制文件路径"), [this, n] { copyFilePath(n); });
+    menu.addAction(QStringLiteral("打开所在文件夹"), [this, n] { openFolder(n); });
+    menu.addAction(QStringLiteral("用其他程序打开"), [this, n] { openWithOtherProgram(n); });
+    const bool favourite = library.pictures.favourite(n);
+    menu.addAction(favourite ? QStringLiteral("取消常用") : QStringLiteral("设为常用"),
+                   [this, n, favourite] { setFavourite(n, !favourite); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("删除图片…"), [this, n] { deletePicture(n); });
+    const bool isRecord = n >= 1 && n <= library.pictures.RecordCount();
+    for (QAction* action : menu.actions())
+        action->setEnabled(isRecord);
+    menu.exec(position);
+}

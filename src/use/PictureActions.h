@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class FavouriteEditor;
+struct LibraryState;
+struct MainWindowControls;
+struct PlatformServices;
+class Preview;
+class QWidget;
+
+// What a user does with a picture once found: copies it or its file's path, opens its folder or
+// opens it in another program, marks it, deletes it. Each takes the record the gesture was made
+// on; one that names no record or whose picture file is missing is refused with a short message
+// and changes nothing.
+class PictureActions {
+  public:
+    PictureActions(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
+                   Preview& preview, FavouriteEditor& favourites,
+                   std::function<void(const QString&)> sayForAWhile);
+
+    // The record on preview (0 when none).
+    int recordOnShow() const;
+
+    void copyPicture(int n);
+    void copyFilePath(int n);
+    void openFolder(int n);
+    void openWithOtherProgram(int n);
+    void setFavourite(int n, bool favourite);
+    void deletePicture(int n);
+
+    // The menu of these for record n, at `position` on the screen.
+    void showMenu(int n, QPoint position, QWidget* parent);
+
+  private:
+    // The full path of record n's picture file; empty, after saying why, when there is none.
+    QString pictureFileOf(int n);
+    void refuse(const QString& text);
+
+    MainWindowControls& ui;
+    LibraryState& library;
+    PlatformServices& services;
+    Preview& preview;
+    FavouriteEditor& favourites;
+    std::function<void(const QString&)> say;
+};

@@ -1,0 +1,143 @@
+#include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
+#include "WindowHarness.h"
+
+#include <QKeyEvent>
+#include <QtTest>
+
+namespace {
+
+// Records 1..5 with pictures told apart by their sizes: record k's is (10 + k) x 6.
+QSize sizeOf(int record) {
+    return QSize(10 + record, 6);
+}
+
+std::unique_ptr<LibraryFixture> fiveDistinctPictures() {
+    auto fixture = std::make_unique<LibraryFixture>(LibraryFixture::Options{.records = 5});
+    for (int n = 1; n <= 5; ++n)
+        LibraryFixture::writePicture(fixture->dataPath() + QString::number(n) + ".png", sizeOf(n).width(),
+                                     sizeOf(n).height());
+    return fixture;
+}
+
+void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestPictureActions : public QObject {
+    Q_OBJECT
+  private slots:
+    // Ctrl+C on a row or on the preview puts that record's whole picture and its file on the
+    // clipboard; the path is copied as text.
+    void copiesThePictureAndItsFile() {
+        const auto fixture = fiveDistinctPictures();
+        WindowHarness harness(fixture->path());
+        MainWindowControls& ui = harness.ui();
+        ui.超级列表框1->setCurrentRowIndex(2);
+        press(ui.超级列表框1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(harness.scripted.clipboard.pictures.size(), 1);
+        QCOMPARE(harness.scripted.clipboard.pictures[0].picture.size(), sizeOf(3));
+        QCOMPARE(harness.scripted.clipboard.pictures[0].path, fixture->dataPath() + "3.png");
+
+        ui.超级列表框1->setCurrentRowIndex(3);
+        press(ui.图片框1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(harness.scripted.clipboard.pictures.last().picture.size(), sizeOf(4));
+        QCOMPARE(harness.scripted.messages.shown.size(), 0);
+    }
+
+    // Gestures that cannot work say so and change nothing.
+    void refusesWithoutAPictureFile() {
+        const auto fixture = fiveDistinctPictures();
+        QVERIFY(QFile::remove(fixture->dataPath() + "2.png"));
+        WindowHarness harness(fixture->path());
+        MainWindowControls& ui = harness.ui();
+        ui.超级列表框1->setCurrentRowIndex(1);
+        press(ui.超级列表框1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(harness.scripted.clipboard.pictures.size(), 0);
+        QVERIFY(harness.lastMessages().join("").contains("2.png"));
+        QVERIFY(harness.scripted.clipboard.texts.isEmpty());
+        QVERIFY(harness.scripted.addresses.opened.isEmpty());
+    }
+
+    // 删除图片 on record 2 of 5, answered No and then Yes: the later records move down one place,
+    // the list, the counts, the search and the preview follow at once, the file is in the trash.
+    void deleteRemovesTheRecordAndTrashesItsPicture() {
+        const auto fixture = fiveDistinctPictures();
+        WindowHarness harness(fixture->path());
+        MainWindowControls& ui = harness.ui();
+        const QString thirdDescription = LibraryFixture::descriptionOf(3);
+        ui.超级列表框1->setCurrentRowIndex(1);
+        harness.scripted.messages.answers = {MessageBoxService::AnswerNo};
+        press(ui.超级列表框1, Qt::Key_Delete);
+        QCOMPARE(harness.library.pictures.RecordCount(), 5);
+        QVERIFY(harness.scripted.messages.shown.last().text.contains(LibraryFixture::descriptionOf(2)));
+        QVERIFY(harness.scripted.messages.shown.last().style & MessageBoxService::SecondDefault);
+
+        harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
+        press(ui.超级列表框1, Qt::Key_Delete);
+        QCOMPARE(harness.library.pictures.RecordCount(), 4);
+        QCOMPARE(ui.标签12->text(), QStringLiteral("4"));
+        QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(harness.column(1)[1], thirdDescription);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QCOMPARE(ui.透明标签4->text(), thirdDescription);
+        QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(3));
+        QVERIFY(!QFile::exists(fixture->dataPath() + "2.png"));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
+        bool trashed = false;
+        for (const QFileInfo& info : QDir(trash + "info").entryInfoList({"*.trashinfo"})) {
+            QFile file(info.filePath());
+            trashed |= file.open(QIODevice::ReadOnly) &&
+                       file.readAll().contains("Path=" +
+                                               QUrl::toPercentEncoding(fixture->dataPath() + "2.png", "/"));
+        }
+        QVERIFY(trashed);
+
+        // The search finds the moved record under its new number.
+        ui.编辑框1->setFocus();
+        ui.编辑框1->writeText(thirdDescription);
+        QTRY_COMPARE(harness.column(0), QStringList{"2"});
+
+        // Deleting the last record shows the one before it.
+        ui.超级列表框1->setCurrentRowIndex(0);
+        harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
+        ui.编辑框8->writeText("4");
+        ui.按钮20->click();
+        press(ui.超级列表框1, Qt::Key_Delete);
+        QCOMPARE(harness.library.pictures.RecordCount(), 3);
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+
+        PictureStore store;
+        QVERIFY(store.open(fixture->storePath(), storePassword()));
+        QCOMPARE(store.readTextColumn(1), (QStringList{"1", "2", "3"}));
+    }
+
+    // The menu's entries reach the desktop's services for the record they were opened on.
+    void menuEntriesReachTheDesktop() {
+        const auto fixture = fiveDistinctPictures();
+        WindowHarness harness(fixture->path());
+        PictureActions& actions = harness.window->pictureActions();
+        const QString path = fixture->dataPath() + "3.png";
+        actions.copyFilePath(3);
+        QCOMPARE(harness.scripted.clipboard.texts, QStringList{path});
+        actions.openFolder(3);
+        QCOMPARE(harness.scripted.addresses.shownInFolder, QStringList{path});
+        actions.openWithOtherProgram(3);
+        QCOMPARE(harness.scripted.addresses.opened, QStringList{QUrl::fromLocalFile(path).toString()});
+        actions.setFavourite(3, true);
+        QVERIFY(harness.library.pictures.favourite(3));
+        actions.setFavourite(3, false);
+        QVERIFY(!harness.library.pictures.favourite(3));
+        // No record, nothing done.
+        actions.openFolder(0);
+        QCOMPARE(harness.scripted.addresses.shownInFolder.size(), 1);
+        QCOMPARE(harness.scripted.messages.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPictureActions)
+#include "TestPictureActions.moc"
