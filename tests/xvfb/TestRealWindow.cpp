@@ -11,8 +11,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -604,6 +606,65 @@ class TestRealWindow : public QObject {
         reader.start("xclip", {"-o", "-selection", "clipboard"});
         QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 10000);
         QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), address);
+    }
+
+    // Ctrl+C on a row: other programs find the picture and its file on the clipboard. A right click
+    // on a row opens the picture's menu.
+    void copiedPictureIsPastedElsewhere() {
+        LibraryFixture fixture({.records = 3});
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 220));
+        QVERIFY(picture.save(fixture.dataPath() + "2.png"));
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        real.window->activateWindow();
+        QTRY_VERIFY(real.window->isActiveWindow());
+        MainWindowControls& ui = real.window->controls();
+        ListView* list = ui.超级列表框1;
+        clickVisibleRow(list, 1);
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QTRY_VERIFY(list->hasFocus());
+        pressKeys({"ctrl+c"});
+        // The clipboard is served by this process: xclip is waited for with the event loop running.
+        const auto clipboard = [](const QString& target) -> QByteArray {
+            QProcess reader;
+            reader.start("xclip", {"-o", "-selection", "clipboard", "-t", target});
+            if (!QTest::qWaitFor([&reader] { return reader.state() == QProcess::NotRunning; }, 10000))
+                return {};
+            return reader.readAllStandardOutput();
+        };
+        QTRY_VERIFY(clipboard("TARGETS").contains("image/png"));
+        const QByteArray targets = clipboard("TARGETS");
+        QVERIFY2(targets.contains("text/uri-list") && targets.contains("x-special/gnome-copied-files"),
+                 targets.constData());
+        const QImage pasted = QImage::fromData(clipboard("image/png"), "PNG");
+        QCOMPARE(pasted.size(), QSize(64, 48));
+        QCOMPARE(pasted.pixelColor(10, 10), QColor(40, 90, 220));
+        QCOMPARE(clipboard("text/uri-list").trimmed(),
+                 QUrl::fromLocalFile(fixture.dataPath() + "2.png").toEncoded());
+
+        // The menu runs a loop of its own: it is read and closed from a timer inside that loop.
+        QStringList entries;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    entries.append(action->text());
+            onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-picture-menu.png");
+            menu->close();
+            watcher.stop();
+        });
+        watcher.start(200);
+        const QPoint at =
+            list->viewport()->mapToGlobal(list->visualRect(list->model()->index(2, 0)).center());
+        x11Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        QTRY_VERIFY(!entries.isEmpty());
+        QCOMPARE(entries, (QStringList{"复制图片", "复制文件路径", "打开所在文件夹", "用其他程序打开",
+                                       "设为常用", "删除图片…"}));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 };
 
