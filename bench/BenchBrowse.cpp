@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
 
@@ -52,18 +52,8 @@ QByteArray photoLike(QSize size, int seed, const char* format) {
             15 + i % 60);
     }
     painter.end();
-    // A camera's noise, without which a PNG would compress far better than a photograph does.
-    quint32 state = quint32(seed) * 2654435761u + 1;
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
-            const int noise = int(state & 15) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) + noise, 0, 255),
-                           std::clamp(qBlue(p) + noise, 0, 255));
-        }
-    }
+    // Without a camera's noise a PNG would compress far better than a photograph does.
+    addCameraNoise(image, seed, 8);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

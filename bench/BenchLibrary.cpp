@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 bool BenchLibrary::create(const std::function<Record(int)>& recordOf) {
@@ -39,4 +40,19 @@ void printFigure(const char* what, double microseconds, double baseline) {
     else
         std::printf("%-58s %10.1f us\n", what, microseconds);
     std::fflush(stdout);
+}
+
+void addCameraNoise(QImage& image, int seed, int amplitude) {
+    quint32 state = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // xorshift32
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            const int noise = int(state % quint32(2 * amplitude)) - amplitude;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) + noise, 0, 255),
+                           std::clamp(qBlue(p) + noise, 0, 255));
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,3 +27,7 @@ struct BenchLibrary {
 double meanMicroseconds(int rounds, const std::function<void()>& work);
 
 void printFigure(const char* what, double microseconds, double baseline);
+
+// Adds a camera's noise of up to `amplitude` levels to every pixel of an RGB32 picture, the same
+// for the same `seed`.
+void addCameraNoise(QImage& image, int seed, int amplitude);

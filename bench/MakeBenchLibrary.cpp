@@ -1,6 +1,7 @@
 // Writes the library of the start-up benchmark into FOLDER: 999 records, each with a picture file
 // of its own (record 1's is the default picture 001.jpg, 1920 x 1080, or 6000 x 4000 with
 // --large-first), 999 files in all.
+#include "BenchLibrary.h"
 #include "LibraryTool.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
@@ -24,18 +25,8 @@ QByteArray picture(QSize size, int seed) {
     painter.setPen(QPen(Qt::white, 3));
     painter.drawText(image.rect(), Qt::AlignCenter, QString::number(seed));
     painter.end();
-    // A camera's noise, so that a large picture takes as long to decode as a photograph does.
-    quint32 state = quint32(seed) * 2654435761u + 1;
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
-            const int noise = int(state & 31) - 16;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + noise, 0, 255), std::clamp(qGreen(p) + noise, 0, 255),
-                           std::clamp(qBlue(p) + noise, 0, 255));
-        }
-    }
+    // Noise makes a large picture as slow to decode as a photograph.
+    addCameraNoise(image, seed, 16);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
