@@ -103,6 +103,7 @@ void MainWindow::bindEvents() {
 
     // The picture's own menu on a row of the list, on the preview and in the full-screen view.
     ListView* list = ui.超级列表框1;
+    list->setDragData([this](int row) { return m_pictureActions.dragData(recordOfRow(row)); });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
         const int row = list->rowAt(at.y());

@@ -6,6 +6,7 @@
 #include "LibraryState.h"
 #include "MainWindowControls.h"
 #include "PictureDecoder.h"
+#include "PictureMimeData.h"
 #include "PlatformServices.h"
 #include "Preview.h"
 #include "TextRules.h"
@@ -46,16 +47,26 @@ QString PictureActions::pictureFileOf(int n) {
     return path;
 }
 
-void PictureActions::copyPicture(int n) {
+std::pair<QImage, QString> PictureActions::pictureOf(int n) {
     const QString path = pictureFileOf(n);
     if (path.isEmpty())
-        return;
+        return {};
     // The whole picture, as far as the memory budget of a decode allows.
     const QImage picture = PictureDecoder::decode(FileOps::readWholeFile(path)).image;
-    if (picture.isNull()) {
-        refuse(QStringLiteral("第%1张图片的文件不能读取，没有复制。").arg(n));
+    if (picture.isNull())
+        refuse(QStringLiteral("第%1张图片的文件不能读取。").arg(n));
+    return {picture, path};
+}
+
+QMimeData* PictureActions::dragData(int n) {
+    const auto [picture, path] = pictureOf(n);
+    return picture.isNull() ? nullptr : pictureMimeData(picture, path);
+}
+
+void PictureActions::copyPicture(int n) {
+    const auto [picture, path] = pictureOf(n);
+    if (picture.isNull())
         return;
-    }
     services.clipboard.setPicture(picture, path);
     say(QStringLiteral("已复制第%1张图片（%2×%3）").arg(n).arg(picture.width()).arg(picture.height()));
 }

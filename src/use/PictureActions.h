@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class FavouriteEditor;
 struct LibraryState;
 struct MainWindowControls;
 struct PlatformServices;
 class Preview;
+class QMimeData;
 class QWidget;
 
 // What a user does with a picture once found: copies it or its file's path, opens its folder or
@@ -31,6 +34,9 @@ class PictureActions {
     void openWithOtherProgram(int n);
     void setFavourite(int n, bool favourite);
     void deletePicture(int n);
+    // What a drag of record n's row carries: its picture and its file; none, after saying why,
+    // when there is no picture to carry.
+    QMimeData* dragData(int n);
 
     // The menu of these for record n, at `position` on the screen.
     void showMenu(int n, QPoint position, QWidget* parent);
@@ -38,6 +44,8 @@ class PictureActions {
   private:
     // The full path of record n's picture file; empty, after saying why, when there is none.
     QString pictureFileOf(int n);
+    // Record n's whole picture and its file; a null picture, after saying why, when there is none.
+    std::pair<QImage, QString> pictureOf(int n);
     void refuse(const QString& text);
 
     MainWindowControls& ui;

@@ -666,6 +666,44 @@ class TestRealWindow : public QObject {
                                        "设为常用", "删除图片…"}));
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
+
+    // A row dragged to another program's window hands it the picture's file and the picture; a
+    // click on a row still only selects it.
+    void rowDraggedOutCarriesItsPicture() {
+        LibraryFixture fixture({.records = 3});
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 220));
+        QVERIFY(picture.save(fixture.dataPath() + "2.png"));
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        ListView* list = real.window->controls().超级列表框1;
+        QProcess receiver;
+        receiver.start(DROP_RECEIVER, {});
+        QVERIFY(receiver.waitForStarted());
+        QVERIFY(
+            !x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drop receiver"}).isEmpty());
+        const QPoint from =
+            list->viewport()->mapToGlobal(list->visualRect(list->model()->index(1, 0)).center());
+        clickAt(from);
+        QTRY_COMPARE(real.window->controls().透明标签1->text(), QStringLiteral("2"));
+        // The drag goes on while this process runs its events: xdotool is not waited for.
+        QProcess drag;
+        const auto at = [](QPoint p) {
+            return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
+        };
+        drag.start("xdotool", at(from) + QStringList{"mousedown", "1", "sleep", "0.3"} +
+                                  at(from + QPoint(30, 0)) + QStringList{"sleep", "0.3"} + at({1040, 240}) +
+                                  QStringList{"sleep", "0.5"} + at({1050, 250}) +
+                                  QStringList{"sleep", "0.5", "mouseup", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.state() == QProcess::NotRunning, 15000);
+        const QString received = QString::fromUtf8(receiver.readAllStandardOutput());
+        QVERIFY2(received.contains("url " + QUrl::fromLocalFile(fixture.dataPath() + "2.png").toEncoded()),
+                 qPrintable(received));
+        QVERIFY2(received.contains("picture 64x48"), qPrintable(received));
+        drag.waitForFinished();
+        QCOMPARE(real.window->controls().透明标签1->text(), QStringLiteral("2"));
+        QCOMPARE(real.window->controls().编辑框3->text(), QString()); // not dropped on the window itself
+    }
 };
 
 QTEST_MAIN(TestRealWindow)

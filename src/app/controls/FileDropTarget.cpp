@@ -14,14 +14,15 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (!drag->mimeData()->hasUrls())
+        // A row dragged within the window carries a picture the library holds already.
+        if (!drag->mimeData()->hasUrls() || drag->source())
             return QObject::eventFilter(watched, event);
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!drop->mimeData()->hasUrls())
+        if (!drop->mimeData()->hasUrls() || drop->source())
             return QObject::eventFilter(watched, event);
         drop->acceptProposedAction();
         emit dropped(drop->mimeData()->urls());

@@ -1,5 +1,9 @@
 #include "ListView.h"
 
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+
 #include <QHeaderView>
 
 #include <utility>
@@ -160,4 +164,25 @@ void ListView::setCurrentRowIndex(int row) {
 void ListView::scrollToCurrentRow() {
     updateGeometries();
     scrollTo(currentIndex());
+}
+
+void ListView::setDragData(std::function<QMimeData*(int row)> dataOf) {
+    m_dragData = std::move(dataOf);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+void ListView::startDrag(Qt::DropActions) {
+    const int row = currentRowIndex();
+    QMimeData* data = m_dragData && row >= 0 ? m_dragData(row) : nullptr;
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    // A small picture under the pointer shows what is being carried.
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    if (!picture.isNull())
+        drag->setPixmap(
+            QPixmap::fromImage(picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->exec(Qt::CopyAction);
 }

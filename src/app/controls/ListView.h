@@ -2,6 +2,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 // The report-mode list: rows of two text columns, whole-row single selection that stays visible
 // without the focus. currentRowChangedEvent is raised when a row gains the focus mark, by the user
 // or by setCurrentRowIndex, before that write returns; deleting rows never raises it.
@@ -32,6 +34,10 @@ class ListView : public QTableWidget {
     // selection quietly.
     void setCurrentRowIndex(int row);
 
+    // Lets a row be dragged out (past the platform's drag distance; a click still only selects):
+    // `dataOf` gives what a drag of that row carries, none to refuse it.
+    void setDragData(std::function<QMimeData*(int row)> dataOf);
+
   signals:
     void currentRowChangedEvent(int row);
     void cellDoubleClickedEvent(int row, int column);
@@ -39,6 +45,7 @@ class ListView : public QTableWidget {
   protected:
     void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
   private:
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
@@ -47,4 +54,5 @@ class ListView : public QTableWidget {
     bool m_quiet = false;
     int m_blankSearchFrom = 0; // every row above it has a first column
     quint64 m_contentVersion = 0;
+    std::function<QMimeData*(int row)> m_dragData;
 };

@@ -7,7 +7,14 @@ class MessageBoxService {
   public:
     // Style values: buttons plus an icon.
     // SecondDefault makes the second button (No) the one Enter presses.
-    enum Style { Ok = 0, YesNo = 4, StopIcon = 16, YesNoQuestion = 36, OkExclamation = 48, SecondDefault = 256 };
+    enum Style {
+        Ok = 0,
+        YesNo = 4,
+        StopIcon = 16,
+        YesNoQuestion = 36,
+        OkExclamation = 48,
+        SecondDefault = 256
+    };
     // What a box answers.
     enum Answer {
         AnswerOk = 0,

@@ -1,9 +1,10 @@
 #include "QtPlatformServices.h"
 
+#include "PictureMimeData.h"
+
 #include <QClipboard>
 #include <QDBusInterface>
 #include <QDBusMessage>
-#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -74,9 +75,8 @@ std::optional<QString> QtFileDialog::openFile(const QString& title, const QStrin
 
 std::optional<QString> QtPasswordPrompt::askPassword(const QString& title, const QString& text) {
     bool accepted = false;
-    QString password =
-        QInputDialog::getText(nullptr, title, text, QLineEdit::Password, QString(), &accepted,
-                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QString password = QInputDialog::getText(nullptr, title, text, QLineEdit::Password, QString(), &accepted,
+                                             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (accepted)
         return password;
     return std::nullopt;
@@ -92,8 +92,8 @@ void DesktopAddressOpener::showInFolder(const QString& path) {
                                QStringLiteral("/org/freedesktop/FileManager1"),
                                QStringLiteral("org.freedesktop.FileManager1"));
     if (fileManager.isValid()) {
-        const QDBusMessage reply = fileManager.call(QStringLiteral("ShowItems"),
-                                                    QStringList{QUrl::fromLocalFile(path).toString()}, QString());
+        const QDBusMessage reply = fileManager.call(
+            QStringLiteral("ShowItems"), QStringList{QUrl::fromLocalFile(path).toString()}, QString());
         if (reply.type() == QDBusMessage::ReplyMessage)
             return;
     }
@@ -105,11 +105,5 @@ void QtClipboard::setText(const QString& text) {
 }
 
 void QtClipboard::setPicture(const QImage& picture, const QString& path) {
-    auto* content = new QMimeData;
-    content->setImageData(picture);
-    const QUrl file = QUrl::fromLocalFile(path);
-    content->setUrls({file});
-    // GNOME's file manager and those that follow it paste a file from this form.
-    content->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + file.toEncoded());
-    QGuiApplication::clipboard()->setMimeData(content, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path), QClipboard::Clipboard);
 }
