@@ -4,7 +4,10 @@
 #include "WindowHarness.h"
 
 #include <QKeyEvent>
+#include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -114,6 +117,48 @@ class TestPictureActions : public QObject {
         PictureStore store;
         QVERIFY(store.open(fixture->storePath(), storePassword()));
         QCOMPARE(store.readTextColumn(1), (QStringList{"1", "2", "3"}));
+    }
+
+    // A delete killed at any moment leaves, after the next start, consecutive records that each
+    // have their file, no file set aside, and every picture either in the library or in the trash.
+    void killedDeleteLosesNoPicture_data() {
+        QTest::addColumn<int>("killAfterMs");
+        for (int ms : {0, 2, 5, 10, 20, 40})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void killedDeleteLosesNoPicture() {
+        QFETCH(int, killAfterMs);
+        constexpr int kRecords = 20;
+        LibraryFixture fixture({.records = kRecords});
+        QProcess remover;
+        remover.start(QStringLiteral(REMOVE_LOOP), {fixture.path()});
+        QVERIFY(remover.waitForStarted());
+        QVERIFY(remover.waitForReadyRead(10000)); // the first delete is done: the store is open
+        QTest::qWait(killAfterMs);
+        ::kill(pid_t(remover.processId()), SIGKILL);
+        QVERIFY(remover.waitForFinished());
+
+        WindowHarness harness(fixture.path()); // start-up settles an interrupted delete
+        const PictureLibrary& pictures = harness.library.pictures;
+        const QStringList files = QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : files)
+            QVERIFY2(!name.startsWith('.'), qPrintable(name));
+        for (int n = 1; n <= pictures.RecordCount(); ++n) {
+            QCOMPARE(pictures.serial(n), QString::number(n));
+            QVERIFY2(files.contains(pictures.fileName(n)), qPrintable(pictures.fileName(n)));
+        }
+        int trashed = 0;
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
+        const QByteArray ours = "Path=" + QUrl::toPercentEncoding(fixture.dataPath(), "/");
+        for (const QFileInfo& info : QDir(trash + "info").entryInfoList({"*.trashinfo"})) {
+            QFile file(info.filePath());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(ours)) {
+                ++trashed;
+                QVERIFY(QFile::exists(trash + "files/" + info.completeBaseName()));
+            }
+        }
+        QCOMPARE(int(files.size()) - 1 + trashed, kRecords); // 001.jpg is no record's
+        QCOMPARE(pictures.RecordCount() + trashed, kRecords);
     }
 
     // The menu's entries reach the desktop's services for the record they were opened on.
