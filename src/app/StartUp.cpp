@@ -8,6 +8,7 @@
 #include "ListFiles.h"
 #include "MainWindowControls.h"
 #include "PagedList.h"
+#include "PictureDecoder.h"
 #include "PictureFiling.h"
 #include "PlatformServices.h"
 #include "SearchFilter.h"
@@ -68,10 +69,14 @@ std::optional<int> StartUp::run() {
     library.CurrentPage = 1;
     pages.ShowPage(1);
     ui.超级列表框1->setCurrentRowIndex(0);
-    // Decoded while the window is being shown, for its first paint.
-    ui.图片框1->setPictureBytes(
-        FileOps::readWholeFile(LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName),
-        PictureBox::Decoding::Ahead);
+    // Decoded while the window is being shown, painted when ready. A library without a default
+    // picture (an imported one, say) keeps record 1's, which the first row put on preview.
+    const QByteArray defaultPicture =
+        FileOps::readWholeFile(LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName);
+    if (PictureDecoder::detectFormat(defaultPicture) != PictureDecoder::Format::Unknown)
+        ui.图片框1->setPictureBytes(defaultPicture, PictureBox::Decoding::Ahead);
+    else
+        ui.图片框1->setPictureBytes(ui.图片框1->pictureBytes(), PictureBox::Decoding::Ahead);
     searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, pictures.DescriptionColumn(),
                        pictures.SerialColumn());
     // The clean-up runs only while the search has left blank rows; until then it rests.

@@ -143,6 +143,25 @@ class TestStartUp : public QObject {
         QCOMPARE(ini.readAll(), categories);
     }
 
+    // An imported library has no default picture (or one that is none): record 1's stays on preview.
+    void withoutADefaultPictureRecordOnesIsShown_data() {
+        QTest::addColumn<QByteArray>("defaultPicture");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a picture") << QByteArray("just some words");
+    }
+    void withoutADefaultPictureRecordOnesIsShown() {
+        QFETCH(QByteArray, defaultPicture);
+        LibraryFixture fixture({.records = 3, .defaultPicture = false});
+        if (!defaultPicture.isEmpty()) {
+            QFile file(fixture.dataPath() + "001.jpg");
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(defaultPicture) > 0);
+        }
+        WindowHarness harness(fixture.path());
+        QVERIFY(harness.started);
+        QCOMPARE(harness.ui().透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(harness.ui().图片框1->shownImage().size(), QSize(8, 6));
+    }
+
     // A library file that is a pipe or an endless device is no picture: the window comes up.
     void specialFilesInTheDataFolderShowNoPicture() {
         LibraryFixture fixture({.records = 2});

@@ -22,8 +22,11 @@ void PictureBox::stopAnimation() const {
 }
 
 void PictureBox::setPictureBytes(const QByteArray& bytes, Decoding decoding) {
-    // The same file content again (a step shows its record twice) is already on show.
-    if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
+    // The same file content again (a step shows its record twice) is already on show, unless it
+    // is yet to be decoded and is now to be decoded ahead.
+    const bool decodedOrUnderWay = !m_pending || m_ahead.valid();
+    if (bytes.isSharedWith(m_source) && !bytes.isEmpty() &&
+        (decoding == Decoding::WhenNeeded || decodedOrUnderWay))
         return;
     m_source = bytes;
     forgetDecoded();
