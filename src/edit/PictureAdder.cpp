@@ -74,6 +74,12 @@ void PictureAdder::add() {
         messages.show(QStringLiteral("请添加相应的图片描述"));
         return;
     }
+    // With no category at all, choosing one is no help: how to make one is.
+    if (ui.组合框1->count() == 0) {
+        messages.show(QStringLiteral("还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，"
+                                     "点它右边的“添加”，再在“添加分类”里选择它。"));
+        return;
+    }
     if (ui.组合框1->currentItem() < 0) {
         messages.show(QStringLiteral("请选择相应图片的分类，以便用户更加快捷的查找"));
         return;

@@ -189,6 +189,10 @@ class TestPictureAdder : public QObject {
                                         << "请添加相应的图片描述";
         QTest::newRow("no category") << "no category"
                                      << "请选择相应图片的分类，以便用户更加快捷的查找";
+        QTest::newRow("no category at all")
+            << "no category at all"
+            << "还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，点它右边的“添加”，"
+               "再在“添加分类”里选择它。";
     }
     void refusals() {
         QFETCH(QString, refusal);
@@ -209,6 +213,8 @@ class TestPictureAdder : public QObject {
             ui.编辑框4->writeText(QString());
         if (refusal == u"no category")
             ui.组合框1->setCurrentItem(-1);
+        if (refusal == u"no category at all")
+            ui.组合框1->clear();
         harness.scripted.messages.answers.push_back(
             refusal == u"no picture yes" ? MessageBoxService::AnswerYes : MessageBoxService::AnswerNo);
         ui.按钮19->click();

@@ -1,11 +1,13 @@
 #include "LibraryFixture.h"
 
+#include "LibraryLayout.h"
 #include "LibraryTool.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
 #include "TextRules.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTextStream>
 
@@ -16,6 +18,9 @@ LibraryFixture::LibraryFixture(const Options& options) {
     QString sink;
     QTextStream out(&sink), err(&sink);
     if (!m_dir.isValid() || LibraryTool::init(m_dir.path(), out, err) != 0)
+        return;
+    // Tests set up the categories they need: a fixture starts without the new library's first one.
+    if (!QFile::remove(m_dir.filePath(LibraryLayout::kCategoryFileName)))
         return;
     const QString picture = m_dir.filePath(QStringLiteral("source.png"));
     if (!writePicture(picture))

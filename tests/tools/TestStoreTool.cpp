@@ -96,6 +96,8 @@ class TestStoreTool : public QObject {
 
         QCOMPARE(tool({"init", library}).code, 0);
         QVERIFY(QFile::exists(library + "/data.edb"));
+        // A new library starts with one category, so that the window adds its first picture at once.
+        QCOMPARE(CategoryFile::load(library + "/配置.ini"), QStringList{CategoryFile::padded("未分类")});
         const Run again = tool({"init", library});
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains("exists"));

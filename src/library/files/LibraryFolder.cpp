@@ -1,11 +1,15 @@
 #include "LibraryFolder.h"
 
+#include "CategoryFile.h"
+
 #include "FileOps.h"
 #include "LibraryLayout.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace LibraryFolder {
 
@@ -50,7 +54,17 @@ bool createEmpty(const QString& folder, QString* error) {
     QString password = storePassword();
     const bool created = PictureStore::create(store, password, PictureStore::pictureFields(), error);
     wipePassword(password);
-    return created;
+    if (!created)
+        return false;
+    // One category to begin with, so that the first picture can be added at once.
+    const QString categories = QDir(folder).filePath(LibraryLayout::kCategoryFileName);
+    if (!QFileInfo::exists(categories) &&
+        !CategoryFile::save(categories, {CategoryFile::padded(kFirstCategory)}, error)) {
+        *error = QStringLiteral("无法写入分类文件 ") + categories + QStringLiteral("：") + *error;
+        QFile::remove(store);
+        return false;
+    }
+    return true;
 }
 
 } // namespace LibraryFolder

@@ -17,8 +17,12 @@ QString dataDirectory();
 // (it would leave the data folder): such a picture counts as missing.
 QString picturePath(const QString& fileName);
 
-// Makes `folder` an empty library: the folder and data/ when missing, and an empty store (which
-// must not exist yet). Nothing is left behind when it fails.
+// The category a new library starts with.
+inline const QString kFirstCategory = QStringLiteral("未分类");
+
+// Makes `folder` an empty library: the folder and data/ when missing, an empty store (which must
+// not exist yet) and, unless the folder has a category file already, one with kFirstCategory.
+// No store is left behind when it fails.
 bool createEmpty(const QString& folder, QString* error);
 
 } // namespace LibraryFolder
