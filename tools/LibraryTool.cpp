@@ -10,6 +10,7 @@
 #include "PathChecks.h"
 #include "PictureDecoder.h"
 #include "PictureFiling.h"
+#include "PictureImport.h"
 #include "PictureStore.h"
 #include "ShownText.h"
 #include "TextRules.h"
@@ -17,13 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QSet>
-
-#include <memory>
-
-#include <dirent.h>
 
 namespace LibraryTool {
 
@@ -36,47 +32,37 @@ using LibraryAccess::dataPath;
 using LibraryAccess::storePath;
 using LibraryAccess::Use;
 
-// Why a file holds no picture the library can show, told from its content: a header check, not a
-// decode, so that importing stays fast. Empty when it can be shown.
-QString pictureProblem(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(0); // the size of a huge picture is wanted, not refused
-    // Qt's BMP reader refuses a header past its own limits without telling the size: the size is
-    // read from the header then.
-    QSize size = reader.canRead() ? reader.size() : QSize();
-    if (!size.isValid()) {
-        QFile file(path);
-        size = file.open(QIODevice::ReadOnly) ? PictureDecoder::bmpClaimedSize(file.read(26)) : QSize();
-    }
-    if (!size.isValid())
+// Why an entry is not imported, in the tool's words.
+QString skipReason(const PictureImport::Verdict& verdict) {
+    using PictureImport::Verdict;
+    switch (verdict.reason) {
+    case Verdict::Importable:
+        return {};
+    case Verdict::NameNotUtf8:
+        return QStringLiteral("its name is no UTF-8 text, which the library cannot keep; rename it first");
+    case Verdict::Hidden:
+        return QStringLiteral("a hidden file");
+    case Verdict::Folder:
+        return QStringLiteral("a folder; only the pictures directly in FOLDER are imported");
+    case Verdict::NotRegularFile:
+        return QStringLiteral("no regular file (a pipe, a socket, a device or a broken link)");
+    case Verdict::NotPictureType:
+        return QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp)");
+    case Verdict::HeaderUnreadable:
         return QStringLiteral("its picture header does not parse");
-    const qint64 bytes = qint64(size.width()) * size.height() * 4;
-    if (bytes > PictureDecoder::kMemoryBudget)
+    case Verdict::TooLarge: {
+        const qint64 bytes = qint64(verdict.size.width()) * verdict.size.height() * 4;
         return QStringLiteral(
                    "too large to show: %1 x %2 pixels take %3 MiB, the program shows pictures of at "
                    "most %4 MiB (%5 times as much)")
-            .arg(size.width())
-            .arg(size.height())
+            .arg(verdict.size.width())
+            .arg(verdict.size.height())
             .arg(bytes >> 20)
             .arg(PictureDecoder::kMemoryBudget >> 20)
             .arg(double(bytes) / double(PictureDecoder::kMemoryBudget), 0, 'f', 1);
-    return QString();
-}
-
-// The names of every entry directly in `folder`, as the file system holds them.
-QList<QByteArray> entryNames(const QString& folder) {
-    QList<QByteArray> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
-                                                  ::closedir);
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
     }
-    return names;
+    }
+    return {};
 }
 
 // The pictures of `folder` to import, in name order; every other entry is said on `err`, a line
@@ -84,31 +70,15 @@ QList<QByteArray> entryNames(const QString& folder) {
 // folder, is no entry to speak of.
 QStringList picturesToImport(const QString& folder, const QString& descriptionsCsv, QTextStream& err,
                              int* skipped) {
-    QList<QByteArray> names = entryNames(folder);
-    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
-        return QFile::decodeName(a) < QFile::decodeName(b);
-    });
     QStringList pictures;
     *skipped = 0;
     const QString descriptionsFile = QFileInfo(descriptionsCsv).canonicalFilePath();
-    for (const QByteArray& raw : names) {
+    for (const QByteArray& raw : PictureImport::entryNames(folder)) {
         const QString name = QFile::decodeName(raw);
-        const QFileInfo entry(QDir(folder).filePath(name));
-        if (!descriptionsFile.isEmpty() && entry.canonicalFilePath() == descriptionsFile)
+        if (!descriptionsFile.isEmpty() &&
+            QFileInfo(QDir(folder).filePath(name)).canonicalFilePath() == descriptionsFile)
             continue;
-        QString why;
-        if (QFile::encodeName(name) != raw)
-            why = QStringLiteral("its name is no UTF-8 text, which the library cannot keep; rename it first");
-        else if (name.startsWith(u'.'))
-            why = QStringLiteral("a hidden file");
-        else if (entry.isDir())
-            why = QStringLiteral("a folder; only the pictures directly in FOLDER are imported");
-        else if (!entry.isFile())
-            why = QStringLiteral("no regular file (a pipe, a socket, a device or a broken link)");
-        else if (!PictureFiling::hasPictureExtension(name))
-            why = QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp)");
-        else
-            why = pictureProblem(entry.filePath());
+        const QString why = skipReason(PictureImport::judgeEntry(folder, raw));
         if (why.isEmpty()) {
             pictures.append(name);
         } else {

@@ -13,6 +13,7 @@
 #include "controls/FileDropTarget.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
@@ -100,6 +101,17 @@ void MainWindow::bindEvents() {
         [this](const Preview::ShownPicture& shown) { fullScreen->previewTakes(shown); });
     connect(fullScreen, &FullScreenView::stepForward, this, [this] { preview.StepNext(); });
     connect(fullScreen, &FullScreenView::stepBack, this, [this] { preview.StepPrevious(); });
+
+    // While the library is empty, the list says how pictures come in.
+    connect(&library.pictures, &PictureLibrary::recordCountChanged, this, [this](int records) {
+        ui.超级列表框1->setEmptyHint(
+            records > 0 ? QString()
+                        : QStringLiteral("图库里还没有图片。\n\n图库文件夹：%1\n\n添加图片的方法：\n"
+                                         "· 点右下方的“浏览”选一张图片，写上描述，再点“添加”；\n"
+                                         "· 把图片或装着图片的文件夹拖到窗口上；\n"
+                                         "· 在终端里用 picture-store import 一次导入一个文件夹的图片。")
+                              .arg(QDir::toNativeSeparators(LibraryFolder::path())));
+    });
 
     // The picture's own menu on a row of the list, on the preview and in the full-screen view.
     ListView* list = ui.超级列表框1;

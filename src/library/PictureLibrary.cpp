@@ -38,6 +38,7 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
     m_fileNames = m_store.readTextColumn(kFileName);
     m_categories = m_store.readTextColumn(kCategory);
     m_favourites = m_store.readLogicalColumn(kFavourite);
+    emit recordCountChanged(RecordCount());
 }
 
 int PictureLibrary::PageCount() const {
@@ -71,6 +72,7 @@ int PictureLibrary::addPicture(const QString& sourcePath, const QString& categor
     m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
     while (RecordCount() < n)
         appendFromStore(RecordCount() + 1);
+    emit recordCountChanged(RecordCount());
     return n;
 }
 

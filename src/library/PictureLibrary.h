@@ -77,6 +77,8 @@ class PictureLibrary : public QObject {
     void recordChanged(int n);
     // Record n is gone and the records after it are renumbered.
     void recordRemoved(int n);
+    // The library was read, or a record added or removed: it now holds `records`.
+    void recordCountChanged(int records);
 
   private:
     bool exists(int n) const { return n >= 1 && n <= RecordCount(); }

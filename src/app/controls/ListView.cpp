@@ -2,6 +2,7 @@
 
 #include <QDrag>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 
 #include <QHeaderView>
@@ -185,4 +186,23 @@ void ListView::startDrag(Qt::DropActions) {
         drag->setPixmap(
             QPixmap::fromImage(picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     drag->exec(Qt::CopyAction);
+}
+
+void ListView::setEmptyHint(const QString& hint) {
+    if (hint == m_emptyHint)
+        return;
+    m_emptyHint = hint;
+    setAccessibleDescription(hint);
+    viewport()->update();
+}
+
+void ListView::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (m_emptyHint.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const int margin = fontMetrics().height();
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_emptyHint);
 }

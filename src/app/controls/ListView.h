@@ -34,6 +34,10 @@ class ListView : public QTableWidget {
     // selection quietly.
     void setCurrentRowIndex(int row);
 
+    // A text drawn over the list while it is set (an empty hint draws nothing): what to do when
+    // there is nothing to list.
+    void setEmptyHint(const QString& hint);
+
     // Lets a row be dragged out (past the platform's drag distance; a click still only selects):
     // `dataOf` gives what a drag of that row carries, none to refuse it.
     void setDragData(std::function<QMimeData*(int row)> dataOf);
@@ -46,6 +50,7 @@ class ListView : public QTableWidget {
     void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
@@ -55,4 +60,5 @@ class ListView : public QTableWidget {
     int m_blankSearchFrom = 0; // every row above it has a first column
     quint64 m_contentVersion = 0;
     std::function<QMimeData*(int row)> m_dragData;
+    QString m_emptyHint;
 };

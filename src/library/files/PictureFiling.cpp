@@ -53,7 +53,7 @@ int addPicture(PictureStore& store, const QString& dataDirectory, const QString&
 }
 
 int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures,
-                QString* error) {
+                QString* error, const std::function<bool(int copied)>& copied) {
     error->clear();
     if (!store.isOpen()) {
         *error = QStringLiteral("图片数据库没有打开");
@@ -83,6 +83,10 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
         names.append(name);
         records.append({TextRules::integerToText(record), name, picture.category, picture.description,
                         picture.favourite});
+        if (copied && !copied(int(i) + 1)) {
+            removeCopies();
+            return 0;
+        }
     }
     if (!FileOps::flushFileSystemOf(dataDirectory, &reason)) {
         removeCopies();

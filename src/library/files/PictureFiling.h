@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PictureStore;
 
 // Adding a picture file to the library all-or-nothing: the file is copied to a temporary name in
@@ -28,8 +30,11 @@ struct NewPicture {
 // and the copies moved into place with one flush of the folder. Returns the number of the first
 // new record, or 0 with a reason in `error` (naming the file when one could not be copied);
 // copies left unmoved give a warning in `error` as for one picture.
+//
+// `copied`, when given, is told after each copy how many are made; when it answers false the batch
+// is given up (the copies made are removed, nothing is stored) and 0 returned with an empty `error`.
 int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures,
-                QString* error);
+                QString* error, const std::function<bool(int copied)>& copied = {});
 
 // Whether a file's own extension, compared without regard to case, is one of the picture types
 // the library takes: .jpg, .jpeg, .gif, .png or .bmp.

@@ -1,0 +1,79 @@
+#include "PictureImport.h"
+
+#include "PictureDecoder.h"
+#include "PictureFiling.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <memory>
+
+#include <dirent.h>
+
+namespace PictureImport {
+
+namespace {
+
+// The size a picture file's header claims; invalid when the header does not parse.
+QSize claimedSize(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(0); // the size of a huge picture is wanted, not refused
+    // Qt's BMP reader refuses a header past its own limits without telling the size: the size is
+    // read from the header then.
+    QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid()) {
+        QFile file(path);
+        size = file.open(QIODevice::ReadOnly) ? PictureDecoder::bmpClaimedSize(file.read(26)) : QSize();
+    }
+    return size;
+}
+
+} // namespace
+
+Verdict judgeFile(const QString& path) {
+    const QFileInfo entry(path);
+    if (entry.fileName().startsWith(u'.'))
+        return {Verdict::Hidden, {}};
+    if (entry.isDir())
+        return {Verdict::Folder, {}};
+    if (!entry.isFile())
+        return {Verdict::NotRegularFile, {}};
+    if (!PictureFiling::hasPictureExtension(path))
+        return {Verdict::NotPictureType, {}};
+    const QSize size = claimedSize(path);
+    if (!size.isValid())
+        return {Verdict::HeaderUnreadable, {}};
+    if (qint64(size.width()) * size.height() * 4 > PictureDecoder::kMemoryBudget)
+        return {Verdict::TooLarge, size};
+    return {};
+}
+
+Verdict judgeEntry(const QString& folder, const QByteArray& rawName) {
+    const QString name = QFile::decodeName(rawName);
+    if (QFile::encodeName(name) != rawName)
+        return {Verdict::NameNotUtf8, {}};
+    return judgeFile(QDir(folder).filePath(name));
+}
+
+QList<QByteArray> entryNames(const QString& folder) {
+    QList<QByteArray> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
+                                                  ::closedir);
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
+        return QFile::decodeName(a) < QFile::decodeName(b);
+    });
+    return names;
+}
+
+} // namespace PictureImport
