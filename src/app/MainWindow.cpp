@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
@@ -51,10 +52,10 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       ui(builtWindow(this, services)), pages(ui, library, services.messages),
       preview(ui, library, services.messages, pages), searchBox(ui, filter),
       categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages, preview),
-      categoryEditor(ui, services.messages), favouriteEditor(ui, library, services.messages),
-      descriptionEditor(ui, library, services.messages), feedbackLinks(ui, services),
-      m_pictureActions(ui, library, services, preview, favouriteEditor,
-                       [this](const QString& text) { sayForAWhile(text); }),
+      pictureImporter(ui, library, services.messages, preview, this), categoryEditor(ui, services.messages),
+      favouriteEditor(ui, library, services.messages), descriptionEditor(ui, library, services.messages),
+      feedbackLinks(ui, services), m_pictureActions(ui, library, services, preview, favouriteEditor,
+                                                    [this](const QString& text) { sayForAWhile(text); }),
       fullScreen(new FullScreenView(ui.图片框1, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
@@ -151,11 +152,19 @@ void MainWindow::bindEvents() {
 
     connect(ui.按钮18, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
     connect(ui.按钮19, &QPushButton::clicked, this, [this] { pictureAdder.add(); });
+    // One picture dropped goes into the add area, to be described; several, or a folder, are added
+    // at once. The window takes drops anywhere its controls do not take them themselves.
     auto* drops = new FileDropTarget(this);
-    for (QWidget* addArea : std::initializer_list<QWidget*>{ui.分组框2, ui.编辑框3, ui.图片框1})
-        drops->install(addArea);
-    connect(drops, &FileDropTarget::dropped, this,
-            [this](const QList<QUrl>& addresses) { pictureAdder.dropped(addresses); });
+    for (QWidget* dropArea : std::initializer_list<QWidget*>{this, ui.分组框2, ui.编辑框3, ui.图片框1})
+        drops->install(dropArea);
+    connect(drops, &FileDropTarget::dropped, this, [this](const QList<QUrl>& addresses) {
+        const bool folder = addresses.size() == 1 && addresses[0].isLocalFile() &&
+                            QFileInfo(addresses[0].toLocalFile()).isDir();
+        if (addresses.size() == 1 && !folder)
+            pictureAdder.dropped(addresses);
+        else
+            pictureImporter.importDropped(addresses);
+    });
     connect(ui.按钮5, &QPushButton::clicked, this, [this] { categoryEditor.addCategory(); });
     connect(ui.按钮6, &QPushButton::clicked, this, [this] { categoryEditor.modifyCategory(); });
     connect(ui.选择框3, &QCheckBox::clicked, this, [this] { categoryEditor.switchModes(); });

@@ -11,6 +11,7 @@
 #include "PagedList.h"
 #include "PictureActions.h"
 #include "PictureAdder.h"
+#include "PictureImporter.h"
 #include "Preview.h"
 #include "SearchBox.h"
 #include "SearchFilter.h"
@@ -72,6 +73,7 @@ class MainWindow : public QWidget {
     SearchBox searchBox;
     CategoryViews categoryViews;
     PictureAdder pictureAdder;
+    PictureImporter pictureImporter;
     CategoryEditor categoryEditor;
     FavouriteEditor favouriteEditor;
     DescriptionEditor descriptionEditor;

@@ -76,6 +76,21 @@ int PictureLibrary::addPicture(const QString& sourcePath, const QString& categor
     return n;
 }
 
+int PictureLibrary::addPictures(const QList<PictureFiling::NewPicture>& pictures, QString* error,
+                                const std::function<bool(int copied)>& copied) {
+    for (const PictureFiling::NewPicture& picture : pictures)
+        if (!descriptionFits(picture.description, error))
+            return 0;
+    const int first = PictureFiling::addPictures(m_store, m_dataDirectory, pictures, error, copied);
+    if (first == 0)
+        return 0;
+    m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
+    while (RecordCount() < first + int(pictures.size()) - 1)
+        appendFromStore(RecordCount() + 1);
+    emit recordCountChanged(RecordCount());
+    return first;
+}
+
 bool PictureLibrary::removePicture(int n, QString* error) {
     if (!exists(n)) {
         *error = QStringLiteral("记录 %1 不存在").arg(n);

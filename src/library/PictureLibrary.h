@@ -1,9 +1,13 @@
 #pragma once
 
+#include "PictureFiling.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 class PictureStore;
 
@@ -63,6 +67,11 @@ class PictureLibrary : public QObject {
     // whose file is not yet in place gives its number and a warning in `error`.
     int addPicture(const QString& sourcePath, const QString& category, const QString& description,
                    bool favourite, QString* error);
+    // Adds several pictures at once, all or nothing, as the records after the last one (see
+    // PictureFiling::addPictures, whose `copied` it passes on); gives the first new record's number,
+    // or 0 with a reason in `error` (empty when `copied` gave the batch up).
+    int addPictures(const QList<PictureFiling::NewPicture>& pictures, QString* error,
+                    const std::function<bool(int copied)>& copied = {});
     // Removes record n: its picture goes to the desktop's trash and the records after it move down
     // one place, renumbered. False, with a reason in `error`, when nothing was removed; a picture
     // that could not be put in the trash gives true and a warning in `error`.

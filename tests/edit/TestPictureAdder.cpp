@@ -124,9 +124,13 @@ class TestPictureAdder : public QObject {
         QTest::newRow("another type")
             << "编辑框3" << QList<QUrl>{QUrl::fromLocalFile(source("notes.txt"))} << QString()
             << QStringLiteral("暂不支持该格式图片 请选择其他图片！！！");
-        QTest::newRow("two files") << "分组框2" << QList<QUrl>{one[0], one[0]} << QString() << oneAtATime;
-        QTest::newRow("a folder") << "分组框2" << QList<QUrl>{QUrl::fromLocalFile(m_sources.path())} << QString()
-                                  << oneAtATime;
+        // Several files or a folder are added at once, as a batch (which needs a category first).
+        const QString batchNeedsCategory = QStringLiteral(
+            "还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，点它右边的“添加”。");
+        QTest::newRow("two files") << "分组框2" << QList<QUrl>{one[0], one[0]} << QString()
+                                   << batchNeedsCategory;
+        QTest::newRow("a folder") << "分组框2" << QList<QUrl>{QUrl::fromLocalFile(m_sources.path())}
+                                  << QString() << batchNeedsCategory;
         QTest::newRow("remote") << "图片框1" << QList<QUrl>{QUrl("https://example.org/a.jpg")} << QString()
                                 << oneAtATime;
     }
@@ -202,10 +206,12 @@ class TestPictureAdder : public QObject {
         MainWindowControls& ui = harness.ui();
         // The data folder is looked at when 添加 is clicked, not as it was at start-up.
         if (refusal == u"missing files")
-            QVERIFY(QFile::remove(fixture.dataPath() + "1.png") && QFile::remove(fixture.dataPath() + "3.png"));
+            QVERIFY(QFile::remove(fixture.dataPath() + "1.png") &&
+                    QFile::remove(fixture.dataPath() + "3.png"));
         if (refusal == u"capacity")
             for (int k = 4; k < 999; ++k)
-                QVERIFY(QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
+                QVERIFY(
+                    QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
         fillInputs(harness, source("c.png"));
         if (refusal.startsWith(u"no picture"))
             ui.编辑框3->writeText(QString());
@@ -245,7 +251,8 @@ class TestPictureAdder : public QObject {
             ui.按钮19->click();
             QCOMPARE(harness.lastMessages(), QStringList{QStringLiteral("第%1张图片添加成功！").arg(n)});
             QCOMPARE(ui.透明标签1->text(), QString::number(n));
-            QCOMPARE(ui.超级列表框1->cell(ui.超级列表框1->currentRowIndex(), 1), QStringLiteral("第%1张新图").arg(n));
+            QCOMPARE(ui.超级列表框1->cell(ui.超级列表框1->currentRowIndex(), 1),
+                     QStringLiteral("第%1张新图").arg(n));
         }
         QVERIFY(ui.按钮19->isEnabled());
         QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4", "5", "6"}));

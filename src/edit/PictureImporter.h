@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+struct LibraryState;
+struct MainWindowControls;
+class MessageBoxService;
+class Preview;
+class QWidget;
+
+// Many pictures at once from the window: files and folders dropped on it are added as one batch,
+// through the same import the store tool uses (every copy flushed together, the records stored in
+// one transaction, nothing half-added after a crash), with a progress dialog whose Cancel keeps
+// nothing of the batch, and one message at the end naming every file left out and why.
+class PictureImporter {
+  public:
+    PictureImporter(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+                    Preview& preview, QWidget* window);
+
+    // The dropped files, and the files directly in the dropped folders, in name order. The
+    // category is the one chosen in 组合框1, else the first; a description is the file's name
+    // without its extension.
+    void importDropped(const QList<QUrl>& addresses);
+
+  private:
+    MainWindowControls& ui;
+    LibraryState& library;
+    MessageBoxService& messages;
+    Preview& preview;
+    QWidget* window;
+};

@@ -1,0 +1,113 @@
+#include "LibraryFixture.h"
+#include "PictureStore.h"
+#include "StorePassword.h"
+#include "WindowHarness.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QtTest>
+
+namespace {
+
+// Drops `paths` on the window as a file manager does.
+void drop(WindowHarness& harness, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    QWidget* window = harness.window.get();
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+QStringList hiddenFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+}
+
+} // namespace
+
+class TestPictureImporter : public QObject {
+    Q_OBJECT
+  private slots:
+    // A folder dropped on an empty library: its pictures come in, in name order, described by
+    // their names, in the first category; what is left out is named; the hint over the list goes.
+    void droppedFolderAddsItsPictures() {
+        LibraryFixture fixture({.records = 0, .defaultPicture = false});
+        QTemporaryDir pictures;
+        for (const char* name : {"b10.png", "a.png", "b2.png", "夕阳.jpg"})
+            QVERIFY(LibraryFixture::writePicture(pictures.filePath(name), 9, 7,
+                                                 QByteArray(name).endsWith("jpg") ? "JPG" : "PNG"));
+        QFile(pictures.filePath("notes.txt")).open(QIODevice::WriteOnly);
+        QVERIFY(QDir(pictures.path()).mkdir("sub"));
+        WindowHarness harness(fixture.path(), false, [](ScriptedServices&) {});
+        MainWindowControls& ui = harness.ui();
+        ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        ui.组合框1->insertValueItem(1, QStringLiteral("       人物       "), 2);
+        ui.组合框1->setCurrentItem(-1);
+        QVERIFY(!ui.超级列表框1->accessibleDescription().isEmpty()); // the hint of an empty library
+
+        drop(harness, {pictures.path()});
+        const PictureLibrary& library = harness.library.pictures;
+        QCOMPARE(library.RecordCount(), 4);
+        QCOMPARE(library.DescriptionColumn(), (QStringList{"a", "b10", "b2", "夕阳"}));
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(library.category(n), QStringLiteral("1"));
+        QCOMPARE(ui.标签12->text(), QStringLiteral("4"));
+        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
+        QVERIFY(ui.超级列表框1->accessibleDescription().isEmpty());
+        const QString said = harness.lastMessages().join("");
+        QVERIFY2(said.contains(QStringLiteral("已添加4张图片")) && said.contains("notes.txt") &&
+                     said.contains("sub"),
+                 qPrintable(said));
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        QCOMPARE(store.recordCount(), 4);
+        QCOMPARE(hiddenFiles(fixture.dataPath()), QStringList());
+    }
+
+    // Cancel in the progress dialog keeps nothing of the batch; a batch beyond the capacity is
+    // refused before anything is copied.
+    void cancelAndCapacityAddNothing_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("capacity") << false;
+    }
+    void cancelAndCapacityAddNothing() {
+        QFETCH(bool, cancel);
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir pictures;
+        QStringList paths;
+        for (int k = 0; k < 5; ++k) {
+            paths.append(pictures.filePath(QStringLiteral("p%1.png").arg(k)));
+            QVERIFY(LibraryFixture::writePicture(paths.last()));
+        }
+        if (!cancel)
+            for (int k = 0; k < 993; ++k)
+                QVERIFY(
+                    QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
+        WindowHarness harness(fixture.path());
+        harness.ui().组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        if (cancel)
+            QTimer::singleShot(0, harness.window.get(), [&harness] {
+                if (auto* progress = harness.window->findChild<QProgressDialog*>("importProgress"))
+                    progress->cancel();
+            });
+        drop(harness, paths);
+        QCOMPARE(harness.library.pictures.RecordCount(), 3);
+        QVERIFY(harness.lastMessages().join("").contains(cancel ? QStringLiteral("已取消")
+                                                                : QStringLiteral("还能放2张")));
+        QCOMPARE(hiddenFiles(fixture.dataPath()), QStringList());
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        QCOMPARE(store.recordCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestPictureImporter)
+#include "TestPictureImporter.moc"
