@@ -8,10 +8,12 @@
 #include "ScriptedServices.h"
 #include "controls/GroupBox.h"
 
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -665,6 +667,40 @@ class TestRealWindow : public QObject {
         QCOMPARE(entries, (QStringList{"复制图片", "复制文件路径", "打开所在文件夹", "用其他程序打开",
                                        "设为常用", "删除图片…"}));
         QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // An empty library says over its list how pictures come in; once pictures are in, the list
+    // shows them and nothing else.
+    void emptyLibrarySaysHowPicturesComeIn() {
+        LibraryFixture fixture({.records = 0, .defaultPicture = false});
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        ListView* list = real.window->controls().超级列表框1;
+        // Below the first three rows, where the hint's later lines are and no row will be.
+        const auto inkBelowThreeRows = [list] {
+            const QImage shown = onScreen(list->viewport());
+            int ink = 0;
+            for (int y = 80; y < 200; ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    ink += qGray(shown.pixel(x, y)) < 200;
+            return ink;
+        };
+        QTest::qWait(300);
+        QVERIFY2(inkBelowThreeRows() > 300, "no hint is drawn");
+        onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-empty-library.png");
+
+        QTemporaryDir pictures;
+        for (const char* name : {"a.png", "b.png", "c.png"})
+            QVERIFY(LibraryFixture::writePicture(pictures.filePath(name)));
+        real.window->controls().组合框1->insertValueItem(0, QStringLiteral("       未分类       "), 1);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(pictures.path())});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(real.window.get(), &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(real.window.get(), &drop);
+        QCOMPARE(list->rowCount(), 3);
+        QTRY_COMPARE(inkBelowThreeRows(), 0);
     }
 
     // A row dragged to another program's window hands it the picture's file and the picture; a
