@@ -2,9 +2,11 @@
 
 #include "FatalReport.h"
 #include "InterfaceLanguage.h"
+#include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "MainWindow.h"
 #include "PlatformServices.h"
+#include "WindowOfLibrary.h"
 
 #include <QApplication>
 
@@ -20,6 +22,9 @@ int runProgram(PlatformServices& services, LibraryState& library,
         return *stopped;
     window.centreOnScreen();
     window.show();
+    // A second start on this library brings this window to the front.
+    WindowOfLibrary windowOfLibrary;
+    windowOfLibrary.answerFor(&window, LibraryFolder::path());
     if (!hotKeyProblem.isEmpty())
         window.sayForAWhile(hotKeyProblem);
     if (running)

@@ -15,6 +15,7 @@
 #include "StoreOpening.h"
 #include "StorePassword.h"
 #include "TextRules.h"
+#include "WindowOfLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,9 @@ StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices
 
 std::optional<int> StartUp::run() {
     if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
+        // The window that holds the library is the one the user wants: it comes to the front.
+        if (WindowOfLibrary::bringForward(LibraryFolder::path()))
+            return 0;
         services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"),
                                MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
         // Scripts and desktop launchers can tell that this start came to nothing.

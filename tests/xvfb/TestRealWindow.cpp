@@ -703,6 +703,37 @@ class TestRealWindow : public QObject {
         QTRY_COMPARE(inkBelowThreeRows(), 0);
     }
 
+    // A second start on a library that a window holds brings that window to the front and ends
+    // with exit code 0, without a message.
+    void secondStartBringsTheWindowForward() {
+        LibraryFixture fixture({.records = 2});
+        QProcess first;
+        first.start(PROGRAM, {fixture.path()});
+        QVERIFY(first.waitForStarted());
+        const QString id = programWindow();
+        QVERIFY2(!id.isEmpty(), "the window did not appear");
+        QProcess other;
+        other.start(DROP_RECEIVER, {});
+        QVERIFY(other.waitForStarted());
+        const QString otherId =
+            x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drop receiver"})
+                .split('\n')
+                .first();
+        x11Tool("xdotool", {"windowfocus", "--sync", otherId});
+        QCOMPARE(x11Tool("xdotool", {"getwindowfocus"}), otherId);
+
+        QProcess second;
+        second.start(PROGRAM, {fixture.path()});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(x11Tool("xdotool", {"getwindowfocus"}), id);
+        QCOMPARE(first.state(), QProcess::Running);
+        other.kill();
+        other.waitForFinished();
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+
     // A row dragged to another program's window hands it the picture's file and the picture; a
     // click on a row still only selects it.
     void rowDraggedOutCarriesItsPicture() {

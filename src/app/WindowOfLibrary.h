@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+// One window per library: the window that holds a library answers on a local socket of the user's
+// own, named after the library's folder, and a second start on that library asks it to come to
+// the front instead of opening the library again.
+class WindowOfLibrary : public QObject {
+    Q_OBJECT
+  public:
+    // Answers for `window` on the library folder `library` from now on; false when the socket
+    // cannot be had (a second start then only says that the library is in use).
+    bool answerFor(QWidget* window, const QString& library);
+
+    // Asks the window that holds `library` to come to the front; true when it said it did.
+    static bool bringForward(const QString& library);
+
+  private:
+    void answer();
+
+    QWidget* m_window = nullptr;
+    QLocalServer* m_server = nullptr;
+};
