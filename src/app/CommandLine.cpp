@@ -2,6 +2,8 @@
 
 #include "LibraryFolder.h"
 #include "LibraryLayout.h"
+#include "PictureFiling.h"
+#include "PictureImport.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -101,6 +103,17 @@ QString libraryFolder(const QString& argument) {
         printLine(stderr,
                   QStringLiteral("picture-manager: cannot make the library %1: %2").arg(userFolder, error));
     return userFolder;
+}
+
+bool isFolderOfPictures(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() ||
+        QFileInfo::exists(QDir(folder).filePath(LibraryLayout::kStoreFileName)))
+        return false;
+    const QList<QByteArray> names = PictureImport::entryNames(folder);
+    return std::any_of(names.cbegin(), names.cend(), [&folder](const QByteArray& name) {
+        const QString path = QDir(folder).filePath(QFile::decodeName(name));
+        return PictureFiling::hasPictureExtension(path) && QFileInfo(path).isFile();
+    });
 }
 
 } // namespace CommandLine

@@ -30,4 +30,8 @@ std::variant<Options, int> parse(const QStringList& arguments);
 // made an empty library at its first use. Needs no application object.
 QString libraryFolder(const QString& argument);
 
+// Whether `folder` is no library but a folder of pictures (as a viewer is started on): it has no
+// record store and holds at least one picture file.
+bool isFolderOfPictures(const QString& folder);
+
 } // namespace CommandLine

@@ -242,6 +242,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // While the window is active the hot key is not taken from it: on the list and on the picture it
 // steps as it does from other programs. In the list Right and Left step as they do on 下一张.
+void MainWindow::offerToAdd(const QString& folder) {
+    const QString question =
+        QStringLiteral(
+            "“%1”不是图库，而是一个放着图片的文件夹。\r\n要把其中的图片添加到你的图库（%2）吗？\r\n"
+            "文件夹本身不会有任何改动。")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(LibraryFolder::path()));
+    if (services.messages.show(question, MessageBoxService::YesNoQuestion, QStringLiteral("添加图片")) ==
+        MessageBoxService::AnswerYes)
+        pictureImporter.importDropped({QUrl::fromLocalFile(folder)});
+}
+
 int MainWindow::recordOfRow(int row) const {
     const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
     return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;

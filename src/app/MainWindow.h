@@ -39,6 +39,10 @@ class MainWindow : public QWidget {
     // desktop sees no error output).
     void sayForAWhile(const QString& text);
 
+    // Asks whether to add the pictures of `folder`, a folder that is no library, and adds them
+    // when the user agrees, as if the folder had been dropped on the window.
+    void offerToAdd(const QString& folder);
+
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }
     SearchFilter& searchFilter() { return filter; }

@@ -1,12 +1,15 @@
 #include "CommandLine.h"
 #include "LibraryFolder.h"
 #include "LibraryState.h"
+#include "MainWindow.h"
 #include "ProcessGuard.h"
 #include "Program.h"
 #include "QtPlatformServices.h"
 #include "StorePassword.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
@@ -18,7 +21,14 @@ int main(int argc, char* argv[]) {
     const auto parsed = CommandLine::parse(arguments);
     if (const int* exitCode = std::get_if<int>(&parsed))
         return *exitCode;
-    const CommandLine::Options& options = std::get<CommandLine::Options>(parsed);
+    CommandLine::Options options = std::get<CommandLine::Options>(parsed);
+    // A folder of pictures, as a viewer is started on, is no library: the user's own library
+    // opens, and offers to take the folder's pictures in. The folder itself is left as it is.
+    QString picturesToOffer;
+    if (CommandLine::isFolderOfPictures(options.library)) {
+        picturesToOffer = QDir(options.library).absolutePath();
+        options.library.clear();
+    }
 
     LibraryFolder::enter(CommandLine::libraryFolder(options.library));
     // The store's key derivation, the costliest step of a start, runs while the application
@@ -30,5 +40,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
     QtPlatform platform;
     PlatformServices services = platform.services();
-    return runProgram(services, library, {}, options.hotKey, options.hotKeyProblem);
+    const auto offerPictures = [&picturesToOffer](MainWindow& window) {
+        if (!picturesToOffer.isEmpty())
+            QTimer::singleShot(0, &window,
+                               [&window, picturesToOffer] { window.offerToAdd(picturesToOffer); });
+    };
+    return runProgram(services, library, offerPictures, options.hotKey, options.hotKeyProblem);
 }

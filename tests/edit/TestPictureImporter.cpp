@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "LibraryFixture.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
@@ -69,6 +70,42 @@ class TestPictureImporter : public QObject {
         QVERIFY(store.open(fixture.storePath(), storePassword()));
         QCOMPARE(store.recordCount(), 4);
         QCOMPARE(hiddenFiles(fixture.dataPath()), QStringList());
+    }
+
+    // A folder of pictures named on the command line is no library: the user's library offers to
+    // take its pictures in, and the folder is left exactly as it was.
+    void folderOfPicturesIsOfferedToTheLibrary() {
+        QTemporaryDir pictures;
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("x.png")) &&
+                LibraryFixture::writePicture(pictures.filePath("y.png")));
+        QTemporaryDir textOnly;
+        QFile(textOnly.filePath("notes.txt")).open(QIODevice::WriteOnly);
+        LibraryFixture fixture({.records = 1});
+        QVERIFY(CommandLine::isFolderOfPictures(pictures.path()));
+        QVERIFY(!CommandLine::isFolderOfPictures(textOnly.path()));
+        QVERIFY(!CommandLine::isFolderOfPictures(fixture.path()));
+        QVERIFY(!CommandLine::isFolderOfPictures(pictures.filePath("missing")));
+
+        const auto listing = [&pictures] {
+            QStringList entries;
+            for (const QFileInfo& entry :
+                 QDir(pictures.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                entries.append(entry.fileName() + " " + QString::number(entry.size()) + " " +
+                               entry.lastModified().toString(Qt::ISODateWithMs));
+            return entries;
+        };
+        const QStringList before = listing();
+        WindowHarness harness(fixture.path());
+        harness.ui().组合框1->insertValueItem(0, QStringLiteral("       未分类       "), 1);
+        harness.scripted.messages.answers = {MessageBoxService::AnswerNo};
+        harness.window->offerToAdd(pictures.path());
+        QCOMPARE(harness.library.pictures.RecordCount(), 1);
+        QVERIFY(harness.lastMessages().join("").contains(pictures.path()));
+        harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
+        harness.window->offerToAdd(pictures.path());
+        QCOMPARE(harness.library.pictures.RecordCount(), 3);
+        QCOMPARE(harness.library.pictures.description(3), QStringLiteral("y"));
+        QCOMPARE(listing(), before);
     }
 
     // Cancel in the progress dialog keeps nothing of the batch; a batch beyond the capacity is
