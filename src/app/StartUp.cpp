@@ -94,8 +94,11 @@ void StartUp::openStore() {
     if (opening.finish(&reason) || (library.pictureStore.passwordRejected() && askForPassword(&reason)))
         return;
     const QString folder = QDir::toNativeSeparators(LibraryFolder::path());
-    QString text = QStringLiteral("无法打开图片数据库 data.edb：") + reason +
-                   QStringLiteral("\r\n图库文件夹：") + folder;
+    // A password not given is no damage: the message says only that.
+    QString text = reason.isEmpty()
+                       ? QStringLiteral("没有输入图片数据库的密码，图库没有打开。\r\n图库文件夹：") + folder
+                       : QStringLiteral("无法打开图片数据库 data.edb：") + reason +
+                             QStringLiteral("\r\n图库文件夹：") + folder;
     if (!QFileInfo::exists(storeFile()))
         text += QStringLiteral("\r\n新建图库：picture-store init \"%1\"\r\n导入图片：picture-store import "
                                "\"%1\" 图片所在的文件夹")
@@ -109,8 +112,10 @@ bool StartUp::askForPassword(QString* reason) {
     QString text = QStringLiteral("图片数据库 data.edb 设有自己的密码，请输入：");
     for (int tries = 1; tries <= kPasswordTries; ++tries) {
         std::optional<QString> password = services.passwords.askPassword(title, text);
-        if (!password)
+        if (!password) {
+            reason->clear(); // none was given
             return false;
+        }
         const bool opened = library.pictureStore.open(storeFile(), *password, reason);
         wipePassword(*password);
         if (opened || !library.pictureStore.passwordRejected())

@@ -28,7 +28,8 @@ class StartUp {
   private:
     void openStore();
     // Asks for the store's own password while the one of the setting does not fit; true when one
-    // opened the store, false on Cancel or after the last wrong try (the reason in `reason`).
+    // opened the store, false after the last wrong try (the reason in `reason`) or on Cancel (an
+    // empty reason: no password was given).
     bool askForPassword(QString* reason);
     void loadCategories();
 

@@ -1,5 +1,7 @@
 #include "ErrorWording.h"
 
+#include <QStringList>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -8,6 +10,9 @@
 namespace ErrorWording {
 
 namespace {
+
+// Opens the brackets of the system's own text.
+const QString kDetailOpens = QStringLiteral("（系统信息：");
 
 // The user's words for a system error; empty when there are none better than the system's.
 QString wordsForSystemError(int error) {
@@ -33,12 +38,6 @@ QString wordsForSystemError(int error) {
     default:
         return QString();
     }
-}
-
-QString withDetail(const QString& words, const QString& detail) {
-    if (detail.isEmpty() || detail == words)
-        return words;
-    return words + QStringLiteral("（") + detail + QStringLiteral("）");
 }
 
 } // namespace
@@ -86,6 +85,25 @@ QString forStoreError(int resultCode, int systemError, const QString& detail) {
         break;
     }
     return withDetail(words, detail);
+}
+
+QString withDetail(const QString& words, const QString& detail) {
+    if (detail.isEmpty() || detail == words)
+        return words;
+    return words + kDetailOpens + detail + QStringLiteral("）");
+}
+
+QString takeDetails(QString& text) {
+    QStringList details;
+    for (qsizetype at = text.indexOf(kDetailOpens); at >= 0; at = text.indexOf(kDetailOpens, at)) {
+        const qsizetype from = at + kDetailOpens.size();
+        const qsizetype closes = text.indexOf(QStringLiteral("）"), from);
+        if (closes < 0)
+            break;
+        details.append(text.mid(from, closes - from));
+        text.remove(at, closes + 1 - at);
+    }
+    return details.join(u'\n');
 }
 
 } // namespace ErrorWording

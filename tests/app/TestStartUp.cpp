@@ -206,7 +206,12 @@ class TestStartUp : public QObject {
         QVERIFY(harness.started);
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         const QString message = harness.lastMessages()[0];
-        QVERIFY2(message.startsWith(QStringLiteral("无法打开图片数据库 data.edb：")), qPrintable(message));
+        // A store that does not open with the set password asks for its own; here that is cancelled.
+        const bool asked = damage == u"password" || damage == u"damaged";
+        QCOMPARE(harness.scripted.passwords.asked.size(), asked ? 1 : 0);
+        QVERIFY2(message.startsWith(asked ? QStringLiteral("没有输入图片数据库的密码，图库没有打开。")
+                                          : QStringLiteral("无法打开图片数据库 data.edb：")),
+                 qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("图库文件夹：") + fixture.path()), qPrintable(message));
         // Only a missing store needs a library made for it.
         QCOMPARE(message.contains(QStringLiteral("picture-store init \"%1\"").arg(fixture.path())),
@@ -248,7 +253,8 @@ class TestStartUp : public QObject {
             QVERIFY(store.open(fixture.storePath(), storePassword()));
             QVERIFY(store.copyTo(fixture.file("own.edb"), QStringLiteral("自己的")));
         }
-        QVERIFY(QFile::remove(fixture.storePath()) && QFile::rename(fixture.file("own.edb"), fixture.storePath()));
+        QVERIFY(QFile::remove(fixture.storePath()) &&
+                QFile::rename(fixture.file("own.edb"), fixture.storePath()));
 
         WindowHarness harness(fixture.path(), false, [&](ScriptedServices& scripted) {
             scripted.passwords.answers.assign(answers.cbegin(), answers.cend());
@@ -261,8 +267,17 @@ class TestStartUp : public QObject {
             QVERIFY2(asked[1].text.contains(QStringLiteral("密码不对")), qPrintable(asked[1].text));
         QCOMPARE(harness.ui().标签12->text(), opened ? QStringLiteral("5") : QStringLiteral("0"));
         QCOMPARE(harness.scripted.messages.shown.size(), opened ? 0 : 1);
-        if (!opened)
-            QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("密码错误或文件已损坏")));
+        if (!opened) {
+            // A Cancel is no damage; the store library's own words are details, apart from the text.
+            const bool cancelled = answers.size() == 1;
+            const QString said = harness.lastMessages()[0];
+            QVERIFY2(said.contains(cancelled ? QStringLiteral("没有输入图片数据库的密码")
+                                             : QStringLiteral("密码错误或文件已损坏")),
+                     qPrintable(said));
+            QVERIFY2(!said.contains(QStringLiteral("损坏")) || !cancelled, qPrintable(said));
+            QVERIFY2(!said.contains("file is not a database"), qPrintable(said));
+            QCOMPARE(harness.scripted.messages.shown[0].details.isEmpty(), cancelled);
+        }
     }
 
     // A maintenance command at work on the library (or another window on it): the program says so

@@ -133,21 +133,25 @@ class TestFileOps : public QObject {
         QTest::addColumn<int>("resultCode");
         QTest::addColumn<int>("systemError");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("locked") << SQLITE_BUSY << 0 << "文件正被另一个程序使用（database is locked）";
-        QTest::newRow("disk full on write") << SQLITE_FULL << 0 << "磁盘已满（database is locked）";
+        QTest::newRow("locked") << SQLITE_BUSY << 0 << "文件正被另一个程序使用";
+        QTest::newRow("disk full on write") << SQLITE_FULL << 0 << "磁盘已满";
         QTest::newRow("write error of a full disk")
-            << SQLITE_IOERR_WRITE << ENOSPC << "磁盘已满（database is locked）";
+            << SQLITE_IOERR_WRITE << ENOSPC << "磁盘已满";
         QTest::newRow("read-only folder")
-            << SQLITE_READONLY << 0 << "文件或其所在的文件夹是只读的（database is locked）";
+            << SQLITE_READONLY << 0 << "文件或其所在的文件夹是只读的";
         QTest::newRow("cannot open, no permission")
-            << SQLITE_CANTOPEN << EACCES << "没有权限（database is locked）";
-        QTest::newRow("damaged") << SQLITE_CORRUPT << 0 << "文件已损坏（database is locked）";
+            << SQLITE_CANTOPEN << EACCES << "没有权限";
+        QTest::newRow("damaged") << SQLITE_CORRUPT << 0 << "文件已损坏";
     }
     void storeFailures() {
         QFETCH(int, resultCode);
         QFETCH(int, systemError);
         QFETCH(QString, expected);
-        QCOMPARE(ErrorWording::forStoreError(resultCode, systemError, "database is locked"), expected);
+        // The user's words; the system's own text is marked, for a message box to show apart.
+        QString reason = ErrorWording::forStoreError(resultCode, systemError, "database is locked");
+        QCOMPARE(reason, expected + QStringLiteral("（系统信息：database is locked）"));
+        QCOMPARE(ErrorWording::takeDetails(reason), QStringLiteral("database is locked"));
+        QCOMPARE(reason, expected);
     }
 };
 

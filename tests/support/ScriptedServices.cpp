@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-int ScriptedMessageBox::present(const QString& text, int style, const QString& title) {
-    shown.append({text, style, title});
+int ScriptedMessageBox::present(const QString& text, int style, const QString& title,
+                                const QString& details) {
+    shown.append({text, style, title, details});
     if (echoToStdout) {
         std::printf("MESSAGE[%s|%d]%s\n", title.toUtf8().constData(), style, text.toUtf8().constData());
         std::fflush(stdout);

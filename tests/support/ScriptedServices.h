@@ -17,6 +17,7 @@ class ScriptedMessageBox : public MessageBoxService {
         QString text;
         int style;
         QString title;
+        QString details; // the system's own texts, shown apart
     };
     QList<Shown> shown;
     std::deque<int> answers; // answers in order; OK (or Yes for a question) when the script is empty
@@ -25,7 +26,7 @@ class ScriptedMessageBox : public MessageBoxService {
     std::function<void(const Shown&)> whileShown;
 
   protected:
-    int present(const QString& text, int style, const QString& title) override;
+    int present(const QString& text, int style, const QString& title, const QString& details) override;
 };
 
 class ScriptedFileDialog : public FileDialogService {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorWording.h"
+
 #include <QString>
 
 // Modal message boxes without an owner window.
@@ -28,11 +30,14 @@ class MessageBoxService {
 
     virtual ~MessageBoxService() = default;
 
+    // The system's own texts in `text` (see ErrorWording) are shown apart, as details.
     int show(const QString& text, int style = Ok, const QString& title = defaultTitle()) {
-        return present(text, style, title);
+        QString words = text;
+        const QString details = ErrorWording::takeDetails(words);
+        return present(words, style, title, details);
     }
     static QString defaultTitle() { return QStringLiteral("信息："); }
 
   protected:
-    virtual int present(const QString& text, int style, const QString& title) = 0;
+    virtual int present(const QString& text, int style, const QString& title, const QString& details) = 0;
 };

@@ -17,11 +17,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-int QtMessageBox::present(const QString& text, int style, const QString& title) {
+int QtMessageBox::present(const QString& text, int style, const QString& title, const QString& details) {
     QMessageBox box;
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setDetailedText(details);
     const int buttons = style & 0x0F;
     // The default button is set below; the icon is in the next four bits.
     const int icon = style & 0xF0;

@@ -10,7 +10,7 @@
 // grab for the global hot key.
 class QtMessageBox : public MessageBoxService {
   protected:
-    int present(const QString& text, int style, const QString& title) override;
+    int present(const QString& text, int style, const QString& title, const QString& details) override;
 };
 
 class QtFileDialog : public FileDialogService {
