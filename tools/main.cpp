@@ -58,7 +58,7 @@ int usage(QTextStream& stream, int code) {
 int badCommandLine(QTextStream& err, QString problem) {
     if (problem.endsWith(u'.'))
         problem.chop(1);
-    err << "picture-store: " << problem << "; see picture-store --help" << Qt::endl;
+    err << "picture-store: " << problem << "; try --help" << Qt::endl;
     return 2;
 }
 

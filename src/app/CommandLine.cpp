@@ -60,7 +60,7 @@ std::variant<Options, int> parse(const QStringList& arguments) {
         QString problem = parser.errorText();
         if (problem.endsWith(u'.'))
             problem.chop(1);
-        printLine(stderr, QStringLiteral("picture-manager: ") + problem);
+        printLine(stderr, QStringLiteral("picture-manager: ") + problem + QStringLiteral("; try --help"));
         return 2;
     }
     if (parser.isSet(help)) {
@@ -74,7 +74,7 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        printLine(stderr, QStringLiteral("picture-manager: one library folder at most, not \"%1\"")
+        printLine(stderr, QStringLiteral("picture-manager: one library folder at most, not \"%1\"; try --help")
                               .arg(positional.join(QStringLiteral("\" \""))));
         return 2;
     }

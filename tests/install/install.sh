@@ -13,7 +13,8 @@ cmake --install "$BUILD" --prefix "$prefix" >/dev/null
 expected=(bin/picture-manager bin/picture-store
           share/applications/picture-manager.desktop
           share/icons/hicolor/scalable/apps/picture-manager.svg
-          share/man/man1/picture-manager.1 share/man/man1/picture-store.1
+          share/man/man1/picture-manager.1.gz share/man/man1/picture-store.1.gz
+          share/doc/picture-manager/copyright
           share/metainfo/io.github.picture_manager.metainfo.xml)
 for size in 16 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/picture-manager.png")
@@ -25,8 +26,13 @@ done
 desktop-file-validate "$prefix/share/applications/picture-manager.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/io.github.picture_manager.metainfo.xml" >/dev/null ||
     fail "metainfo"
-grep -q '^\.TH PICTURE-STORE 1' "$prefix/share/man/man1/picture-store.1" || fail "man page"
+zcat "$prefix/share/man/man1/picture-store.1.gz" | grep -q '^\.TH PICTURE-STORE 1' || fail "man page"
 [[ $("$prefix/bin/picture-manager" --version) == "picture-manager "[0-9]* ]] || fail "--version"
+# A wrong option says where help is.
+for program in picture-manager picture-store; do
+    said=$("$prefix/bin/$program" --no-such-option 2>&1 >/dev/null) && fail "$program took a wrong option"
+    [[ $said == *"; try --help" ]] || fail "$program: \"$said\" does not end with \"; try --help\""
+done
 
 # The installed program opens a library given as argument and runs until it is closed.
 "$prefix/bin/picture-store" demo "$work/library" >/dev/null
@@ -38,14 +44,33 @@ kill "$program"
 wait "$program" 2>/dev/null || true
 [ -e "$work/library/配置.ini" ] || fail "the program did not work on the library it was given"
 
-# The Debian package, with the font and Qt's translations among its dependencies.
-(cd "$BUILD" && cpack -G DEB -B "$work/package" >/dev/null)
+# The Debian package, from a packaging build of its own (no tests, no benchmarks), with the font,
+# Qt's translations and the desktop's opener among its dependencies.
+packaging=$work/packaging
+cmake -S "$(dirname "$0")/../.." -B "$packaging" -DCMAKE_BUILD_TYPE=Release -DPICTURE_MANAGER_TESTS=OFF \
+    -DPICTURE_MANAGER_BENCHMARKS=OFF >/dev/null
+cmake --build "$packaging" -j"$(nproc)" >/dev/null
+(cd "$packaging" && cpack -G DEB -B "$work/package" >/dev/null)
 package=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
-for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libsqlcipher; do
+for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libsqlcipher xdg-utils; do
     [[ $depends == *"$needed"* ]] || fail "the package does not depend on $needed"
 done
 dpkg-deb -c "$package" >"$work/contents"
 grep -q "usr/bin/picture-manager" "$work/contents" || fail "the package lacks the program"
+# Only the programs and their data: no test, benchmark or build file.
+others=$(awk '{print $6}' "$work/contents" | grep -v -E '^\./usr/(bin/picture-(manager|store)|share/(applications|icons|man|metainfo|doc/picture-manager)(/|$))|/$' || true)
+[ -z "$others" ] || fail "the package holds more than the programs and their data: $others"
+# The programs are stripped: no symbol table, no debugging sections.
+dpkg-deb -x "$package" "$work/unpacked"
+for program in picture-manager picture-store; do
+    file "$work/unpacked/usr/bin/$program" | grep -q ", stripped" || fail "$program is not stripped"
+done
+# lintian's errors are faults of the package; its warnings are read, not failed on.
+if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$package" >"$work/lintian" 2>&1 || true
+    cat "$work/lintian"
+    ! grep -q '^E:' "$work/lintian" || fail "lintian finds errors in the package"
+fi
 echo "installed and packaged"
