@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -732,6 +733,64 @@ class TestRealWindow : public QObject {
         other.waitForFinished();
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    // A folder of pictures named on the command line: the user's library offers to take them in;
+    // killed at any moment during the add, the library is whole once settled (as the next start
+    // settles it), with all of them or none.
+    void folderImportKilledAddsAllOrNone() {
+        QTemporaryDir folder;
+        constexpr int kPictures = 50;
+        QImage picture(800, 600, QImage::Format_RGB32);
+        for (int k = 0; k < kPictures; ++k) {
+            picture.fill(QColor::fromHsv(k * 7, 200, 200));
+            QVERIFY(picture.save(folder.filePath(QStringLiteral("photo%1.bmp").arg(k, 2, 10, QChar('0')))));
+        }
+        QRandomGenerator random(24);
+        for (int round = 0; round < 4; ++round) {
+            QTemporaryDir home;
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("XDG_DATA_HOME", home.path());
+            program.setProcessEnvironment(environment);
+            program.start(PROGRAM, {folder.path()});
+            QVERIFY(program.waitForStarted());
+            // The question, answered Yes by its default button.
+            const QString question =
+                x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "添加图片"})
+                    .split('\n')
+                    .first();
+            QVERIFY(!question.isEmpty());
+            x11Tool("xdotool", {"windowfocus", "--sync", question, "key", "Return"});
+            const bool kill = round > 0;
+            if (kill) {
+                QTest::qWait(int(random.bounded(400)));
+                program.kill();
+            } else {
+                // Done: every picture is in place in the data folder.
+                const QDir data(home.filePath("picture-manager/data"));
+                QTRY_COMPARE_WITH_TIMEOUT(data.entryList(QDir::Files).size(), kPictures, 20000);
+                program.kill();
+            }
+            program.waitForFinished();
+            const QString library = home.filePath("picture-manager");
+            // Copies a kill left set aside are settled as the next start settles them.
+            QProcess repair;
+            repair.start(STORE_TOOL, {"repair", library});
+            QVERIFY(repair.waitForFinished(60000));
+            QProcess check;
+            check.start(STORE_TOOL, {"check", library});
+            QVERIFY(check.waitForFinished(60000));
+            QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput() + check.readAllStandardError());
+            QProcess list;
+            list.start(STORE_TOOL, {"list", library});
+            QVERIFY(list.waitForFinished(60000));
+            const int records = int(list.readAllStandardOutput().count('\n'));
+            QVERIFY2(records == 0 || records == kPictures, qPrintable(QString::number(records)));
+            if (!kill)
+                QCOMPARE(records, kPictures);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), kPictures); // the folder is untouched
+        }
     }
 
     // A row dragged to another program's window hands it the picture's file and the picture; a
