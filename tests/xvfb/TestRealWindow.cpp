@@ -115,6 +115,14 @@ QColor pictureCentre(PictureBox* box) {
     return shown.pixelColor(shown.width() / 2, shown.height() / 2);
 }
 
+// A 64 x 48 picture of kBlue, to be told on the clipboard and in drops.
+const QColor kBlue(40, 90, 220);
+bool writeBluePicture(const QString& path) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(kBlue);
+    return picture.save(path);
+}
+
 } // namespace
 
 class TestRealWindow : public QObject {
@@ -615,9 +623,7 @@ class TestRealWindow : public QObject {
     // on a row opens the picture's menu.
     void copiedPictureIsPastedElsewhere() {
         LibraryFixture fixture({.records = 3});
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(QColor(40, 90, 220));
-        QVERIFY(picture.save(fixture.dataPath() + "2.png"));
+        QVERIFY(writeBluePicture(fixture.dataPath() + "2.png"));
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
         real.window->activateWindow();
@@ -642,7 +648,7 @@ class TestRealWindow : public QObject {
                  targets.constData());
         const QImage pasted = QImage::fromData(clipboard("image/png"), "PNG");
         QCOMPARE(pasted.size(), QSize(64, 48));
-        QCOMPARE(pasted.pixelColor(10, 10), QColor(40, 90, 220));
+        QCOMPARE(pasted.pixelColor(10, 10), kBlue);
         QCOMPARE(clipboard("text/uri-list").trimmed(),
                  QUrl::fromLocalFile(fixture.dataPath() + "2.png").toEncoded());
 
@@ -797,9 +803,7 @@ class TestRealWindow : public QObject {
     // click on a row still only selects it.
     void rowDraggedOutCarriesItsPicture() {
         LibraryFixture fixture({.records = 3});
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(QColor(40, 90, 220));
-        QVERIFY(picture.save(fixture.dataPath() + "2.png"));
+        QVERIFY(writeBluePicture(fixture.dataPath() + "2.png"));
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
         ListView* list = real.window->controls().超级列表框1;
