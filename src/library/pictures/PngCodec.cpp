@@ -86,7 +86,9 @@ template <bool opaque> void addPixelsOfRow(const Header& header, const Reduction
     quint32* sum = reduction.sums;
     for (int ox = 0; ox < wholeBlocks; ++ox, sum += 4)
         pixel = addPixels<opaque>(pixel, k, sum);
-    addPixels<opaque>(pixel, rest, sum);
+    // A last, narrower block only when the width leaves one: otherwise `sum` is past the end.
+    if (rest > 0)
+        addPixels<opaque>(pixel, rest, sum);
 }
 
 // Adds row `y` of the file into the sums; at the last row of a block, writes the block's output row.
