@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+#include <webp/encode.h>
+
 namespace {
 
 bool write(const QString& path, const QByteArray& bytes) {
@@ -57,6 +59,17 @@ QByteArray withExifOrientation(const QByteArray& jpeg) {
 
 } // namespace
 
+// A lossless WebP of `image`, by libwebp's own encoder.
+QByteArray webp(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    uint8_t* out = nullptr;
+    const size_t size =
+        WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    WebPFree(out);
+    return bytes;
+}
+
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -99,6 +112,11 @@ int main(int argc, char* argv[]) {
          write(pictures + "profile.png", encoded(wide, "png")) &&
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
+    // A WebP, and a WebP header (VP8X) claiming a canvas of 65535 x 65535 before the same picture.
+    const QByteArray stillWebp = webp(picture);
+    QByteArray largestWebp("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0\xfe\xff\0\xfe\xff\0", 30);
+    ok = ok && !stillWebp.isEmpty() && write(pictures + "picture.webp", stillWebp) &&
+         write(pictures + "largest.webp", largestWebp + stillWebp.mid(12));
     const QString profiles = root.filePath("profile/");
     ok = ok &&
          write(profiles + "categories.ini",

@@ -47,7 +47,7 @@ QString skipReason(const PictureImport::Verdict& verdict) {
     case Verdict::NotRegularFile:
         return QStringLiteral("no regular file (a pipe, a socket, a device or a broken link)");
     case Verdict::NotPictureType:
-        return QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp)");
+        return QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp, .webp)");
     case Verdict::HeaderUnreadable:
         return QStringLiteral("its picture header does not parse");
     case Verdict::TooLarge: {

@@ -37,7 +37,7 @@ QString skipReason(const PictureImport::Verdict& verdict) {
     case Verdict::NotRegularFile:
         return QStringLiteral("不是普通文件");
     case Verdict::NotPictureType:
-        return QStringLiteral("不是可以添加的图片类型（.jpg .jpeg .gif .png .bmp）");
+        return QStringLiteral("不是可以添加的图片类型（.jpg .jpeg .gif .png .bmp .webp）");
     case Verdict::HeaderUnreadable:
         return QStringLiteral("图片文件头读不出来，文件可能已损坏");
     case Verdict::TooLarge:

@@ -43,6 +43,9 @@ class TestPictureImporter : public QObject {
         for (const char* name : {"b10.png", "a.png", "b2.png", "夕阳.jpg"})
             QVERIFY(LibraryFixture::writePicture(pictures.filePath(name), 9, 7,
                                                  QByteArray(name).endsWith("jpg") ? "JPG" : "PNG"));
+        // A WebP, and a WebP saved under a .jpg name, as pictures from web pages often are.
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页.webp"), 9, 7, "WEBP"));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页图.jpg"), 9, 7, "WEBP"));
         QFile(pictures.filePath("notes.txt")).open(QIODevice::WriteOnly);
         QVERIFY(QDir(pictures.path()).mkdir("sub"));
         WindowHarness harness(fixture.path(), false, [](ScriptedServices&) {});
@@ -54,21 +57,28 @@ class TestPictureImporter : public QObject {
 
         drop(harness, {pictures.path()});
         const PictureLibrary& library = harness.library.pictures;
-        QCOMPARE(library.RecordCount(), 4);
-        QCOMPARE(library.DescriptionColumn(), (QStringList{"a", "b10", "b2", "夕阳"}));
-        for (int n = 1; n <= 4; ++n)
+        QCOMPARE(library.RecordCount(), 6);
+        QCOMPARE(library.DescriptionColumn(), (QStringList{"a", "b10", "b2", "夕阳", "网页", "网页图"}));
+        QCOMPARE(library.fileName(5), QStringLiteral("5.webp"));
+        QCOMPARE(library.fileName(6), QStringLiteral("6.jpg")); // its own name's extension, whatever it holds
+        for (int n = 1; n <= 6; ++n)
             QCOMPARE(library.category(n), QStringLiteral("1"));
-        QCOMPARE(ui.标签12->text(), QStringLiteral("4"));
+        QCOMPARE(ui.标签12->text(), QStringLiteral("6"));
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
         QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
         QVERIFY(ui.超级列表框1->accessibleDescription().isEmpty());
         const QString said = harness.lastMessages().join("");
-        QVERIFY2(said.contains(QStringLiteral("已添加4张图片")) && said.contains("notes.txt") &&
+        QVERIFY2(said.contains(QStringLiteral("已添加6张图片")) && said.contains("notes.txt") &&
                      said.contains("sub"),
                  qPrintable(said));
+        // Both WebP pictures show, told by their content.
+        for (const int n : {5, 6}) {
+            ui.超级列表框1->setCurrentRowIndex(n - 1);
+            QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
+        }
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
-        QCOMPARE(store.recordCount(), 4);
+        QCOMPARE(store.recordCount(), 6);
         QCOMPARE(hiddenFiles(fixture.dataPath()), QStringList());
     }
 

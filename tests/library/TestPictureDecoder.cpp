@@ -6,6 +6,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <webp/encode.h>
+
 using PictureDecoder::Format;
 
 namespace {
@@ -103,6 +105,25 @@ QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint
     return bytes;
 }
 
+// A lossless WebP of `image`, made by libwebp's own encoder.
+QByteArray webp(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    uint8_t* out = nullptr;
+    const size_t size =
+        WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    WebPFree(out);
+    return bytes;
+}
+
+// A WebP header (VP8X) that claims a canvas of width x height, and nothing after it.
+QByteArray webpHeaderClaiming(quint32 width, quint32 height) {
+    QByteArray bytes("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24);
+    for (const quint32 side : {width - 1, height - 1})
+        bytes.append(char(side & 0xFF)).append(char((side >> 8) & 0xFF)).append(char((side >> 16) & 0xFF));
+    return bytes;
+}
+
 QByteArray sample(Format format) {
     switch (format) {
     case Format::Jpeg:
@@ -122,6 +143,8 @@ QByteArray sample(Format format) {
         return animatedGif();
     case Format::Pcx:
         return pcx(64, 48, 1);
+    case Format::Webp:
+        return webp(pattern(64, 48));
     case Format::Unknown:
         break;
     }
@@ -209,6 +232,7 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("gif") << sample(Format::Gif) << Format::Gif << QSize(2, 1);
         QTest::newRow("pcx 8-bit") << pcx(64, 48, 1) << Format::Pcx << QSize(64, 48);
         QTest::newRow("pcx 24-bit") << pcx(33, 7, 3) << Format::Pcx << QSize(33, 7);
+        QTest::newRow("webp") << sample(Format::Webp) << Format::Webp << QSize(64, 48);
     }
     void decodesEachFormat() {
         QFETCH(QByteArray, bytes);
@@ -223,6 +247,9 @@ class TestPictureDecoder : public QObject {
     void pixelsSurviveDecoding() {
         const QImage png = PictureDecoder::decode(sample(Format::Png)).image;
         QCOMPARE(QColor(png.pixel(63, 0)).red(), 251);
+        // Lossless WebP, whatever the file is called: the content tells the format.
+        const QImage webp = PictureDecoder::decode(sample(Format::Webp)).image;
+        QCOMPARE(webp.pixel(10, 20), pattern(64, 48).pixel(10, 20));
         const QImage pcx24 = PictureDecoder::decode(pcx(33, 7, 3)).image;
         QCOMPARE(pcx24.pixel(5, 2), qRgb(6, 46, 86)); // runs of two: x 4..5 share the value of x 4
         const QImage pcx8 = PictureDecoder::decode(pcx(64, 48, 1)).image;
@@ -245,6 +272,8 @@ class TestPictureDecoder : public QObject {
         QFETCH(QSize, box);
         QFETCH(QSize, shown);
         QCOMPARE(PictureDecoder::fitInside(picture, box), shown);
+        QCOMPARE(PictureDecoder::decode(webp(pattern(picture.width(), picture.height())), box).image.size(),
+                 shown);
         for (const char* format : {"JPG", "PNG"})
             QCOMPARE(PictureDecoder::decode(saved(pattern(picture.width(), picture.height()), format), box)
                          .image.size(),
@@ -255,9 +284,9 @@ class TestPictureDecoder : public QObject {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("text") << QByteArray("just some words, not a picture");
-        const QList<std::pair<const char*, Format>> formats{{"jpeg", Format::Jpeg}, {"png", Format::Png},
-                                                            {"bmp", Format::Bmp},   {"ico", Format::Ico},
-                                                            {"gif", Format::Gif},   {"pcx", Format::Pcx}};
+        const QList<std::pair<const char*, Format>> formats{
+            {"jpeg", Format::Jpeg}, {"png", Format::Png}, {"bmp", Format::Bmp},  {"ico", Format::Ico},
+            {"gif", Format::Gif},   {"pcx", Format::Pcx}, {"webp", Format::Webp}};
         for (const auto& [name, format] : formats) {
             const QByteArray bytes = sample(format);
             QTest::addRow("%s header only", name) << bytes.left(12);
@@ -287,6 +316,9 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("small png of 4000 x 4000")
             << withClaimedSize(sample(Format::Png), Format::Png, 4000, 4000);
         QTest::newRow("small pcx of 4000 x 4000") << withClaimedSize(pcx(64, 48, 1), Format::Pcx, 4000, 4000);
+        QTest::newRow("webp header of 65535 x 65535") << webpHeaderClaiming(65535, 65535);
+        QTest::newRow("webp header of 65535 x 65535 before a picture")
+            << webpHeaderClaiming(65535, 65535) + sample(Format::Webp).mid(12);
     }
     void decompressionBombsAreRefusedWithinTheBudget() {
         QFETCH(QByteArray, bytes);

@@ -22,7 +22,8 @@ std::optional<PictureDecoder::Picture> takeNow(PictureReadAhead& readAhead, cons
 // The same, once the worker has come to it.
 std::optional<PictureDecoder::Picture> readyOf(PictureReadAhead& readAhead, const QString& path, QSize box) {
     std::optional<PictureDecoder::Picture> ready;
-    QTest::qWaitFor([&] { return (ready = takeNow(readAhead, path, box)).has_value(); }, 5000);
+    if (!QTest::qWaitFor([&] { return (ready = takeNow(readAhead, path, box)).has_value(); }, 5000))
+        return std::nullopt;
     return ready;
 }
 

@@ -12,7 +12,9 @@
 #include <QTextStream>
 
 #include <map>
+
 #include <memory>
+#include <webp/encode.h>
 
 LibraryFixture::LibraryFixture(const Options& options) {
     QString sink;
@@ -57,5 +59,15 @@ QString LibraryFixture::descriptionOf(int record) {
 bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(20 * (width % 10), 100, 200));
-    return image.save(path, format);
+    if (qstrcmp(format, "WEBP") != 0)
+        return image.save(path, format);
+    // Qt has no WebP writer here: libwebp's own encoder makes it.
+    uint8_t* encoded = nullptr;
+    const size_t size = WebPEncodeLosslessBGRA(image.constBits(), image.width(), image.height(),
+                                               int(image.bytesPerLine()), &encoded);
+    QFile file(path);
+    const bool written = size > 0 && file.open(QIODevice::WriteOnly) &&
+                         file.write(reinterpret_cast<const char*>(encoded), qint64(size)) == qint64(size);
+    WebPFree(encoded);
+    return written;
 }

@@ -28,7 +28,7 @@ class LibraryFixture {
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
     static QString descriptionOf(int record);
-    // Writes a small PNG picture of the given size.
+    // Writes a small picture of the given size, PNG unless told otherwise ("WEBP" among the formats).
     static bool writePicture(const QString& path, int width = 8, int height = 6, const char* format = "PNG");
 
   private:

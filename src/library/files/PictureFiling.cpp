@@ -23,7 +23,7 @@ const QString kRemovingPrefix = QStringLiteral(".removing-");
 const QStringList& pictureExtensions() {
     static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
                                          QStringLiteral(".gif"), QStringLiteral(".png"),
-                                         QStringLiteral(".bmp")};
+                                         QStringLiteral(".bmp"), QStringLiteral(".webp")};
     return kExtensions;
 }
 

@@ -37,7 +37,7 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
                 QString* error, const std::function<bool(int copied)>& copied = {});
 
 // Whether a file's own extension, compared without regard to case, is one of the picture types
-// the library takes: .jpg, .jpeg, .gif, .png or .bmp.
+// the library takes: .jpg, .jpeg, .gif, .png, .bmp or .webp.
 bool hasPictureExtension(const QString& path);
 
 // The file dialog's filter for choosing a picture to add, as "description|patterns" pairs: the

@@ -17,18 +17,23 @@ namespace PictureImport {
 
 namespace {
 
+// The bytes a header lies in, for the formats Qt's readers do not know.
+constexpr qint64 kHeaderBytes = 4096;
+
 // The size a picture file's header claims; invalid when the header does not parse.
 QSize claimedSize(const QString& path) {
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(kHeaderBytes) : QByteArray();
+    if (PictureDecoder::detectFormat(header) == PictureDecoder::Format::Webp)
+        return PictureDecoder::webpClaimedSize(header);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(0); // the size of a huge picture is wanted, not refused
     // Qt's BMP reader refuses a header past its own limits without telling the size: the size is
     // read from the header then.
     QSize size = reader.canRead() ? reader.size() : QSize();
-    if (!size.isValid()) {
-        QFile file(path);
-        size = file.open(QIODevice::ReadOnly) ? PictureDecoder::bmpClaimedSize(file.read(26)) : QSize();
-    }
+    if (!size.isValid())
+        size = PictureDecoder::bmpClaimedSize(header);
     return size;
 }
 

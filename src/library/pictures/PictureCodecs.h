@@ -21,6 +21,9 @@ QImage decodeJpeg(const QByteArray& bytes, QSize target);
 // Decodes with libpng; a picture larger than `target` each way is reduced while its rows are
 // read, by the largest whole factor that still covers `target` (interlaced files at full size).
 QImage decodePng(const QByteArray& bytes, QSize target);
+// Decodes with libwebp, scaled to fit `target` as it decodes (the full size when `target` is
+// invalid), turned as its Exif orientation says; an animation gives its first frame.
+QImage decodeWebp(const QByteArray& bytes, QSize target);
 // 8-bit paletted and 24-bit, RLE encoded.
 QImage decodePcx(const QByteArray& bytes);
 

@@ -83,6 +83,8 @@ Format detectFormat(const QByteArray& bytes) {
         return Format::Jpeg;
     if (starts("\x89PNG\r\n\x1A\n", 8))
         return Format::Png;
+    if (starts("RIFF", 4) && bytes.size() >= 12 && bytes.mid(8, 4) == "WEBP")
+        return Format::Webp;
     if (starts("GIF87a", 6) || starts("GIF89a", 6))
         return Format::Gif;
     if (starts("BM", 2))
@@ -119,6 +121,9 @@ Picture decode(const QByteArray& bytes, QSize box) {
         break;
     case Format::Png:
         picture.image = PictureCodecs::decodePng(bytes, box);
+        break;
+    case Format::Webp:
+        picture.image = PictureCodecs::decodeWebp(bytes, box);
         break;
     case Format::Pcx:
         picture.image = PictureCodecs::decodePcx(bytes);

@@ -4,12 +4,12 @@
 #include <QImage>
 #include <QSize>
 
-// Picture bytes to a picture. The format is told by the first bytes: JPEG, PNG, BMP, GIF, ICO,
-// CUR or PCX. Empty bytes, an unknown format, a damaged file, one that claims more pixels than
-// the memory budget holds or more than its bytes can encode give no picture, never a crash.
+// Picture bytes to a picture. The format is told by the first bytes, whatever the file's name:
+// JPEG, PNG, WebP, BMP, GIF, ICO, CUR or PCX. Empty bytes, an unknown format, a damaged file, one that claims
+// more pixels than the memory budget holds or more than its bytes can encode give no picture, never a crash.
 namespace PictureDecoder {
 
-enum class Format { Unknown, Jpeg, Png, Bmp, Gif, Ico, Cur, Pcx };
+enum class Format { Unknown, Jpeg, Png, Webp, Bmp, Gif, Ico, Cur, Pcx };
 
 // The memory one decode may take, whatever the file claims: checked before anything large is
 // allocated, and given to libjpeg as its limit.
@@ -26,6 +26,10 @@ Format detectFormat(const QByteArray& bytes);
 // The width and height a BMP's header claims (from its first 26 bytes), whatever its pixels hold;
 // an invalid size for anything else.
 QSize bmpClaimedSize(const QByteArray& bytes);
+
+// The width and height a WebP's header claims (from its first bytes; a few hundred are enough);
+// an invalid size for anything else.
+QSize webpClaimedSize(const QByteArray& bytes);
 
 // Centre-and-shrink-to-fit: the size at which a picture of `picture` size is shown in `box`,
 // scaled by min(box width / width, box height / height) when larger, never enlarged.
