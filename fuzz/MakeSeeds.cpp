@@ -1,5 +1,7 @@
 // Writes the small seed corpus of every fuzz target into the folder given: one picture of each
 // format the decoder reads, category files, description lines and texts with numbers.
+#include "WebpEncoding.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
@@ -10,8 +12,6 @@
 #include <QtEndian>
 
 #include <cstdio>
-
-#include <webp/encode.h>
 
 namespace {
 
@@ -59,17 +59,6 @@ QByteArray withExifOrientation(const QByteArray& jpeg) {
 
 } // namespace
 
-// A lossless WebP of `image`, by libwebp's own encoder.
-QByteArray webp(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    uint8_t* out = nullptr;
-    const size_t size =
-        WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out);
-    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-    WebPFree(out);
-    return bytes;
-}
-
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -113,10 +102,11 @@ int main(int argc, char* argv[]) {
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
     // A WebP, and a WebP header (VP8X) claiming a canvas of 65535 x 65535 before the same picture.
-    const QByteArray stillWebp = webp(picture);
+    const QByteArray stillWebp = losslessWebp(picture);
     QByteArray largestWebp("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0\xfe\xff\0\xfe\xff\0", 30);
     ok = ok && !stillWebp.isEmpty() && write(pictures + "picture.webp", stillWebp) &&
-         write(pictures + "largest.webp", largestWebp + stillWebp.mid(12));
+         write(pictures + "largest.webp", largestWebp + stillWebp.mid(12)) &&
+         write(pictures + "truncated.webp", stillWebp.left(stillWebp.size() / 2));
     const QString profiles = root.filePath("profile/");
     ok = ok &&
          write(profiles + "categories.ini",

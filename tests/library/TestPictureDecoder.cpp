@@ -1,12 +1,11 @@
 #include "PictureDecoder.h"
+#include "WebpEncoding.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>
 #include <QtTest>
-
-#include <webp/encode.h>
 
 using PictureDecoder::Format;
 
@@ -105,17 +104,6 @@ QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint
     return bytes;
 }
 
-// A lossless WebP of `image`, made by libwebp's own encoder.
-QByteArray webp(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    uint8_t* out = nullptr;
-    const size_t size =
-        WebPEncodeLosslessBGRA(argb.constBits(), argb.width(), argb.height(), int(argb.bytesPerLine()), &out);
-    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-    WebPFree(out);
-    return bytes;
-}
-
 // A WebP header (VP8X) that claims a canvas of width x height, and nothing after it.
 QByteArray webpHeaderClaiming(quint32 width, quint32 height) {
     QByteArray bytes("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24);
@@ -144,7 +132,7 @@ QByteArray sample(Format format) {
     case Format::Pcx:
         return pcx(64, 48, 1);
     case Format::Webp:
-        return webp(pattern(64, 48));
+        return losslessWebp(pattern(64, 48));
     case Format::Unknown:
         break;
     }
@@ -272,7 +260,8 @@ class TestPictureDecoder : public QObject {
         QFETCH(QSize, box);
         QFETCH(QSize, shown);
         QCOMPARE(PictureDecoder::fitInside(picture, box), shown);
-        QCOMPARE(PictureDecoder::decode(webp(pattern(picture.width(), picture.height())), box).image.size(),
+        QCOMPARE(PictureDecoder::decode(losslessWebp(pattern(picture.width(), picture.height())), box)
+                     .image.size(),
                  shown);
         for (const char* format : {"JPG", "PNG"})
             QCOMPARE(PictureDecoder::decode(saved(pattern(picture.width(), picture.height()), format), box)

@@ -6,6 +6,7 @@
 #include "PictureStore.h"
 #include "StorePassword.h"
 #include "TextRules.h"
+#include "WebpEncoding.h"
 
 #include <QFile>
 #include <QImage>
@@ -61,13 +62,7 @@ bool LibraryFixture::writePicture(const QString& path, int width, int height, co
     image.fill(QColor(20 * (width % 10), 100, 200));
     if (qstrcmp(format, "WEBP") != 0)
         return image.save(path, format);
-    // Qt has no WebP writer here: libwebp's own encoder makes it.
-    uint8_t* encoded = nullptr;
-    const size_t size = WebPEncodeLosslessBGRA(image.constBits(), image.width(), image.height(),
-                                               int(image.bytesPerLine()), &encoded);
+    const QByteArray webp = losslessWebp(image);
     QFile file(path);
-    const bool written = size > 0 && file.open(QIODevice::WriteOnly) &&
-                         file.write(reinterpret_cast<const char*>(encoded), qint64(size)) == qint64(size);
-    WebPFree(encoded);
-    return written;
+    return !webp.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(webp) == webp.size();
 }
