@@ -1,6 +1,6 @@
 // Writes the small seed corpus of every fuzz target into the folder given: one picture of each
 // format the decoder reads, category files, description lines and texts with numbers.
-#include "WebpEncoding.h"
+#include "PictureEncoding.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -47,7 +47,8 @@ QString skipReason(const PictureImport::Verdict& verdict) {
     case Verdict::NotRegularFile:
         return QStringLiteral("no regular file (a pipe, a socket, a device or a broken link)");
     case Verdict::NotPictureType:
-        return QStringLiteral("not a picture of an accepted type (.jpg, .jpeg, .gif, .png, .bmp, .webp)");
+        return QStringLiteral("not a picture of an accepted type (%1)")
+            .arg(PictureFiling::pictureExtensions().join(QStringLiteral(", ")));
     case Verdict::HeaderUnreadable:
         return QStringLiteral("its picture header does not parse");
     case Verdict::TooLarge: {

@@ -37,7 +37,8 @@ QString skipReason(const PictureImport::Verdict& verdict) {
     case Verdict::NotRegularFile:
         return QStringLiteral("不是普通文件");
     case Verdict::NotPictureType:
-        return QStringLiteral("不是可以添加的图片类型（.jpg .jpeg .gif .png .bmp .webp）");
+        return QStringLiteral("不是可以添加的图片类型（%1）")
+            .arg(PictureFiling::pictureExtensions().join(u' '));
     case Verdict::HeaderUnreadable:
         return QStringLiteral("图片文件头读不出来，文件可能已损坏");
     case Verdict::TooLarge:

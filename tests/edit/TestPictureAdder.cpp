@@ -172,7 +172,11 @@ class TestPictureAdder : public QObject {
         QCOMPARE(opened.size(), 3);
         for (const auto& opening : opened) {
             QCOMPARE(opening.title, QStringLiteral("请选择所要添加的图片："));
-            QCOMPARE(opening.filter, QStringLiteral("图片文件|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.webp|所有文件|*"));
+            QCOMPARE(
+                opening.filter,
+                QStringLiteral(
+                    "图片文件|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.webp;*.avif;*.heic;*.heif;*.tif;*.tiff;*.jxl|"
+                    "所有文件|*"));
         }
         QCOMPARE(opened[0].fileName, QString());
         QCOMPARE(opened[2].fileName, source("b.png"));

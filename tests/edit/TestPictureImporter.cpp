@@ -46,6 +46,11 @@ class TestPictureImporter : public QObject {
         // A WebP, and a WebP saved under a .jpg name, as pictures from web pages often are.
         QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页.webp"), 9, 7, "WEBP"));
         QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页图.jpg"), 9, 7, "WEBP"));
+        // A phone's photo, a web picture, a scan (its extension in capitals) and a JPEG XL.
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z1.heic"), 9, 7, "HEIC"));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z2.avif"), 9, 7, "AVIF"));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z3.TIFF"), 9, 7, "TIFF"));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z4.jxl"), 9, 7, "JXL"));
         QFile(pictures.filePath("notes.txt")).open(QIODevice::WriteOnly);
         QVERIFY(QDir(pictures.path()).mkdir("sub"));
         WindowHarness harness(fixture.path(), false, [](ScriptedServices&) {});
@@ -57,28 +62,34 @@ class TestPictureImporter : public QObject {
 
         drop(harness, {pictures.path()});
         const PictureLibrary& library = harness.library.pictures;
-        QCOMPARE(library.RecordCount(), 6);
-        QCOMPARE(library.DescriptionColumn(), (QStringList{"a", "b10", "b2", "夕阳", "网页", "网页图"}));
-        QCOMPARE(library.fileName(5), QStringLiteral("5.webp"));
-        QCOMPARE(library.fileName(6), QStringLiteral("6.jpg")); // its own name's extension, whatever it holds
-        for (int n = 1; n <= 6; ++n)
+        QCOMPARE(library.RecordCount(), 10);
+        QCOMPARE(library.DescriptionColumn(),
+                 (QStringList{"a", "b10", "b2", "z1", "z2", "z3", "z4", "夕阳", "网页", "网页图"}));
+        for (const auto& [n, name] : {std::pair{4, "4.heic"},
+                                      {5, "5.avif"},
+                                      {6, "6.TIFF"},
+                                      {7, "7.jxl"},
+                                      {9, "9.webp"},
+                                      {10, "10.jpg"}}) // its own extension, whatever it holds
+            QCOMPARE(library.fileName(n), QString::fromUtf8(name));
+        for (int n = 1; n <= 10; ++n)
             QCOMPARE(library.category(n), QStringLiteral("1"));
-        QCOMPARE(ui.标签12->text(), QStringLiteral("6"));
+        QCOMPARE(ui.标签12->text(), QStringLiteral("10"));
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
         QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
         QVERIFY(ui.超级列表框1->accessibleDescription().isEmpty());
         const QString said = harness.lastMessages().join("");
-        QVERIFY2(said.contains(QStringLiteral("已添加6张图片")) && said.contains("notes.txt") &&
+        QVERIFY2(said.contains(QStringLiteral("已添加10张图片")) && said.contains("notes.txt") &&
                      said.contains("sub"),
                  qPrintable(said));
-        // Both WebP pictures show, told by their content.
-        for (const int n : {5, 6}) {
+        // Every picture shows, told by its content.
+        for (int n = 1; n <= 10; ++n) {
             ui.超级列表框1->setCurrentRowIndex(n - 1);
             QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
         }
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
-        QCOMPARE(store.recordCount(), 6);
+        QCOMPARE(store.recordCount(), 10);
         QCOMPARE(hiddenFiles(fixture.dataPath()), QStringList());
     }
 

@@ -54,7 +54,7 @@ cmake --build "$packaging" -j"$(nproc)" >/dev/null
 package=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
-for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libsqlcipher xdg-utils; do
+for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libsqlcipher xdg-utils libwebp libheif libtiff libjxl; do
     [[ $depends == *"$needed"* ]] || fail "the package does not depend on $needed"
 done
 dpkg-deb -c "$package" >"$work/contents"

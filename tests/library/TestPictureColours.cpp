@@ -1,4 +1,5 @@
 #include "PictureDecoder.h"
+#include "PictureEncoding.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -46,6 +47,17 @@ QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation) {
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+// `image` stored as it is in a file of `format` that says to show it turned by `orientation`.
+QByteArray turned(const QImage& image, const QByteArray& format, int orientation) {
+    if (format == "heic")
+        return heifPicture(image, HeifCoding::Hevc, orientation);
+    if (format == "tiff")
+        return tiffPicture(image, orientation);
+    if (format == "jxl")
+        return jxlPicture(image, orientation);
+    return withOrientation(encoded(image, "JPG"), quint16(orientation));
+}
+
 bool near(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
@@ -60,28 +72,37 @@ const QStringList kQtMisreads{QStringLiteral("tbbn2c16.png"), QStringLiteral("tb
 class TestPictureColours : public QObject {
     Q_OBJECT
   private slots:
-    void exifOrientationTurnsThePicture_data() {
+    // JPEG's and WebP's Exif tag, HEIF's rotation and mirror properties, TIFF's Orientation tag
+    // and JPEG XL's orientation field, all numbered as Exif's.
+    void orientationTurnsThePicture_data() {
+        QTest::addColumn<QByteArray>("format");
         QTest::addColumn<int>("orientation");
         // Where the stored top left (red) and top right (green) quadrants end up, as (column, row)
         // of the 2 x 2 quadrants of the picture as seen.
         QTest::addColumn<QPoint>("red");
         QTest::addColumn<QPoint>("green");
-        QTest::newRow("1 as stored") << 1 << QPoint(0, 0) << QPoint(1, 0);
-        QTest::newRow("2 mirrored") << 2 << QPoint(1, 0) << QPoint(0, 0);
-        QTest::newRow("3 half a turn") << 3 << QPoint(1, 1) << QPoint(0, 1);
-        QTest::newRow("4 flipped") << 4 << QPoint(0, 1) << QPoint(1, 1);
-        QTest::newRow("5 transposed") << 5 << QPoint(0, 0) << QPoint(0, 1);
-        QTest::newRow("6 a quarter clockwise") << 6 << QPoint(1, 0) << QPoint(1, 1);
-        QTest::newRow("7 transversed") << 7 << QPoint(1, 1) << QPoint(1, 0);
-        QTest::newRow("8 a quarter anticlockwise") << 8 << QPoint(0, 1) << QPoint(0, 0);
-        QTest::newRow("9 out of range") << 9 << QPoint(0, 0) << QPoint(1, 0);
+        const struct {
+            const char* name;
+            int orientation;
+            QPoint red, green;
+        } turns[] = {{"1 as stored", 1, {0, 0}, {1, 0}},   {"2 mirrored", 2, {1, 0}, {0, 0}},
+                     {"3 half a turn", 3, {1, 1}, {0, 1}}, {"4 flipped", 4, {0, 1}, {1, 1}},
+                     {"5 transposed", 5, {0, 0}, {0, 1}},  {"6 a quarter clockwise", 6, {1, 0}, {1, 1}},
+                     {"7 transversed", 7, {1, 1}, {1, 0}}, {"8 a quarter anticlockwise", 8, {0, 1}, {0, 0}},
+                     {"9 out of range", 9, {0, 0}, {1, 0}}};
+        for (const char* format : {"jpeg", "heic", "tiff", "jxl"})
+            for (const auto& turn : turns)
+                if (turn.orientation <= 8 || qstrcmp(format, "jpeg") == 0)
+                    QTest::addRow("%s %s", format, turn.name)
+                        << QByteArray(format) << turn.orientation << turn.red << turn.green;
     }
-    void exifOrientationTurnsThePicture() {
+    void orientationTurnsThePicture() {
+        QFETCH(QByteArray, format);
         QFETCH(int, orientation);
         QFETCH(QPoint, red);
         QFETCH(QPoint, green);
-        const QByteArray jpeg = withOrientation(encoded(quadrants(80, 40), "JPG"), quint16(orientation));
-        const QImage seen = PictureDecoder::decode(jpeg, QSize(374, 252)).image;
+        const QImage seen =
+            PictureDecoder::decode(turned(quadrants(80, 40), format, orientation), QSize(374, 252)).image;
         const bool sideways = orientation >= 5 && orientation <= 8;
         QCOMPARE(seen.size(), sideways ? QSize(40, 80) : QSize(80, 40));
         const auto quadrant = [&](QPoint q) {
@@ -92,30 +113,31 @@ class TestPictureColours : public QObject {
         QVERIFY(near(quadrant(green), qRgb(0, 255, 0), 24));
         // The shrink factor uses the turned size: a tall picture fills the box's height.
         const QImage fitted =
-            PictureDecoder::decode(withOrientation(encoded(quadrants(800, 400), "JPG"), quint16(orientation)),
-                                   QSize(374, 252))
-                .image;
+            PictureDecoder::decode(turned(quadrants(800, 400), format, orientation), QSize(374, 252)).image;
         QCOMPARE(fitted.size(), sideways ? QSize(126, 252) : QSize(374, 187));
     }
 
     void embeddedProfileIsConvertedToSrgb_data() {
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("jpeg") << QByteArray("JPG");
-        QTest::newRow("png") << QByteArray("PNG");
+        for (const char* format : {"JPG", "PNG", "heic", "tiff", "jxl"})
+            QTest::newRow(format) << QByteArray(format);
     }
     void embeddedProfileIsConvertedToSrgb() {
         QFETCH(QByteArray, format);
         QImage wide(16, 16, QImage::Format_RGB32);
         wide.fill(qRgb(60, 180, 80));
         wide.setColorSpace(QColorSpace::AdobeRgb);
-        const QRgb shown =
-            PictureDecoder::decode(encoded(wide, format.constData()), QSize(374, 252)).image.pixel(8, 8);
+        const bool ownWriter = format == "JPG" || format == "PNG";
+        const QByteArray file = ownWriter ? encoded(wide, format.constData()) : turned(wide, format, 1);
+        const QRgb shown = PictureDecoder::decode(file, QSize(374, 252)).image.pixel(8, 8);
         const QRgb expected = QColorSpace(QColorSpace::AdobeRgb)
                                   .transformationToColorSpace(QColorSpace::SRgb)
                                   .map(qRgb(60, 180, 80));
         // A wide-gamut green is greener in sRGB numbers, and its red is pushed down.
         QVERIFY2(qGreen(shown) > 180 && qRed(shown) < 60, qPrintable(QColor(shown).name()));
         QVERIFY2(near(shown, expected, 6), qPrintable(QColor(shown).name() + " " + QColor(expected).name()));
+        if (!ownWriter)
+            return;
 
         // A profile that does not parse is ignored: the numbers are shown as stored.
         QByteArray damaged = encoded(wide, format.constData());
@@ -125,6 +147,56 @@ class TestPictureColours : public QObject {
         damaged[profile + 40] = char(damaged[profile + 40] ^ 0x5A);
         const PictureDecoder::Picture plain = PictureDecoder::decode(damaged, QSize(374, 252));
         QVERIFY(!plain.isNull());
+    }
+
+    // The public AVIF conformance subset: bit depths, chroma layouts, a grey picture, odd sizes, and
+    // pictures stored turned, mirrored or cropped (irot, imir, clap) that have to come out as their
+    // references do. Lossy coding keeps them from matching exactly.
+    void avifConformance_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("grey");
+        const QDir subset(QStringLiteral(AVIF_SUBSET));
+        const QStringList files = subset.entryList({"*.avif"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 15);
+        for (const QString& file : files) {
+            QString reference = file.section(u'.', 0, 0) + QStringLiteral(".png");
+            if (file.contains(QLatin1String("odd-width")))
+                reference = QStringLiteral("fox.odd-width.odd-height.png");
+            else if (file.contains(QLatin1String(".crop.")))
+                reference = QStringLiteral("kimono.crop.png");
+            QTest::newRow(qPrintable(file)) << subset.filePath(file) << subset.filePath(reference)
+                                            << file.contains(QLatin1String("monochrome"));
+        }
+    }
+    void avifConformance() {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        QFETCH(bool, grey);
+        QFile avif(file);
+        QVERIFY(avif.open(QIODevice::ReadOnly));
+        const QByteArray bytes = avif.readAll();
+        QCOMPARE(PictureDecoder::detectFormat(bytes), PictureDecoder::Format::Heif);
+        const QImage decoded = PictureDecoder::decode(bytes).image;
+        QImage expected = QImageReader(reference).read().convertToFormat(QImage::Format_RGB32);
+        if (grey) // the luma of the picture's BT.601 coding
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb p = expected.pixel(x, y);
+                    const int luma = int(std::lround(0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p)));
+                    expected.setPixel(x, y, qRgb(luma, luma, luma));
+                }
+        QCOMPARE(decoded.size(), expected.size());
+        QCOMPARE(PictureDecoder::claimedSize(bytes), expected.size());
+        const double error = rootMeanSquareError(decoded, expected);
+        QVERIFY2(error <= 0.02, qPrintable(QString::number(error)));
+
+        // Shrunk for the preview: the same picture, smaller.
+        const QSize box(374, 252);
+        const QImage shrunk = PictureDecoder::decode(bytes, box).image;
+        QCOMPARE(shrunk.size(), PictureDecoder::fitInside(expected.size(), box));
+        QVERIFY(rootMeanSquareError(shrunk, expected.scaled(shrunk.size(), Qt::IgnoreAspectRatio,
+                                                            Qt::SmoothTransformation)) <= 0.02);
     }
 
     void pngSuite_data() {
@@ -173,6 +245,18 @@ class TestPictureColours : public QObject {
     }
 
   private:
+    // Over every sample of two pictures of the same size, as a fraction of full scale.
+    static double rootMeanSquareError(const QImage& a, const QImage& b) {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                    sum += double(d) * d;
+            }
+        return std::sqrt(sum / (3.0 * a.width() * a.height())) / 255.0;
+    }
+
     // Each `factor` x `factor` block of a premultiplied picture averaged into one pixel.
     static QImage blockAverages(const QImage& premultiplied, int factor) {
         QImage out(premultiplied.size() / factor, QImage::Format_ARGB32_Premultiplied);

@@ -1,5 +1,7 @@
 #include "PictureDecoder.h"
-#include "WebpEncoding.h"
+#include "PictureEncoding.h"
+
+#include <QColor>
 
 #include <QBuffer>
 #include <QImage>
@@ -112,6 +114,52 @@ QByteArray webpHeaderClaiming(quint32 width, quint32 height) {
     return bytes;
 }
 
+// A HEIF file whose image size properties (ispe) claim width x height.
+QByteArray heifClaiming(QByteArray bytes, quint32 width, quint32 height) {
+    for (qsizetype ispe = bytes.indexOf("ispe"); ispe >= 0; ispe = bytes.indexOf("ispe", ispe + 4)) {
+        qToBigEndian(width, bytes.data() + ispe + 8);
+        qToBigEndian(height, bytes.data() + ispe + 12);
+    }
+    return bytes;
+}
+
+// A little-endian TIFF whose ImageWidth and ImageLength tags claim width x height.
+QByteArray tiffClaiming(QByteArray bytes, quint32 width, quint32 height) {
+    auto* data = reinterpret_cast<uchar*>(bytes.data());
+    const quint32 ifd = qFromLittleEndian<quint32>(data + 4);
+    const int entries = qFromLittleEndian<quint16>(data + ifd);
+    for (int i = 0; i < entries; ++i) {
+        uchar* entry = data + ifd + 2 + 12 * i;
+        const quint16 tag = qFromLittleEndian<quint16>(entry);
+        if (tag != 256 && tag != 257)
+            continue;
+        const quint32 side = tag == 256 ? width : height;
+        if (qFromLittleEndian<quint16>(entry + 2) == 3) // SHORT
+            qToLittleEndian(quint16(side), entry + 8);
+        else
+            qToLittleEndian(side, entry + 8);
+    }
+    return bytes;
+}
+
+// A JPEG XL code stream of side x side pixels (side from 2^13 + 1 to 2^18) whose header ends after
+// its size and default metadata: nothing of its picture follows.
+QByteArray jxlHeaderClaiming(quint32 side) {
+    // Fields are packed from the lowest bit up: "small" 0, the height's 2-bit selector 2 (18 bits
+    // for height - 1), the height, the ratio 1 (width = height), the metadata's all_default 1.
+    quint64 bits = 0;
+    int at = 0;
+    const auto put = [&](quint64 value, int count) {
+        bits |= value << at;
+        at += count;
+    };
+    put(0, 1), put(2, 2), put(side - 1, 18), put(1, 3), put(1, 1);
+    QByteArray bytes("\xFF\x0A", 2);
+    for (int i = 0; i < (at + 7) / 8; ++i)
+        bytes.append(char((bits >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
 QByteArray sample(Format format) {
     switch (format) {
     case Format::Jpeg:
@@ -133,6 +181,12 @@ QByteArray sample(Format format) {
         return pcx(64, 48, 1);
     case Format::Webp:
         return losslessWebp(pattern(64, 48));
+    case Format::Heif:
+        return heifPicture(pattern(64, 48), HeifCoding::Hevc);
+    case Format::Tiff:
+        return tiffPicture(pattern(64, 48));
+    case Format::Jxl:
+        return jxlPicture(pattern(64, 48));
     case Format::Unknown:
         break;
     }
@@ -221,6 +275,15 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("pcx 8-bit") << pcx(64, 48, 1) << Format::Pcx << QSize(64, 48);
         QTest::newRow("pcx 24-bit") << pcx(33, 7, 3) << Format::Pcx << QSize(33, 7);
         QTest::newRow("webp") << sample(Format::Webp) << Format::Webp << QSize(64, 48);
+        QTest::newRow("heic") << sample(Format::Heif) << Format::Heif << QSize(64, 48);
+        QTest::newRow("avif") << heifPicture(pattern(64, 48), HeifCoding::Av1) << Format::Heif
+                              << QSize(64, 48);
+        QTest::newRow("tiff") << sample(Format::Tiff) << Format::Tiff << QSize(64, 48);
+        QTest::newRow("tiff of three pages")
+            << tiffPicture(pattern(64, 48), 1, 3) << Format::Tiff << QSize(64, 48);
+        QTest::newRow("jxl") << sample(Format::Jxl) << Format::Jxl << QSize(64, 48);
+        QTest::newRow("odd-sized avif")
+            << heifPicture(pattern(33, 7), HeifCoding::Av1) << Format::Heif << QSize(33, 7);
     }
     void decodesEachFormat() {
         QFETCH(QByteArray, bytes);
@@ -230,6 +293,43 @@ class TestPictureDecoder : public QObject {
         const auto picture = PictureDecoder::decode(bytes);
         QCOMPARE(picture.image.size(), size);
         QCOMPARE(picture.animation.isEmpty(), format != Format::Gif);
+        if (format != Format::Gif && format != Format::Ico && format != Format::Cur &&
+            format != Format::Pcx) {
+            QCOMPARE(PictureDecoder::claimedSize(bytes).isValid(),
+                     format == Format::Webp || format == Format::Heif || format == Format::Tiff ||
+                         format == Format::Jxl);
+            // The first page or picture, the colours as stored (lossy coding within a few levels).
+            const QRgb expected =
+                pattern(size.width(), size.height()).pixel(size.width() / 2, size.height() / 3);
+            const QRgb shown = picture.image.pixel(size.width() / 2, size.height() / 3);
+            const int tolerance = format == Format::Jpeg || format == Format::Heif ? 12 : 2;
+            QVERIFY2(std::abs(qRed(shown) - qRed(expected)) <= tolerance &&
+                         std::abs(qGreen(shown) - qGreen(expected)) <= tolerance &&
+                         std::abs(qBlue(shown) - qBlue(expected)) <= tolerance,
+                     qPrintable(QColor(shown).name() + " for " + QColor(expected).name()));
+        }
+    }
+
+    // A half-transparent picture stays half-transparent, its colour composed as PNG's is.
+    void alphaIsKept_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QImage glass(32, 32, QImage::Format_ARGB32);
+        glass.fill(qRgba(200, 40, 120, 128));
+        QTest::newRow("png") << saved(glass, "PNG");
+        QTest::newRow("webp") << losslessWebp(glass);
+        QTest::newRow("heic") << heifPicture(glass, HeifCoding::Hevc);
+        QTest::newRow("avif") << heifPicture(glass, HeifCoding::Av1);
+        QTest::newRow("tiff") << tiffPicture(glass);
+        QTest::newRow("jxl") << jxlPicture(glass);
+    }
+    void alphaIsKept() {
+        QFETCH(QByteArray, bytes);
+        const QImage shown = PictureDecoder::decode(bytes, QSize(374, 252)).image;
+        QVERIFY(shown.hasAlphaChannel());
+        const QColor colour = shown.pixelColor(16, 16);
+        QVERIFY2(std::abs(colour.alpha() - 128) <= 3 && std::abs(colour.red() - 200) <= 8 &&
+                     std::abs(colour.green() - 40) <= 8 && std::abs(colour.blue() - 120) <= 8,
+                 qPrintable(colour.name(QColor::HexArgb)));
     }
 
     void pixelsSurviveDecoding() {
@@ -274,8 +374,9 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("text") << QByteArray("just some words, not a picture");
         const QList<std::pair<const char*, Format>> formats{
-            {"jpeg", Format::Jpeg}, {"png", Format::Png}, {"bmp", Format::Bmp},  {"ico", Format::Ico},
-            {"gif", Format::Gif},   {"pcx", Format::Pcx}, {"webp", Format::Webp}};
+            {"jpeg", Format::Jpeg}, {"png", Format::Png}, {"bmp", Format::Bmp},   {"ico", Format::Ico},
+            {"gif", Format::Gif},   {"pcx", Format::Pcx}, {"webp", Format::Webp}, {"heic", Format::Heif},
+            {"tiff", Format::Tiff}, {"jxl", Format::Jxl}};
         for (const auto& [name, format] : formats) {
             const QByteArray bytes = sample(format);
             QTest::addRow("%s header only", name) << bytes.left(12);
@@ -289,6 +390,9 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("huge jpeg") << withClaimedSize(sample(Format::Jpeg), Format::Jpeg, 65000, 65000);
         QTest::newRow("huge bmp") << withClaimedSize(sample(Format::Bmp), Format::Bmp, 200000, 200000);
         QTest::newRow("huge pcx") << withClaimedSize(pcx(64, 48, 1), Format::Pcx, 60000, 60000);
+        const QByteArray avif = heifPicture(pattern(64, 48), HeifCoding::Av1);
+        QTest::newRow("avif truncated") << avif.left(avif.size() * 2 / 3);
+        QTest::newRow("avif header only") << avif.left(avif.indexOf("mdat"));
     }
     void damagedInputsGiveNoPicture() {
         QFETCH(QByteArray, bytes);
@@ -308,9 +412,20 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("webp header of 65535 x 65535") << webpHeaderClaiming(65535, 65535);
         QTest::newRow("webp header of 65535 x 65535 before a picture")
             << webpHeaderClaiming(65535, 65535) + sample(Format::Webp).mid(12);
+        QTest::newRow("heic claiming 65535 x 65535") << heifClaiming(sample(Format::Heif), 65535, 65535);
+        QTest::newRow("avif claiming 65535 x 65535")
+            << heifClaiming(heifPicture(pattern(64, 48), HeifCoding::Av1), 65535, 65535);
+        QTest::newRow("tiff claiming 65535 x 65535") << tiffClaiming(sample(Format::Tiff), 65535, 65535);
+        QTest::newRow("jxl header of 65535 x 65535") << jxlHeaderClaiming(65535);
     }
     void decompressionBombsAreRefusedWithinTheBudget() {
         QFETCH(QByteArray, bytes);
+        // The header of each type decoded by its own library is read (to tell why a file is not
+        // added), and refused for its size.
+        const Format format = PictureDecoder::detectFormat(bytes);
+        if (format == Format::Heif || format == Format::Tiff || format == Format::Jxl ||
+            (format == Format::Webp && bytes.size() < 40))
+            QCOMPARE(PictureDecoder::claimedSize(bytes), QSize(65535, 65535));
         for (const QSize box : {QSize(374, 252), QSize()}) {
             const qint64 before = peakResidentBytes(true);
             QVERIFY(PictureDecoder::decode(bytes, box).isNull());

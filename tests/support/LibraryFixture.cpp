@@ -2,11 +2,11 @@
 
 #include "LibraryLayout.h"
 #include "LibraryTool.h"
+#include "PictureEncoding.h"
 #include "PictureFiling.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
 #include "TextRules.h"
-#include "WebpEncoding.h"
 
 #include <QFile>
 #include <QImage>
@@ -60,9 +60,19 @@ QString LibraryFixture::descriptionOf(int record) {
 bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(20 * (width % 10), 100, 200));
-    if (qstrcmp(format, "WEBP") != 0)
+    QByteArray bytes;
+    if (qstrcmp(format, "WEBP") == 0)
+        bytes = losslessWebp(image);
+    else if (qstrcmp(format, "HEIC") == 0)
+        bytes = heifPicture(image, HeifCoding::Hevc);
+    else if (qstrcmp(format, "AVIF") == 0)
+        bytes = heifPicture(image, HeifCoding::Av1);
+    else if (qstrcmp(format, "TIFF") == 0)
+        bytes = tiffPicture(image);
+    else if (qstrcmp(format, "JXL") == 0)
+        bytes = jxlPicture(image);
+    else
         return image.save(path, format);
-    const QByteArray webp = losslessWebp(image);
     QFile file(path);
-    return !webp.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(webp) == webp.size();
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

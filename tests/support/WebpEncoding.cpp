@@ -1,4 +1,4 @@
-#include "WebpEncoding.h"
+#include "PictureEncoding.h"
 
 #include <webp/encode.h>
 

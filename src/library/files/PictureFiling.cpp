@@ -20,13 +20,6 @@ namespace {
 const QString kAddingPrefix = QStringLiteral(".adding-");
 const QString kRemovingPrefix = QStringLiteral(".removing-");
 
-const QStringList& pictureExtensions() {
-    static const QStringList kExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                         QStringLiteral(".gif"), QStringLiteral(".png"),
-                                         QStringLiteral(".bmp"), QStringLiteral(".webp")};
-    return kExtensions;
-}
-
 // The library name for record `record` added from `sourcePath`: its number and the source's
 // extension, with "-2", "-3", ... after the number while that name is taken (after a removal the
 // records keep their names, so a later record may already hold the plain one).
@@ -104,6 +97,14 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
             *error = QStringLiteral("图片文件暂时没有放到位，下次启动时补上：") + reason;
     FileOps::flushFolder(dataDirectory);
     return first;
+}
+
+const QStringList& pictureExtensions() {
+    static const QStringList kExtensions{
+        QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".gif"),  QStringLiteral(".png"),
+        QStringLiteral(".bmp"),  QStringLiteral(".webp"), QStringLiteral(".avif"), QStringLiteral(".heic"),
+        QStringLiteral(".heif"), QStringLiteral(".tif"),  QStringLiteral(".tiff"), QStringLiteral(".jxl")};
+    return kExtensions;
 }
 
 bool hasPictureExtension(const QString& path) {

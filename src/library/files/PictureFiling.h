@@ -36,8 +36,10 @@ struct NewPicture {
 int addPictures(PictureStore& store, const QString& dataDirectory, const QList<NewPicture>& pictures,
                 QString* error, const std::function<bool(int copied)>& copied = {});
 
-// Whether a file's own extension, compared without regard to case, is one of the picture types
-// the library takes: .jpg, .jpeg, .gif, .png, .bmp or .webp.
+// The extensions of the picture types the library takes: .jpg, .jpeg, .gif, .png, .bmp, .webp,
+// .avif, .heic, .heif, .tif, .tiff and .jxl.
+const QStringList& pictureExtensions();
+// Whether a file's own extension, compared without regard to case, is one of them.
 bool hasPictureExtension(const QString& path);
 
 // The file dialog's filter for choosing a picture to add, as "description|patterns" pairs: the

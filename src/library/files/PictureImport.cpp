@@ -24,8 +24,20 @@ constexpr qint64 kHeaderBytes = 4096;
 QSize claimedSize(const QString& path) {
     QFile file(path);
     const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(kHeaderBytes) : QByteArray();
-    if (PictureDecoder::detectFormat(header) == PictureDecoder::Format::Webp)
-        return PictureDecoder::webpClaimedSize(header);
+    switch (PictureDecoder::detectFormat(header)) {
+    case PictureDecoder::Format::Webp:
+    case PictureDecoder::Format::Jxl:
+        return PictureDecoder::claimedSize(header);
+    case PictureDecoder::Format::Heif:
+    case PictureDecoder::Format::Tiff: {
+        // Their headers may lie anywhere in the file: the whole file is read when the first
+        // bytes do not hold one.
+        const QSize size = PictureDecoder::claimedSize(header);
+        return size.isValid() || !file.seek(0) ? size : PictureDecoder::claimedSize(file.readAll());
+    }
+    default:
+        break;
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(0); // the size of a huge picture is wanted, not refused

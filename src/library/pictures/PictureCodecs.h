@@ -24,7 +24,21 @@ QImage decodePng(const QByteArray& bytes, QSize target);
 // Decodes with libwebp, scaled to fit `target` as it decodes (the full size when `target` is
 // invalid), turned as its Exif orientation says; an animation gives its first frame.
 QImage decodeWebp(const QByteArray& bytes, QSize target);
+// Decodes the primary picture of a HEIF file (HEIC or AVIF) with libheif at full size, upright
+// after the file's rotation, mirroring and crop.
+QImage decodeHeif(const QByteArray& bytes);
+// Decodes the first picture (page) of a TIFF file with libtiff at full size, turned as its
+// Orientation tag says.
+QImage decodeTiff(const QByteArray& bytes);
+// Decodes the first frame of a JPEG XL file with libjxl at full size, turned as the file says.
+QImage decodeJxl(const QByteArray& bytes);
 // 8-bit paletted and 24-bit, RLE encoded.
 QImage decodePcx(const QByteArray& bytes);
+
+// The size a file's header claims, as shown; invalid when it does not parse.
+QSize webpSize(const QByteArray& bytes);
+QSize heifSize(const QByteArray& bytes);
+QSize tiffSize(const QByteArray& bytes);
+QSize jxlSize(const QByteArray& bytes);
 
 } // namespace PictureCodecs

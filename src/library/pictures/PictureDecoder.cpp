@@ -73,6 +73,22 @@ bool bmpIsComplete(const QByteArray& bytes) {
     return pixelsAt + stride * height <= bytes.size();
 }
 
+// An ISO base media file whose file type box names a HEIF brand among its own and its compatible ones.
+bool isHeif(const QByteArray& bytes) {
+    if (bytes.size() < 16 || bytes.mid(4, 4) != "ftyp")
+        return false;
+    const qint64 boxSize = qFromBigEndian<quint32>(bytes.constData());
+    const qint64 end = std::min<qint64>(boxSize, bytes.size());
+    static const char* const brands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                         "hevx", "mif1", "msf1", "avif", "avis"};
+    // The major brand at 8, the minor version at 12, the compatible brands from 16.
+    for (qint64 at = 8; at + 4 <= end; at += at == 8 ? 8 : 4)
+        for (const char* brand : brands)
+            if (std::equal(brand, brand + 4, bytes.constData() + at))
+                return true;
+    return false;
+}
+
 } // namespace
 
 Format detectFormat(const QByteArray& bytes) {
@@ -85,6 +101,12 @@ Format detectFormat(const QByteArray& bytes) {
         return Format::Png;
     if (starts("RIFF", 4) && bytes.size() >= 12 && bytes.mid(8, 4) == "WEBP")
         return Format::Webp;
+    if (isHeif(bytes))
+        return Format::Heif;
+    if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) || starts("MM\0+", 4))
+        return Format::Tiff;
+    if (starts("\xFF\x0A", 2) || starts("\0\0\0\x0CJXL \r\n\x87\n", 12))
+        return Format::Jxl;
     if (starts("GIF87a", 6) || starts("GIF89a", 6))
         return Format::Gif;
     if (starts("BM", 2))
@@ -106,6 +128,21 @@ QSize bmpClaimedSize(const QByteArray& bytes) {
     return QSize(qFromLittleEndian<qint32>(data + 18), int(std::min<qint64>(height, INT_MAX)));
 }
 
+QSize claimedSize(const QByteArray& bytes) {
+    switch (detectFormat(bytes)) {
+    case Format::Webp:
+        return PictureCodecs::webpSize(bytes);
+    case Format::Heif:
+        return PictureCodecs::heifSize(bytes);
+    case Format::Tiff:
+        return PictureCodecs::tiffSize(bytes);
+    case Format::Jxl:
+        return PictureCodecs::jxlSize(bytes);
+    default:
+        return QSize();
+    }
+}
+
 QSize fitInside(QSize picture, QSize box) {
     if (!box.isValid() || (picture.width() <= box.width() && picture.height() <= box.height()))
         return picture;
@@ -124,6 +161,15 @@ Picture decode(const QByteArray& bytes, QSize box) {
         break;
     case Format::Webp:
         picture.image = PictureCodecs::decodeWebp(bytes, box);
+        break;
+    case Format::Heif:
+        picture.image = PictureCodecs::decodeHeif(bytes);
+        break;
+    case Format::Tiff:
+        picture.image = PictureCodecs::decodeTiff(bytes);
+        break;
+    case Format::Jxl:
+        picture.image = PictureCodecs::decodeJxl(bytes);
         break;
     case Format::Pcx:
         picture.image = PictureCodecs::decodePcx(bytes);

@@ -5,11 +5,12 @@
 #include <QSize>
 
 // Picture bytes to a picture. The format is told by the first bytes, whatever the file's name:
-// JPEG, PNG, WebP, BMP, GIF, ICO, CUR or PCX. Empty bytes, an unknown format, a damaged file, one that claims
-// more pixels than the memory budget holds or more than its bytes can encode give no picture, never a crash.
+// JPEG, PNG, WebP, HEIF (HEIC and AVIF), TIFF, JPEG XL, BMP, GIF, ICO, CUR or PCX. Empty bytes, an unknown
+// format, a damaged file, one that claims more pixels than the memory budget holds or more than its bytes can
+// encode give no picture, never a crash.
 namespace PictureDecoder {
 
-enum class Format { Unknown, Jpeg, Png, Webp, Bmp, Gif, Ico, Cur, Pcx };
+enum class Format { Unknown, Jpeg, Png, Webp, Heif, Tiff, Jxl, Bmp, Gif, Ico, Cur, Pcx };
 
 // The memory one decode may take, whatever the file claims: checked before anything large is
 // allocated, and given to libjpeg as its limit.
@@ -27,9 +28,10 @@ Format detectFormat(const QByteArray& bytes);
 // an invalid size for anything else.
 QSize bmpClaimedSize(const QByteArray& bytes);
 
-// The width and height a WebP's header claims (from its first bytes; a few hundred are enough);
-// an invalid size for anything else.
-QSize webpClaimedSize(const QByteArray& bytes);
+// The width and height, as shown, that the header of a WebP, HEIF, TIFF or JPEG XL file claims
+// (a WebP's or JPEG XL's first few hundred bytes are enough; HEIF and TIFF may keep theirs
+// anywhere in the file); an invalid size for anything else.
+QSize claimedSize(const QByteArray& bytes);
 
 // Centre-and-shrink-to-fit: the size at which a picture of `picture` size is shown in `box`,
 // scaled by min(box width / width, box height / height) when larger, never enlarged.

@@ -106,17 +106,12 @@ QImage decodeWebp(const QByteArray& bytes, QSize target) {
     return image;
 }
 
-} // namespace PictureCodecs
-
-namespace PictureDecoder {
-
-QSize webpClaimedSize(const QByteArray& bytes) {
+QSize webpSize(const QByteArray& bytes) {
     int width = 0, height = 0;
-    if (detectFormat(bytes) != Format::Webp ||
-        !WebPGetInfo(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &width,
+    if (!WebPGetInfo(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &width,
                      &height))
         return QSize();
     return QSize(width, height);
 }
 
-} // namespace PictureDecoder
+} // namespace PictureCodecs

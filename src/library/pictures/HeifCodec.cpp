@@ -1,0 +1,230 @@
+#include "PictureCodecs.h"
+#include "PictureDecoder.h"
+
+#include <QColorSpace>
+#include <QPointF>
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace PictureCodecs {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct OptionsDeleter {
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+struct NclxDeleter {
+    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+
+// The BT.709 camera curve (also BT.601's and BT.2020's), undone: the light a stored number stands for.
+QList<uint16_t> bt709Light() {
+    QList<uint16_t> table(1024);
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const double value = double(i) / double(table.size() - 1);
+        const double light = value < 0.081 ? value / 4.5 : std::pow((value + 0.099) / 1.099, 1.0 / 0.45);
+        table[i] = uint16_t(std::lround(light * 65535.0));
+    }
+    return table;
+}
+
+// The colour space an nclx description names; an invalid one for sRGB (or what Qt cannot show
+// otherwise, such as the HDR curves).
+QColorSpace nclxSpace(const heif_color_profile_nclx& nclx) {
+    const bool srgbPrimaries = nclx.color_primaries == heif_color_primaries_ITU_R_BT_709_5 ||
+                               nclx.color_primaries == heif_color_primaries_unspecified;
+    const QPointF white(nclx.color_primary_white_x, nclx.color_primary_white_y);
+    const QPointF red(nclx.color_primary_red_x, nclx.color_primary_red_y);
+    const QPointF green(nclx.color_primary_green_x, nclx.color_primary_green_y);
+    const QPointF blue(nclx.color_primary_blue_x, nclx.color_primary_blue_y);
+    switch (nclx.transfer_characteristics) {
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
+        return srgbPrimaries ? QColorSpace(QColorSpace::Primaries::SRgb, bt709Light())
+                             : QColorSpace(white, red, green, blue, bt709Light());
+    case heif_transfer_characteristic_linear:
+        return srgbPrimaries
+                   ? QColorSpace(QColorSpace::Primaries::SRgb, QColorSpace::TransferFunction::Linear)
+                   : QColorSpace(white, red, green, blue, QColorSpace::TransferFunction::Linear);
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M:
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G: {
+        const float gamma =
+            nclx.transfer_characteristics == heif_transfer_characteristic_ITU_R_BT_470_6_System_M ? 2.2f
+                                                                                                  : 2.8f;
+        return srgbPrimaries
+                   ? QColorSpace(QColorSpace::Primaries::SRgb, QColorSpace::TransferFunction::Gamma, gamma)
+                   : QColorSpace(white, red, green, blue, QColorSpace::TransferFunction::Gamma, gamma);
+    }
+    default:
+        if (srgbPrimaries)
+            return {};
+        return QColorSpace(white, red, green, blue, QColorSpace::TransferFunction::SRgb);
+    }
+}
+
+// Marks the picture's numbers as meant in the colour space the file describes: an ICC profile,
+// or the nclx numbers of video coding.
+void setColourDescription(QImage& image, const heif_image_handle* handle) {
+    switch (heif_image_handle_get_color_profile_type(handle)) {
+    case heif_color_profile_type_rICC:
+    case heif_color_profile_type_prof: {
+        QByteArray profile(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)),
+                           Qt::Uninitialized);
+        if (!profile.isEmpty() &&
+            heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok)
+            setColourProfile(image, profile);
+        break;
+    }
+    case heif_color_profile_type_nclx: {
+        heif_color_profile_nclx* raw = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok)
+            break;
+        const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw);
+        const QColorSpace space = nclxSpace(*nclx);
+        if (space.isValid())
+            image.setColorSpace(space);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+using Context = std::unique_ptr<heif_context, ContextDeleter>;
+using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
+
+// The file's primary picture (the first of a sequence); the context has to outlive it.
+enum class Limit { Budget, None };
+Handle primaryPicture(const Context& context, const QByteArray& bytes, Limit limit) {
+    if (!context)
+        return nullptr;
+    // libheif refuses larger pictures itself, before it decodes: at most the budget's width and
+    // height squared; only the size of a picture is read up to the largest the formats allow.
+    heif_context_set_maximum_image_size_limit(
+        context.get(),
+        limit == Limit::Budget ? int(std::sqrt(double(PictureDecoder::kMemoryBudget / 4))) : 65535);
+    if (heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()),
+                                                   nullptr)
+            .code != heif_error_Ok)
+        return nullptr;
+    heif_image_handle* handle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
+        return nullptr;
+    return Handle(handle);
+}
+
+using Image = std::unique_ptr<heif_image, ImageDeleter>;
+
+Image decoded(const Handle& handle, heif_colorspace colorspace, heif_chroma chroma) {
+    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    if (!options)
+        return nullptr;
+    options->ignore_transformations = 0; // irot, imir and clap applied: the picture comes upright
+    options->convert_hdr_to_8bit = 1;    // 10- and 12-bit samples shown at 8 bits
+    heif_image* image = nullptr;
+    if (heif_decode_image(handle.get(), &image, colorspace, chroma, options.get()).code != heif_error_Ok)
+        return nullptr;
+    return Image(image);
+}
+
+bool allGrey(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
+                return false;
+    }
+    return true;
+}
+
+// libheif gives a grey picture's samples to red, green and blue as they are coded, without
+// stretching video range (16-235) to the full range: that is done here, for a picture that is
+// coded grey in video range.
+void stretchVideoRangeGrey(QImage& image, const Handle& handle) {
+    if (image.hasAlphaChannel() || !allGrey(image))
+        return;
+    const Image native = decoded(handle, heif_colorspace_undefined, heif_chroma_undefined);
+    heif_color_profile_nclx* raw = nullptr;
+    if (!native || heif_image_get_colorspace(native.get()) != heif_colorspace_monochrome ||
+        heif_image_get_nclx_color_profile(native.get(), &raw).code != heif_error_Ok)
+        return;
+    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw);
+    if (nclx->full_range_flag)
+        return;
+    uchar stretched[256];
+    for (int v = 0; v < 256; ++v)
+        stretched[v] = uchar(std::clamp(int(std::lround((v - 16) * 255.0 / 219.0)), 0, 255));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar grey = stretched[qRed(row[x])];
+            row[x] = qRgb(grey, grey, grey);
+        }
+    }
+}
+
+} // namespace
+
+QImage decodeHeif(const QByteArray& bytes) {
+    const Context context(heif_context_alloc());
+    const Handle handle = primaryPicture(context, bytes, Limit::Budget);
+    if (!handle)
+        return {};
+    // The size as shown, after the file's turns and crop; the coded size is checked by libheif.
+    if (!fitsMemoryBudget(heif_image_handle_get_width(handle.get()),
+                          heif_image_handle_get_height(handle.get())) ||
+        !fitsMemoryBudget(heif_image_handle_get_ispe_width(handle.get()),
+                          heif_image_handle_get_ispe_height(handle.get())))
+        return {};
+
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    const Image picture = decoded(handle, heif_colorspace_RGB,
+                                  alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    if (!picture)
+        return {};
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(picture.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(picture.get(), heif_channel_interleaved);
+    if (!pixels || !fitsMemoryBudget(width, height) ||
+        heif_image_get_bits_per_pixel_range(picture.get(), heif_channel_interleaved) != 8)
+        return {};
+    const bool premultiplied = alpha && heif_image_handle_is_premultiplied_alpha(handle.get());
+    const QImage::Format format = !alpha          ? QImage::Format_RGB888
+                                  : premultiplied ? QImage::Format_RGBA8888_Premultiplied
+                                                  : QImage::Format_RGBA8888;
+    // The pixels belong to libheif's image: copied into the picture's own before it goes.
+    QImage image = QImage(pixels, width, height, stride, format)
+                       .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    stretchVideoRangeGrey(image, handle);
+    setColourDescription(image, handle.get());
+    return image;
+}
+
+QSize heifSize(const QByteArray& bytes) {
+    const Context context(heif_context_alloc());
+    // Only the header is read: a picture of any size tells its size.
+    const Handle handle = primaryPicture(context, bytes, Limit::None);
+    if (!handle)
+        return QSize();
+    return QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+}
+
+} // namespace PictureCodecs

@@ -1,0 +1,111 @@
+#include "PictureCodecs.h"
+#include "PictureDecoder.h"
+
+#include <jxl/decode_cxx.h>
+#include <jxl/thread_parallel_runner_cxx.h>
+
+namespace PictureCodecs {
+
+namespace {
+
+JxlDecoderStatus start(JxlDecoder* decoder, const QByteArray& bytes, int events) {
+    if (JxlDecoderSubscribeEvents(decoder, events) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                           size_t(bytes.size())) != JXL_DEC_SUCCESS)
+        return JXL_DEC_ERROR;
+    JxlDecoderCloseInput(decoder);
+    return JXL_DEC_SUCCESS;
+}
+
+// The picture's size as shown, from its basic information (libjxl swaps the sides of a
+// picture it turns).
+QSize shownSize(const JxlBasicInfo& info) {
+    if (info.xsize == 0 || info.ysize == 0 || info.xsize > INT_MAX || info.ysize > INT_MAX)
+        return QSize();
+    return QSize(int(info.xsize), int(info.ysize));
+}
+
+QByteArray dataProfile(const JxlDecoder* decoder) {
+    size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
+            JXL_DEC_SUCCESS ||
+        size == 0)
+        return {};
+    QByteArray profile(qsizetype(size), Qt::Uninitialized);
+    if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                       reinterpret_cast<uint8_t*>(profile.data()), size) != JXL_DEC_SUCCESS)
+        return {};
+    return profile;
+}
+
+} // namespace
+
+QImage decodeJxl(const QByteArray& bytes) {
+    const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
+    if (!decoder ||
+        start(decoder.get(), bytes, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
+            JXL_DEC_SUCCESS)
+        return {};
+    const JxlThreadParallelRunnerPtr runner =
+        JxlThreadParallelRunnerMake(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+    if (runner &&
+        JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) != JXL_DEC_SUCCESS)
+        return {};
+    // Turned upright by libjxl as the file's orientation says; alpha comes straight.
+    if (JxlDecoderSetKeepOrientation(decoder.get(), JXL_FALSE) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS)
+        return {};
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    QImage image;
+    bool alpha = false;
+    QByteArray profile;
+    for (;;) {
+        switch (JxlDecoderProcessInput(decoder.get())) {
+        case JXL_DEC_BASIC_INFO: {
+            JxlBasicInfo info;
+            if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+                return {};
+            const QSize size = shownSize(info);
+            if (!size.isValid() || !fitsMemoryBudget(size.width(), size.height()))
+                return {};
+            alpha = info.alpha_bits > 0;
+            image = QImage(size, QImage::Format_RGBA8888);
+            if (image.isNull())
+                return {};
+            break;
+        }
+        case JXL_DEC_COLOR_ENCODING:
+            profile = dataProfile(decoder.get());
+            break;
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            size_t needed = 0;
+            if (image.isNull() ||
+                JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
+                needed != size_t(image.sizeInBytes()) ||
+                JxlDecoderSetImageOutBuffer(decoder.get(), &format, image.bits(), needed) != JXL_DEC_SUCCESS)
+                return {};
+            break;
+        }
+        case JXL_DEC_FULL_IMAGE: {
+            // The first frame is the picture (an animation shows its first).
+            image = image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            setColourProfile(image, profile);
+            return image;
+        }
+        default: // an error, or a file that ends before its picture does
+            return {};
+        }
+    }
+}
+
+QSize jxlSize(const QByteArray& bytes) {
+    const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
+    JxlBasicInfo info;
+    if (!decoder || start(decoder.get(), bytes, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
+        JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+        return QSize();
+    return shownSize(info);
+}
+
+} // namespace PictureCodecs

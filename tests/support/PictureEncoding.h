@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// Picture files of the types Qt here cannot write, made by each type's own library, for the
+// tests and the fuzz seeds. A colour space other than sRGB set on `image` goes in as an ICC
+// profile. Each gives empty bytes when its library fails.
+
+// A lossless WebP of `image`.
+QByteArray losslessWebp(const QImage& image);
+
+// A HEIF file of `image`, lossy at a high quality: HEVC coded (HEIC) or AV1 coded (AVIF). Stored
+// as it is, with a rotation/mirror property (irot/imir) that turns it as an Exif `orientation` (1-8)
+// would.
+enum class HeifCoding { Hevc, Av1 };
+QByteArray heifPicture(const QImage& image, HeifCoding coding, int orientation = 1);
+
+// An LZW-compressed 8-bit RGB (RGBA when `image` has alpha, unassociated) TIFF of `image`, stored
+// as it is with the Orientation tag `orientation`; `pages` copies of it make a multi-page file,
+// each later page inverted.
+QByteArray tiffPicture(const QImage& image, int orientation = 1, int pages = 1);
+
+// A lossless JPEG XL of `image`, stored as it is with the orientation field `orientation`.
+QByteArray jxlPicture(const QImage& image, int orientation = 1);
