@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const QString& field : record.fields) {
             QStringList none;
             const QList<CsvReader::Record> back = CsvReader::parse(CsvReader::field(field), &none);
-            const bool same = field.isEmpty() ? back.isEmpty() : (back.size() == 1 && back[0].fields == QStringList{field});
+            const bool same =
+                field.isEmpty() ? back.isEmpty() : (back.size() == 1 && back[0].fields == QStringList{field});
             if (!none.isEmpty() || !same)
                 std::abort();
         }

@@ -1,5 +1,6 @@
-// Any bytes through the picture decoder, shrunk to the preview box and at full size: no crash, no
-// memory error, no picture beyond the memory budget.
+// Any bytes through the picture decoder, shrunk to the preview box and at full size, and the frames
+// of an animation played twice over: no crash, no memory error, no picture beyond the memory budget.
+#include "PictureAnimation.h"
 #include "PictureDecoder.h"
 
 #include <cstdint>
@@ -12,5 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!picture.isNull() && qint64(picture.image.sizeInBytes()) > PictureDecoder::kMemoryBudget)
             std::abort();
     }
+    if (const auto animation = PictureAnimation::open(bytes))
+        for (int k = 0; k < 16; ++k)
+            if (animation->next().image.sizeInBytes() > PictureDecoder::kMemoryBudget)
+                std::abort();
     return 0;
 }

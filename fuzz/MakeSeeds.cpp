@@ -101,12 +101,33 @@ int main(int argc, char* argv[]) {
          write(pictures + "profile.png", encoded(wide, "png")) &&
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
-    // A WebP, and a WebP header (VP8X) claiming a canvas of 65535 x 65535 before the same picture.
-    const QByteArray stillWebp = losslessWebp(picture);
-    QByteArray largestWebp("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0\xfe\xff\0\xfe\xff\0", 30);
-    ok = ok && !stillWebp.isEmpty() && write(pictures + "picture.webp", stillWebp) &&
-         write(pictures + "largest.webp", largestWebp + stillWebp.mid(12)) &&
-         write(pictures + "truncated.webp", stillWebp.left(stillWebp.size() / 2));
+    // Each type decoded by its own library: a picture, one claiming 65535 x 65535 (a WebP header
+    // before the same picture; a JPEG XL header alone) and one cut off halfway; HEIC turned, AVIF
+    // with alpha, TIFF of two pages, JPEG XL turned.
+    QImage glass = picture.convertToFormat(QImage::Format_ARGB32);
+    glass.fill(qRgba(200, 40, 120, 128));
+    const QList<std::pair<const char*, QByteArray>> owned{{"webp", losslessWebp(picture)},
+                                                          {"heic", heifPicture(picture, HeifCoding::Hevc, 6)},
+                                                          {"avif", heifPicture(glass, HeifCoding::Av1)},
+                                                          {"tiff", tiffPicture(picture, 1, 2)},
+                                                          {"jxl", jxlPicture(picture, 8)}};
+    for (const auto& [type, bytes] : owned) {
+        const QString extension = QString::fromLatin1(type);
+        QByteArray largest = webpHeaderClaiming(65535, 65535) + bytes.mid(12);
+        if (extension == "heic" || extension == "avif")
+            largest = heifClaiming(bytes, 65535, 65535);
+        else if (extension == "tiff")
+            largest = tiffClaiming(bytes, 65535, 65535);
+        else if (extension == "jxl")
+            largest = jxlHeaderClaiming(65535);
+        ok = ok && !bytes.isEmpty() && write(pictures + "picture." + extension, bytes) &&
+             write(pictures + "largest." + extension, largest) &&
+             write(pictures + "truncated." + extension, bytes.left(bytes.size() / 2));
+    }
+    // An animated WebP played twice, whole and cut off in its second frame.
+    const QByteArray animated = animatedWebp({picture, glass, picture.mirrored()}, 40, 2);
+    ok = ok && !animated.isEmpty() && write(pictures + "animated.webp", animated) &&
+         write(pictures + "truncated-animated.webp", animated.left(animated.size() * 2 / 3));
     const QString profiles = root.filePath("profile/");
     ok = ok &&
          write(profiles + "categories.ini",

@@ -1,3 +1,4 @@
+#include "PictureAnimation.h"
 #include "PictureDecoder.h"
 #include "PictureEncoding.h"
 
@@ -103,60 +104,6 @@ QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint
     default:
         break;
     }
-    return bytes;
-}
-
-// A WebP header (VP8X) that claims a canvas of width x height, and nothing after it.
-QByteArray webpHeaderClaiming(quint32 width, quint32 height) {
-    QByteArray bytes("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24);
-    for (const quint32 side : {width - 1, height - 1})
-        bytes.append(char(side & 0xFF)).append(char((side >> 8) & 0xFF)).append(char((side >> 16) & 0xFF));
-    return bytes;
-}
-
-// A HEIF file whose image size properties (ispe) claim width x height.
-QByteArray heifClaiming(QByteArray bytes, quint32 width, quint32 height) {
-    for (qsizetype ispe = bytes.indexOf("ispe"); ispe >= 0; ispe = bytes.indexOf("ispe", ispe + 4)) {
-        qToBigEndian(width, bytes.data() + ispe + 8);
-        qToBigEndian(height, bytes.data() + ispe + 12);
-    }
-    return bytes;
-}
-
-// A little-endian TIFF whose ImageWidth and ImageLength tags claim width x height.
-QByteArray tiffClaiming(QByteArray bytes, quint32 width, quint32 height) {
-    auto* data = reinterpret_cast<uchar*>(bytes.data());
-    const quint32 ifd = qFromLittleEndian<quint32>(data + 4);
-    const int entries = qFromLittleEndian<quint16>(data + ifd);
-    for (int i = 0; i < entries; ++i) {
-        uchar* entry = data + ifd + 2 + 12 * i;
-        const quint16 tag = qFromLittleEndian<quint16>(entry);
-        if (tag != 256 && tag != 257)
-            continue;
-        const quint32 side = tag == 256 ? width : height;
-        if (qFromLittleEndian<quint16>(entry + 2) == 3) // SHORT
-            qToLittleEndian(quint16(side), entry + 8);
-        else
-            qToLittleEndian(side, entry + 8);
-    }
-    return bytes;
-}
-
-// A JPEG XL code stream of side x side pixels (side from 2^13 + 1 to 2^18) whose header ends after
-// its size and default metadata: nothing of its picture follows.
-QByteArray jxlHeaderClaiming(quint32 side) {
-    // Fields are packed from the lowest bit up: "small" 0, the height's 2-bit selector 2 (18 bits
-    // for height - 1), the height, the ratio 1 (width = height), the metadata's all_default 1.
-    quint64 bits = 0;
-    int at = 0;
-    const auto put = [&](quint64 value, int count) {
-        bits |= value << at;
-        at += count;
-    };
-    put(0, 1), put(2, 2), put(side - 1, 18), put(1, 3), put(1, 1);
-    QByteArray bytes("\xFF\x0A", 2);
-    for (int i = 0; i < (at + 7) / 8; ++i)
-        bytes.append(char((bits >> (8 * i)) & 0xFF));
     return bytes;
 }
 
@@ -293,6 +240,8 @@ class TestPictureDecoder : public QObject {
         const auto picture = PictureDecoder::decode(bytes);
         QCOMPARE(picture.image.size(), size);
         QCOMPARE(picture.animation.isEmpty(), format != Format::Gif);
+        if (format == Format::Gif)
+            QVERIFY(PictureAnimation::open(bytes));
         if (format != Format::Gif && format != Format::Ico && format != Format::Cur &&
             format != Format::Pcx) {
             QCOMPARE(PictureDecoder::claimedSize(bytes).isValid(),
@@ -308,6 +257,46 @@ class TestPictureDecoder : public QObject {
                          std::abs(qBlue(shown) - qBlue(expected)) <= tolerance,
                      qPrintable(QColor(shown).name() + " for " + QColor(expected).name()));
         }
+    }
+
+    // Animated GIFs and WebPs give their frames in turn, each for as long as the file says, and
+    // play as often as it says; still pictures are no animation.
+    void animationsPlayTheirFrames() {
+        QImage red(24, 16, QImage::Format_RGB32), blue(24, 16, QImage::Format_RGB32);
+        red.fill(qRgb(220, 0, 0));
+        blue.fill(qRgb(0, 0, 220));
+        const QByteArray endless = animatedWebp({red, blue}, 200);
+        const PictureDecoder::Picture picture = PictureDecoder::decode(endless, QSize(374, 252));
+        QCOMPARE(picture.animation, endless);
+        QCOMPARE(picture.image.pixel(3, 3), red.pixel(0, 0));
+        const auto animation = PictureAnimation::open(endless);
+        QVERIFY(animation);
+        for (int pass = 0; pass < 3; ++pass)
+            for (const QImage& expected : {red, blue}) {
+                const PictureAnimation::Frame frame = animation->next();
+                QCOMPARE(frame.image.size(), QSize(24, 16));
+                QCOMPARE(frame.image.pixel(5, 5), expected.pixel(0, 0));
+                QCOMPARE(frame.milliseconds, 200);
+            }
+
+        // Played once; frames of no time at all stay for 100 ms.
+        const auto once = PictureAnimation::open(animatedWebp({red, blue, red}, 0, 1));
+        QVERIFY(once);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(once->next().milliseconds, 100);
+        QVERIFY(once->next().image.isNull());
+
+        // A GIF of two frames of 100 ms without a loop extension plays once.
+        const auto gif = PictureAnimation::open(sample(Format::Gif));
+        QVERIFY(gif);
+        QCOMPARE(gif->next().milliseconds, 100);
+        QVERIFY(!gif->next().image.isNull());
+        QVERIFY(gif->next().image.isNull());
+
+        for (const QByteArray& still : {losslessWebp(red), saved(red, "PNG"), animatedWebp({red}, 100),
+                                        endless.left(endless.size() / 2)})
+            QVERIFY(!PictureAnimation::open(still));
+        QVERIFY(PictureDecoder::decode(losslessWebp(red)).animation.isEmpty());
     }
 
     // A half-transparent picture stays half-transparent, its colour composed as PNG's is.

@@ -9,6 +9,9 @@
 
 // A lossless WebP of `image`.
 QByteArray losslessWebp(const QImage& image);
+// A lossless animated WebP of `frames` (all of one size), each shown for `milliseconds`, played
+// `loops` times (0 for ever).
+QByteArray animatedWebp(const QList<QImage>& frames, int milliseconds, int loops = 0);
 
 // A HEIF file of `image`, lossy at a high quality: HEVC coded (HEIC) or AV1 coded (AVIF). Stored
 // as it is, with a rotation/mirror property (irot/imir) that turns it as an Exif `orientation` (1-8)
@@ -23,3 +26,14 @@ QByteArray tiffPicture(const QImage& image, int orientation = 1, int pages = 1);
 
 // A lossless JPEG XL of `image`, stored as it is with the orientation field `orientation`.
 QByteArray jxlPicture(const QImage& image, int orientation = 1);
+
+// Headers that claim another size than their pictures have, for the memory budget's tests.
+// A WebP header (VP8X) that claims a canvas of width x height, and nothing after it.
+QByteArray webpHeaderClaiming(quint32 width, quint32 height);
+// A HEIF file whose image size properties (ispe) claim width x height.
+QByteArray heifClaiming(QByteArray bytes, quint32 width, quint32 height);
+// A little-endian TIFF whose ImageWidth and ImageLength tags claim width x height.
+QByteArray tiffClaiming(QByteArray bytes, quint32 width, quint32 height);
+// A JPEG XL code stream of side x side pixels (side from 2^13 + 1 to 2^18) whose header ends after
+// its size and default metadata: nothing of its picture follows.
+QByteArray jxlHeaderClaiming(quint32 side);

@@ -4,6 +4,7 @@
 #include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "MainWindow.h"
+#include "PictureEncoding.h"
 #include "QtPlatformServices.h"
 #include "ScriptedServices.h"
 #include "controls/GroupBox.h"
@@ -453,6 +454,56 @@ class TestRealWindow : public QObject {
             QTRY_COMPARE(pictureCentre(ui.图片框1), colour);
         }
         QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
+    }
+
+    // An animated WebP comes in through 浏览 and 添加 as N.webp, and its frames take turns on the
+    // screen as an animated GIF's do.
+    void animatedWebpIsAddedAndPlays() {
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir sources;
+        QImage red(60, 40, QImage::Format_RGB32), blue(60, 40, QImage::Format_RGB32);
+        red.fill(QColor(220, 30, 30));
+        blue.fill(QColor(30, 30, 220));
+        const QString path = sources.filePath(QStringLiteral("动图.webp"));
+        const QByteArray webp = animatedWebp({red, blue}, 300);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(webp) == webp.size());
+        file.close();
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        real.window->activateWindow();
+        QTRY_VERIFY(real.window->isActiveWindow());
+        MainWindowControls& ui = real.window->controls();
+        ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        real.scripted.fileDialog.answers.push_back(path);
+        clickOn(ui.按钮18);
+        QTRY_COMPARE(ui.编辑框3->text(), path);
+        clickOn(ui.编辑框4);
+        QTRY_VERIFY(ui.编辑框4->hasFocus());
+        typeText(QStringLiteral("dancing"));
+        QTRY_COMPARE(ui.编辑框4->text(), QStringLiteral("dancing"));
+        ui.组合框1->setCurrentItem(0);
+        clickOn(ui.按钮19);
+        QTRY_VERIFY(!real.scripted.messages.shown.isEmpty());
+        QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
+        QCOMPARE(real.library.pictures.fileName(4), QStringLiteral("4.webp"));
+        QVERIFY(QFileInfo(fixture.dataPath() + QStringLiteral("4.webp")).isFile());
+
+        // Over a second and a half the preview shows both frames, each more than once.
+        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("4"));
+        int reds = 0, blues = 0, changes = 0;
+        QColor last;
+        for (int k = 0; k < 30; ++k) {
+            QTest::qWait(50);
+            const QColor seen = pictureCentre(ui.图片框1);
+            reds += seen == red.pixelColor(0, 0);
+            blues += seen == blue.pixelColor(0, 0);
+            changes += last.isValid() && seen != last;
+            last = seen;
+        }
+        QVERIFY2(reds >= 5 && blues >= 5 && changes >= 3,
+                 qPrintable(QStringLiteral("%1 red, %2 blue, %3 changes").arg(reds).arg(blues).arg(changes)));
+        onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-animated-webp.png");
     }
 
     // The store password set for the program is handed to no program it starts: the opener of 加群

@@ -1,24 +1,38 @@
 #include "PictureBox.h"
 
-#include <QBuffer>
+#include "PictureAnimation.h"
+
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { showNextFrame(); });
 }
 
-PictureBox::~PictureBox() {
-    stopAnimation();
-}
+PictureBox::~PictureBox() = default;
 
 void PictureBox::stopAnimation() const {
-    if (m_movie)
-        m_movie->stop();
-    m_movie.reset();
-    m_movieData.reset();
+    m_frameTimer.stop();
+    m_animation.reset();
+    m_frame = QImage();
+}
+
+void PictureBox::showNextFrame() const {
+    if (!m_animation)
+        return;
+    const PictureAnimation::Frame frame = m_animation->next();
+    // At its end (or a frame that does not read) the frame on show stays.
+    if (frame.image.isNull())
+        return;
+    // Each frame fitted to the size the still picture was shrunk to.
+    m_frame = frame.image.size() == m_still.size()
+                  ? frame.image
+                  : frame.image.scaled(m_still.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_frameTimer.start(frame.milliseconds);
+    const_cast<PictureBox*>(this)->update();
 }
 
 void PictureBox::setPictureBytes(const QByteArray& bytes, Decoding decoding) {
@@ -93,16 +107,10 @@ void PictureBox::decodePending() const {
 
 void PictureBox::adopt(const PictureDecoder::Picture& picture) const {
     m_still = picture.image;
-    if (picture.animation.isEmpty())
+    if (picture.animation.isEmpty() || m_still.isNull())
         return;
-    m_movieData = std::make_unique<QBuffer>();
-    m_movieData->setData(picture.animation);
-    m_movieData->open(QIODevice::ReadOnly);
-    m_movie = std::make_unique<QMovie>(m_movieData.get(), QByteArray("gif"));
-    m_movie->setScaledSize(m_still.size());
-    auto* self = const_cast<PictureBox*>(this);
-    connect(m_movie.get(), &QMovie::frameChanged, self, qOverload<>(&QWidget::update));
-    m_movie->start();
+    m_animation = PictureAnimation::open(picture.animation);
+    showNextFrame();
 }
 
 bool PictureBox::hasPicture() const {
@@ -112,7 +120,7 @@ bool PictureBox::hasPicture() const {
 
 QImage PictureBox::shownImage() const {
     decodePending();
-    return m_movie && m_movie->isValid() ? m_movie->currentImage() : m_still;
+    return m_frame.isNull() ? m_still : m_frame;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {

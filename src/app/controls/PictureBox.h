@@ -3,14 +3,14 @@
 #include "PictureDecoder.h"
 
 #include <QFrame>
+#include <QTimer>
 
 #include <future>
 #include <memory>
 
-class QBuffer;
-class QMovie;
+class PictureAnimation;
 
-// Shows a picture centred and shrunk to fit, never enlarged; an animated GIF plays. The bytes it is
+// Shows a picture centred and shrunk to fit, never enlarged; an animated GIF or WebP plays. The bytes it is
 // given are decoded when the picture is first needed (painted or asked for), so that a picture
 // replaced before it was ever shown costs no decode, and the same bytes given again cost nothing.
 // Bytes that are sure to be shown can be decoded ahead on a worker thread instead: the box is
@@ -52,6 +52,8 @@ class PictureBox : public QFrame {
     // Drops the decoded picture; it is decoded from m_source again when next needed.
     void forgetDecoded();
     void stopAnimation() const;
+    // Shows the animation's next frame and waits for as long as it asks.
+    void showNextFrame() const;
 
     QByteArray m_source;
     // Filled from m_source when first needed.
@@ -60,6 +62,8 @@ class PictureBox : public QFrame {
     mutable std::future<PictureDecoder::Picture> m_ahead;
     QSize m_aheadArea;
     mutable QImage m_still;
-    mutable std::unique_ptr<QMovie> m_movie;
-    mutable std::unique_ptr<QBuffer> m_movieData;
+    // The animation on show, if the picture is one, and its frame now.
+    mutable std::unique_ptr<PictureAnimation> m_animation;
+    mutable QImage m_frame;
+    mutable QTimer m_frameTimer;
 };

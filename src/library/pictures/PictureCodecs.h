@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <memory>
+
+class PictureAnimation;
+
 // The decoders behind PictureDecoder, each returning a null image on any failure.
 namespace PictureCodecs {
 
@@ -24,6 +28,11 @@ QImage decodePng(const QByteArray& bytes, QSize target);
 // Decodes with libwebp, scaled to fit `target` as it decodes (the full size when `target` is
 // invalid), turned as its Exif orientation says; an animation gives its first frame.
 QImage decodeWebp(const QByteArray& bytes, QSize target);
+// The frames of an animated WebP (more than one frame), through libwebp's animation decoder; null
+// for a still picture or one that does not parse.
+std::unique_ptr<PictureAnimation> webpAnimation(const QByteArray& bytes);
+// Whether a WebP has more than one frame.
+bool webpIsAnimated(const QByteArray& bytes);
 // Decodes the primary picture of a HEIF file (HEIC or AVIF) with libheif at full size, upright
 // after the file's rotation, mirroring and crop.
 QImage decodeHeif(const QByteArray& bytes);

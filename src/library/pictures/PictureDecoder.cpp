@@ -161,6 +161,7 @@ Picture decode(const QByteArray& bytes, QSize box) {
         break;
     case Format::Webp:
         picture.image = PictureCodecs::decodeWebp(bytes, box);
+        animated = PictureCodecs::webpIsAnimated(bytes);
         break;
     case Format::Heif:
         picture.image = PictureCodecs::decodeHeif(bytes);

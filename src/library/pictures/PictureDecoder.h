@@ -18,7 +18,7 @@ inline constexpr qint64 kMemoryBudget = qint64(96) << 20;
 
 struct Picture {
     QImage image;         // shrunk to fit the box it was decoded for
-    QByteArray animation; // the bytes of an animated GIF, to be played; empty otherwise
+    QByteArray animation; // the bytes of an animated GIF or WebP, to be played; empty otherwise
     bool isNull() const { return image.isNull(); }
 };
 

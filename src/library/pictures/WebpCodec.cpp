@@ -1,4 +1,5 @@
 #include "ExifOrientation.h"
+#include "PictureAnimation.h"
 #include "PictureCodecs.h"
 #include "PictureDecoder.h"
 
@@ -76,7 +77,67 @@ QImage decodeFirstFrame(const WebPData& data) {
         .copy();
 }
 
+// An animated WebP, its frames composed on the canvas by libwebp.
+class WebpAnimation : public PictureAnimation {
+  public:
+    explicit WebpAnimation(const QByteArray& bytes) : m_bytes(bytes) {
+        const WebPData data{reinterpret_cast<const uint8_t*>(m_bytes.constData()), size_t(m_bytes.size())};
+        WebPAnimDecoderOptions options;
+        if (!WebPAnimDecoderOptionsInit(&options))
+            return;
+        options.color_mode = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? MODE_bgrA : MODE_Argb;
+        m_decoder.reset(WebPAnimDecoderNew(&data, &options));
+        if (m_decoder &&
+            (!WebPAnimDecoderGetInfo(m_decoder.get(), &m_info) ||
+             !fitsMemoryBudget(m_info.canvas_width, m_info.canvas_height) || m_info.frame_count < 2))
+            m_decoder.reset();
+    }
+
+    bool valid() const { return bool(m_decoder); }
+
+  protected:
+    Frame readFrame() override {
+        uint8_t* pixels = nullptr;
+        int endsAt = 0;
+        if (!WebPAnimDecoderHasMoreFrames(m_decoder.get()) ||
+            !WebPAnimDecoderGetNext(m_decoder.get(), &pixels, &endsAt))
+            return {};
+        const int width = int(m_info.canvas_width), height = int(m_info.canvas_height);
+        // The canvas belongs to the decoder and changes with the next frame: copied.
+        const QImage image =
+            QImage(pixels, width, height, width * 4, QImage::Format_ARGB32_Premultiplied).copy();
+        const int milliseconds = endsAt - m_endOfLast;
+        m_endOfLast = endsAt;
+        return {image, milliseconds};
+    }
+    bool rewind() override {
+        WebPAnimDecoderReset(m_decoder.get());
+        m_endOfLast = 0;
+        return true;
+    }
+    int plays() const override { return int(m_info.loop_count); }
+
+  private:
+    QByteArray m_bytes; // the decoder reads them while it lives
+    std::unique_ptr<WebPAnimDecoder, AnimationDeleter> m_decoder;
+    WebPAnimInfo m_info{};
+    int m_endOfLast = 0;
+};
+
 } // namespace
+
+std::unique_ptr<PictureAnimation> webpAnimation(const QByteArray& bytes) {
+    auto animation = std::make_unique<WebpAnimation>(bytes);
+    if (!animation->valid())
+        return nullptr;
+    return animation;
+}
+
+bool webpIsAnimated(const QByteArray& bytes) {
+    const WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
+    const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemux(&data));
+    return demux && WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT) > 1;
+}
 
 QImage decodeWebp(const QByteArray& bytes, QSize target) {
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())};
