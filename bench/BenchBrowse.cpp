@@ -1,13 +1,17 @@
-// Stepping through distinct pictures, 1920 x 1080 and 6000 x 4000 JPEGs and 4000 x 2667 PNGs, in
+// Stepping through distinct pictures, 1920 x 1080 and 6000 x 4000 JPEGs, 4000 x 2667 PNGs and
+// 4000 x 3000 (12 MP) HEICs and AVIFs, in
 // the shown window: a step with everything the user waits for (list, labels, read, decode, the box
 // painted) against the work a step would have to do without reading ahead for the same file,
 // reading it and decoding it scaled to the box. Steps come in a burst (key repeat: reading ahead
 // cannot keep up) and paced (the user looks for a second between steps). The PNG step is also
-// set against GNOME's loader (eog's) for the same files. Paging is measured against the baseline.
+// set against GNOME's loader (eog's) for the same files, the HEIC and AVIF steps against libheif's
+// own decode of the same files. Paging is measured against the baseline.
 #include "BenchLibrary.h"
 #include "FileOps.h"
 #include "GdkPixbufLoad.h"
+#include "HeifBareDecode.h"
 #include "PictureDecoder.h"
+#include "PictureEncoding.h"
 #include "WindowHarness.h"
 
 #include <QApplication>
@@ -27,14 +31,30 @@ namespace {
 constexpr int kSmallPictures = 36; // records 1..36: 1920 x 1080 JPEG
 constexpr int kLargePictures = 6;  // records 37..42: 6000 x 4000 JPEG
 constexpr int kPngPictures = 4;    // records 43..46: 4000 x 2667 PNG
+constexpr int kHeifPictures = 4;   // records 47..50: 4000 x 3000 HEIC (47, 48) and AVIF (49, 50)
 constexpr int kFirstLarge = kSmallPictures + 1, kFirstPng = kSmallPictures + kLargePictures + 1;
-constexpr int kPictures = kSmallPictures + kLargePictures + kPngPictures;
+constexpr int kFirstHeic = kFirstPng + kPngPictures, kFirstAvif = kFirstHeic + 2;
+constexpr int kPictures = kSmallPictures + kLargePictures + kPngPictures + kHeifPictures;
 constexpr int kRounds = 5;
 constexpr int kPacedRounds = 3;
 constexpr int kLookingMs = 1000;
 
-bool isPng(int record) {
-    return record >= kFirstPng;
+const char* formatOf(int record) {
+    return record >= kFirstAvif   ? "AVIF"
+           : record >= kFirstHeic ? "HEIC"
+           : record >= kFirstPng  ? "PNG"
+                                  : "JPG";
+}
+
+QString fileNameOf(int record) {
+    return QString::number(record) + u'.' + QString::fromLatin1(formatOf(record)).toLower();
+}
+
+QSize sizeOf(int record) {
+    return record >= kFirstHeic   ? QSize(4000, 3000)
+           : record >= kFirstPng  ? QSize(4000, 2667)
+           : record < kFirstLarge ? QSize(1920, 1080)
+                                  : QSize(6000, 4000);
 }
 
 // A photograph-like picture that differs from every other `seed`.
@@ -54,6 +74,8 @@ QByteArray photoLike(QSize size, int seed, const char* format) {
     painter.end();
     // Without a camera's noise a PNG would compress far better than a photograph does.
     addCameraNoise(image, seed, 8);
+    if (qstrcmp(format, "HEIC") == 0 || qstrcmp(format, "AVIF") == 0)
+        return heifPicture(image, qstrcmp(format, "HEIC") == 0 ? HeifCoding::Hevc : HeifCoding::Av1);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -95,19 +117,16 @@ int main(int argc, char* argv[]) {
     std::printf("preparing a library of 999 records, %d distinct pictures...\n", kPictures);
     BenchLibrary library;
     const bool made = library.create([](int n) {
-        return BenchLibrary::Record{QString::number(n) + (isPng(n) ? ".png" : ".jpg"), "1",
-                                    QStringLiteral("第%1张").arg(n), false};
+        return BenchLibrary::Record{fileNameOf(n), "1", QStringLiteral("第%1张").arg(n), false};
     });
     if (!made)
         return 1;
     QStringList files;
     for (int n = 1; n <= kPictures; ++n) {
-        const QSize size = isPng(n)          ? QSize(4000, 2667)
-                           : n < kFirstLarge ? QSize(1920, 1080)
-                                             : QSize(6000, 4000);
-        const QString path = library.dataPath() + QString::number(n) + (isPng(n) ? ".png" : ".jpg");
+        const QString path = library.dataPath() + fileNameOf(n);
+        const QByteArray bytes = photoLike(sizeOf(n), n, formatOf(n));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(photoLike(size, n, isPng(n) ? "PNG" : "JPG")) < 0)
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
             return 1;
         files.append(path);
     }
@@ -178,7 +197,7 @@ int main(int argc, char* argv[]) {
     };
     const double smallBase = mean(baseline, 2, kSmallPictures, kRounds);
     const double largeBase = mean(baseline, kFirstLarge, kFirstPng - 1, kRounds);
-    const double pngBase = mean(baseline, kFirstPng, kPictures, kRounds);
+    const double pngBase = mean(baseline, kFirstPng, kFirstHeic - 1, kRounds);
     std::printf("A burst of steps (key repeat):\n");
     printFigure("1920x1080 JPEG: read + decode scaled to the box (baseline)", smallBase, 0);
     printFigure("1920x1080 JPEG: StepNext with the repaint (target 1.1)",
@@ -188,7 +207,7 @@ int main(int argc, char* argv[]) {
                 mean(step, kFirstLarge, kFirstPng - 1, kRounds), largeBase);
     printFigure("4000x2667 PNG: read + decode scaled to the box (baseline)", pngBase, 0);
     printFigure("4000x2667 PNG: StepNext with the repaint (target 1.1)",
-                mean(step, kFirstPng, kPictures, kRounds), pngBase);
+                mean(step, kFirstPng, kFirstHeic - 1, kRounds), pngBase);
     printFigure("all steps (target 1.1)", mean(step, 2, kPictures, kRounds),
                 mean(baseline, 2, kPictures, kRounds));
     const auto [residentAfterBurst, peakAfterBurst] = residentMegabytes();
@@ -209,13 +228,13 @@ int main(int argc, char* argv[]) {
     }
     std::printf("Paced steps, a second's look at each picture:\n");
     const double pacedLargeBase = mean(pacedBase, kFirstLarge, kFirstPng - 1, kPacedRounds);
-    const double pacedPngBase = mean(pacedBase, kFirstPng, kPictures, kPacedRounds);
+    const double pacedPngBase = mean(pacedBase, kFirstPng, kFirstHeic - 1, kPacedRounds);
     printFigure("6000x4000 JPEG: read + decode scaled to the box (baseline)", pacedLargeBase, 0);
     printFigure("6000x4000 JPEG: StepNext with the repaint (target 0.3)",
                 mean(paced, kFirstLarge, kFirstPng - 1, kPacedRounds), pacedLargeBase);
     printFigure("4000x2667 PNG: read + decode scaled to the box (baseline)", pacedPngBase, 0);
     printFigure("4000x2667 PNG: StepNext with the repaint (target 0.3)",
-                mean(paced, kFirstPng, kPictures, kPacedRounds), pacedPngBase);
+                mean(paced, kFirstPng, kFirstHeic - 1, kPacedRounds), pacedPngBase);
     const auto [residentAfterPaced, peakAfterPaced] = residentMegabytes();
     std::printf("resident memory after the paced steps: %ld MB (peak %ld MB; target 100 MB)\n\n",
                 residentAfterPaced, peakAfterPaced);
@@ -223,7 +242,7 @@ int main(int argc, char* argv[]) {
     // GNOME's loader for the same PNG files, at the box's size.
     double gdk = 0;
     for (int round = 0; round <= kRounds; ++round)
-        for (int n = kFirstPng; n <= kPictures; ++n) {
+        for (int n = kFirstPng; n < kFirstHeic; ++n) {
             const QByteArray path = QFile::encodeName(files[n - 1]);
             const double t = meanMicroseconds(1, [&] {
                 if (!loadWithGdkPixbuf(path.constData(), box.width(), box.height()))
@@ -237,8 +256,33 @@ int main(int argc, char* argv[]) {
     printFigure("gdk-pixbuf, loaded at the box's size (baseline)", gdk, 0);
     printFigure("read + decode scaled to the box", pngBase, gdk);
     printFigure("StepNext in a burst, with the repaint (target 1.0)",
-                mean(step, kFirstPng, kPictures, kRounds), gdk);
-    printFigure("StepNext paced, with the repaint", mean(paced, kFirstPng, kPictures, kPacedRounds), gdk);
+                mean(step, kFirstPng, kFirstHeic - 1, kRounds), gdk);
+    printFigure("StepNext paced, with the repaint", mean(paced, kFirstPng, kFirstHeic - 1, kPacedRounds),
+                gdk);
+    std::printf("\n");
+
+    // libheif's own decode of the same HEIC and AVIF files, read from the disk as a step reads them.
+    QList<double> bare(kPictures + 1);
+    for (int round = 0; round <= kRounds; ++round)
+        for (int n = kFirstHeic; n <= kPictures; ++n) {
+            const double t = meanMicroseconds(1, [&] {
+                if (!decodeWithLibheif(FileOps::readWholeFile(files[n - 1])))
+                    std::fprintf(stderr, "libheif could not decode %s\n", qPrintable(files[n - 1]));
+            });
+            if (round > 0)
+                bare[n] += t;
+        }
+    for (const auto& [name, first] : {std::pair{"12 MP HEIC", kFirstHeic}, {"12 MP AVIF", kFirstAvif}}) {
+        const double baseOfType = mean(bare, first, first + 1, kRounds);
+        std::printf("%s against libheif's own decode of the same files:\n", name);
+        printFigure("libheif: read + decode to RGB at full size (baseline)", baseOfType, 0);
+        printFigure("read + decode scaled to the box, upright, in sRGB",
+                    mean(baseline, first, first + 1, kRounds), baseOfType);
+        printFigure("StepNext in a burst, with the repaint", mean(step, first, first + 1, kRounds),
+                    baseOfType);
+        printFigure("StepNext paced, with the repaint", mean(paced, first, first + 1, kPacedRounds),
+                    baseOfType);
+    }
     std::printf("\n");
 
     harness.library.CurrentPage = 1;

@@ -29,6 +29,23 @@ struct OptionsDeleter {
 struct NclxDeleter {
     void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
 };
+using Nclx = std::unique_ptr<heif_color_profile_nclx, NclxDeleter>;
+
+// libheif can hand out a description and still report an error (numbers it does not know): the
+// description is freed either way, and used only without an error.
+Nclx nclxOf(heif_error (*get)(const heif_image_handle*, heif_color_profile_nclx**),
+            const heif_image_handle* handle) {
+    heif_color_profile_nclx* raw = nullptr;
+    const heif_error error = get(handle, &raw);
+    Nclx nclx(raw);
+    return error.code == heif_error_Ok ? std::move(nclx) : nullptr;
+}
+Nclx nclxOf(heif_error (*get)(const heif_image*, heif_color_profile_nclx**), const heif_image* image) {
+    heif_color_profile_nclx* raw = nullptr;
+    const heif_error error = get(image, &raw);
+    Nclx nclx(raw);
+    return error.code == heif_error_Ok ? std::move(nclx) : nullptr;
+}
 
 // The BT.709 camera curve (also BT.601's and BT.2020's), undone: the light a stored number stands for.
 QList<uint16_t> bt709Light() {
@@ -91,10 +108,9 @@ void setColourDescription(QImage& image, const heif_image_handle* handle) {
         break;
     }
     case heif_color_profile_type_nclx: {
-        heif_color_profile_nclx* raw = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok)
+        const Nclx nclx = nclxOf(heif_image_handle_get_nclx_color_profile, handle);
+        if (!nclx)
             break;
-        const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw);
         const QColorSpace space = nclxSpace(*nclx);
         if (space.isValid())
             image.setColorSpace(space);
@@ -159,12 +175,10 @@ void stretchVideoRangeGrey(QImage& image, const Handle& handle) {
     if (image.hasAlphaChannel() || !allGrey(image))
         return;
     const Image native = decoded(handle, heif_colorspace_undefined, heif_chroma_undefined);
-    heif_color_profile_nclx* raw = nullptr;
-    if (!native || heif_image_get_colorspace(native.get()) != heif_colorspace_monochrome ||
-        heif_image_get_nclx_color_profile(native.get(), &raw).code != heif_error_Ok)
+    if (!native || heif_image_get_colorspace(native.get()) != heif_colorspace_monochrome)
         return;
-    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw);
-    if (nclx->full_range_flag)
+    const Nclx nclx = nclxOf(heif_image_get_nclx_color_profile, native.get());
+    if (!nclx || nclx->full_range_flag)
         return;
     uchar stretched[256];
     for (int v = 0; v < 256; ++v)
