@@ -489,21 +489,34 @@ class TestRealWindow : public QObject {
         QCOMPARE(real.library.pictures.fileName(4), QStringLiteral("4.webp"));
         QVERIFY(QFileInfo(fixture.dataPath() + QStringLiteral("4.webp")).isFile());
 
-        // Over a second and a half the preview shows both frames, each more than once.
+        // Over a second and a half the preview shows both frames, each more than once; then so does
+        // the full-screen view.
         QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("4"));
-        int reds = 0, blues = 0, changes = 0;
-        QColor last;
-        for (int k = 0; k < 30; ++k) {
-            QTest::qWait(50);
-            const QColor seen = pictureCentre(ui.图片框1);
-            reds += seen == red.pixelColor(0, 0);
-            blues += seen == blue.pixelColor(0, 0);
-            changes += last.isValid() && seen != last;
-            last = seen;
-        }
-        QVERIFY2(reds >= 5 && blues >= 5 && changes >= 3,
-                 qPrintable(QStringLiteral("%1 red, %2 blue, %3 changes").arg(reds).arg(blues).arg(changes)));
+        const auto takesTurns = [&](const std::function<QColor()>& centre) {
+            int reds = 0, blues = 0, changes = 0;
+            QColor last;
+            for (int k = 0; k < 30; ++k) {
+                QTest::qWait(50);
+                const QColor seen = centre();
+                reds += seen == red.pixelColor(0, 0);
+                blues += seen == blue.pixelColor(0, 0);
+                changes += last.isValid() && seen != last;
+                last = seen;
+            }
+            return reds >= 5 && blues >= 5 && changes >= 3;
+        };
+        QVERIFY(takesTurns([&] { return pictureCentre(ui.图片框1); }));
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-animated-webp.png");
+        pressKeys({"F11"});
+        FullScreenView* view = real.window->fullScreenView();
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(takesTurns([&] {
+            const QImage shown = onScreen(view);
+            return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        }));
+        pressKeys({"Escape"});
+        QTRY_VERIFY(!view->isVisible());
     }
 
     // The store password set for the program is handed to no program it starts: the opener of 加群
