@@ -231,6 +231,11 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("jxl") << sample(Format::Jxl) << Format::Jxl << QSize(64, 48);
         QTest::newRow("odd-sized avif")
             << heifPicture(pattern(33, 7), HeifCoding::Av1) << Format::Heif << QSize(33, 7);
+        // Panoramas: a side longer than the square root of the budget's pixels, within the budget.
+        QTest::newRow("panorama avif")
+            << heifPicture(pattern(6000, 64), HeifCoding::Av1) << Format::Heif << QSize(6000, 64);
+        QTest::newRow("panorama tiff") << tiffPicture(pattern(6000, 64)) << Format::Tiff << QSize(6000, 64);
+        QTest::newRow("panorama jxl") << jxlPicture(pattern(6000, 64)) << Format::Jxl << QSize(6000, 64);
     }
     void decodesEachFormat() {
         QFETCH(QByteArray, bytes);

@@ -124,16 +124,14 @@ void setColourDescription(QImage& image, const heif_image_handle* handle) {
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 
-// The file's primary picture (the first of a sequence); the context has to outlive it.
-enum class Limit { Budget, None };
-Handle primaryPicture(const Context& context, const QByteArray& bytes, Limit limit) {
+// The file's primary picture (the first of a sequence); the context has to outlive it. Only the
+// boxes are read: nothing of the picture's size is allocated yet.
+Handle primaryPicture(const Context& context, const QByteArray& bytes) {
     if (!context)
         return nullptr;
-    // libheif refuses larger pictures itself, before it decodes: at most the budget's width and
-    // height squared; only the size of a picture is read up to the largest the formats allow.
-    heif_context_set_maximum_image_size_limit(
-        context.get(),
-        limit == Limit::Budget ? int(std::sqrt(double(PictureDecoder::kMemoryBudget / 4))) : 65535);
+    // libheif's own limit is on each side: a long panorama within the memory budget is a picture
+    // too, and the budget is checked on the area before the decode.
+    heif_context_set_maximum_image_size_limit(context.get(), 65535);
     if (heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()),
                                                    nullptr)
             .code != heif_error_Ok)
@@ -196,10 +194,10 @@ void stretchVideoRangeGrey(QImage& image, const Handle& handle) {
 
 QImage decodeHeif(const QByteArray& bytes) {
     const Context context(heif_context_alloc());
-    const Handle handle = primaryPicture(context, bytes, Limit::Budget);
+    const Handle handle = primaryPicture(context, bytes);
     if (!handle)
         return {};
-    // The size as shown, after the file's turns and crop; the coded size is checked by libheif.
+    // The size as shown, after the file's turns and crop, and the size it is coded at.
     if (!fitsMemoryBudget(heif_image_handle_get_width(handle.get()),
                           heif_image_handle_get_height(handle.get())) ||
         !fitsMemoryBudget(heif_image_handle_get_ispe_width(handle.get()),
@@ -234,8 +232,7 @@ QImage decodeHeif(const QByteArray& bytes) {
 
 QSize heifSize(const QByteArray& bytes) {
     const Context context(heif_context_alloc());
-    // Only the header is read: a picture of any size tells its size.
-    const Handle handle = primaryPicture(context, bytes, Limit::None);
+    const Handle handle = primaryPicture(context, bytes);
     if (!handle)
         return QSize();
     return QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
