@@ -302,6 +302,16 @@ class TestPictureDecoder : public QObject {
                                         endless.left(endless.size() / 2)})
             QVERIFY(!PictureAnimation::open(still));
         QVERIFY(PictureDecoder::decode(losslessWebp(red)).animation.isEmpty());
+
+        // The animation decoder keeps two canvases: a canvas of 4000 x 4000 fits the budget once,
+        // not twice, and is refused before it is made, as is one of 65535 x 65535.
+        for (const quint32 side : {4000u, 65535u}) {
+            QByteArray huge = endless;
+            huge.replace(24, 6, webpHeaderClaiming(side, side).mid(24)); // VP8X's canvas size
+            const qint64 before = peakResidentBytes(true);
+            QVERIFY(!PictureAnimation::open(huge));
+            QVERIFY(peakResidentBytes(false) - before < (qint64(32) << 20));
+        }
     }
 
     // A half-transparent picture stays half-transparent, its colour composed as PNG's is.

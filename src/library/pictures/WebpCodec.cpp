@@ -56,8 +56,18 @@ QImage decodeStill(const WebPData& data, const WebPBitstreamFeatures& features, 
     return status == VP8_STATUS_OK ? image : QImage();
 }
 
+// libwebp's animation decoder keeps two canvases (the frame being made and the one before): both
+// have to fit the budget, checked from the header before it is made.
+bool animationFitsMemoryBudget(const WebPData& data) {
+    WebPBitstreamFeatures features;
+    return WebPGetFeatures(data.bytes, data.size, &features) == VP8_STATUS_OK &&
+           fitsMemoryBudget(features.width, qint64(features.height) * 2);
+}
+
 // The first frame of an animation, on its canvas.
 QImage decodeFirstFrame(const WebPData& data) {
+    if (!animationFitsMemoryBudget(data))
+        return {};
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options))
         return {};
@@ -83,7 +93,7 @@ class WebpAnimation : public PictureAnimation {
     explicit WebpAnimation(const QByteArray& bytes) : m_bytes(bytes) {
         const WebPData data{reinterpret_cast<const uint8_t*>(m_bytes.constData()), size_t(m_bytes.size())};
         WebPAnimDecoderOptions options;
-        if (!WebPAnimDecoderOptionsInit(&options))
+        if (!animationFitsMemoryBudget(data) || !WebPAnimDecoderOptionsInit(&options))
             return;
         options.color_mode = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? MODE_bgrA : MODE_Argb;
         m_decoder.reset(WebPAnimDecoderNew(&data, &options));
