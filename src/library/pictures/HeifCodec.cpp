@@ -33,16 +33,10 @@ using Nclx = std::unique_ptr<heif_color_profile_nclx, NclxDeleter>;
 
 // libheif can hand out a description and still report an error (numbers it does not know): the
 // description is freed either way, and used only without an error.
-Nclx nclxOf(heif_error (*get)(const heif_image_handle*, heif_color_profile_nclx**),
-            const heif_image_handle* handle) {
+template <typename Source>
+Nclx nclxOf(heif_error (*get)(const Source*, heif_color_profile_nclx**), const Source* source) {
     heif_color_profile_nclx* raw = nullptr;
-    const heif_error error = get(handle, &raw);
-    Nclx nclx(raw);
-    return error.code == heif_error_Ok ? std::move(nclx) : nullptr;
-}
-Nclx nclxOf(heif_error (*get)(const heif_image*, heif_color_profile_nclx**), const heif_image* image) {
-    heif_color_profile_nclx* raw = nullptr;
-    const heif_error error = get(image, &raw);
+    const heif_error error = get(source, &raw);
     Nclx nclx(raw);
     return error.code == heif_error_Ok ? std::move(nclx) : nullptr;
 }

@@ -23,6 +23,8 @@ tmsize_t readStream(thandle_t handle, void* buffer, tmsize_t size) {
     const toff_t available =
         toff_t(stream->bytes.size()) - std::min(stream->position, toff_t(stream->bytes.size()));
     const tmsize_t count = tmsize_t(std::min(toff_t(std::max<tmsize_t>(size, 0)), available));
+    if (count == 0)
+        return 0;
     std::memcpy(buffer, stream->bytes.constData() + stream->position, size_t(count));
     stream->position += toff_t(count);
     return count;
