@@ -186,7 +186,7 @@ void stretchVideoRangeGrey(QImage& image, const Handle& handle) {
 
 } // namespace
 
-QImage decodeHeif(const QByteArray& bytes) {
+QImage decodeHeif(const QByteArray& bytes, QSize target) {
     const Context context(heif_context_alloc());
     const Handle handle = primaryPicture(context, bytes);
     if (!handle)
@@ -214,9 +214,13 @@ QImage decodeHeif(const QByteArray& bytes) {
     const QImage::Format format = !alpha          ? QImage::Format_RGB888
                                   : premultiplied ? QImage::Format_RGBA8888_Premultiplied
                                                   : QImage::Format_RGBA8888;
-    // The pixels belong to libheif's image: copied into the picture's own before it goes.
-    QImage image = QImage(pixels, width, height, stride, format)
-                       .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // The pixels belong to libheif's image: shrunk from there (libheif decodes only at full size)
+    // or copied, into the picture's own memory before libheif's goes.
+    const QImage full(pixels, width, height, stride, format);
+    const QSize shown = PictureDecoder::fitInside(full.size(), target);
+    QImage image =
+        (shown == full.size() ? full : full.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+            .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return {};
     stretchVideoRangeGrey(image, handle);

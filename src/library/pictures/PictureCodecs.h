@@ -33,9 +33,10 @@ QImage decodeWebp(const QByteArray& bytes, QSize target);
 std::unique_ptr<PictureAnimation> webpAnimation(const QByteArray& bytes);
 // Whether a WebP has more than one frame.
 bool webpIsAnimated(const QByteArray& bytes);
-// Decodes the primary picture of a HEIF file (HEIC or AVIF) with libheif at full size, upright
-// after the file's rotation, mirroring and crop.
-QImage decodeHeif(const QByteArray& bytes);
+// Decodes the primary picture of a HEIF file (HEIC or AVIF) with libheif, upright after the
+// file's rotation, mirroring and crop; libheif decodes at full size only, and the picture is
+// shrunk to fit `target` (when valid) before libheif's full-size one goes.
+QImage decodeHeif(const QByteArray& bytes, QSize target);
 // Decodes the first picture (page) of a TIFF file with libtiff at full size, turned as its
 // Orientation tag says.
 QImage decodeTiff(const QByteArray& bytes);

@@ -164,7 +164,7 @@ Picture decode(const QByteArray& bytes, QSize box) {
         animated = PictureCodecs::webpIsAnimated(bytes);
         break;
     case Format::Heif:
-        picture.image = PictureCodecs::decodeHeif(bytes);
+        picture.image = PictureCodecs::decodeHeif(bytes, box);
         break;
     case Format::Tiff:
         picture.image = PictureCodecs::decodeTiff(bytes);
