@@ -393,6 +393,9 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("huge png") << withClaimedSize(sample(Format::Png), Format::Png, 100000, 100000);
         QTest::newRow("huge jpeg") << withClaimedSize(sample(Format::Jpeg), Format::Jpeg, 65000, 65000);
         QTest::newRow("huge bmp") << withClaimedSize(sample(Format::Bmp), Format::Bmp, 200000, 200000);
+        // Sides whose product overflows 64 bits when counted in bytes (the sanitizer build tells).
+        QTest::newRow("bmp of 2^31 - 1 squared")
+            << withClaimedSize(sample(Format::Bmp), Format::Bmp, 0x7FFFFFFF, 0x7FFFFFFF);
         QTest::newRow("huge pcx") << withClaimedSize(pcx(64, 48, 1), Format::Pcx, 60000, 60000);
         const QByteArray avif = heifPicture(pattern(64, 48), HeifCoding::Av1);
         QTest::newRow("avif truncated") << avif.left(avif.size() * 2 / 3);

@@ -12,9 +12,9 @@
 namespace PictureCodecs {
 
 bool fitsMemoryBudget(qint64 width, qint64 height) {
-    // Both factors are below 2^32, so the product cannot overflow 64 bits.
-    return width > 0 && height > 0 && width <= 0xFFFFFFFFLL && height <= 0xFFFFFFFFLL &&
-           width * height * 4 <= PictureDecoder::kMemoryBudget;
+    // Each side is bounded first, so that the product cannot overflow.
+    const qint64 pixels = PictureDecoder::kMemoryBudget / 4;
+    return width > 0 && height > 0 && width <= pixels && height <= pixels && width * height <= pixels;
 }
 
 void setColourProfile(QImage& image, const QByteArray& iccProfile) {
@@ -70,7 +70,8 @@ bool bmpIsComplete(const QByteArray& bytes) {
     if (compression != 0 || width <= 0 || !PictureCodecs::fitsMemoryBudget(width, height))
         return true; // left to Qt's reader, which checks the rest
     const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
-    return pixelsAt + stride * height <= bytes.size();
+    // Divided, not multiplied: a forged header's stride times its height overflows.
+    return pixelsAt <= bytes.size() && stride <= (bytes.size() - pixelsAt) / height;
 }
 
 // An ISO base media file whose file type box names a HEIF brand among its own and its compatible ones.
