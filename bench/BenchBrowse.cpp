@@ -12,6 +12,7 @@
 #include "HeifBareDecode.h"
 #include "PictureDecoder.h"
 #include "PictureEncoding.h"
+#include "PictureMemory.h"
 #include "WindowHarness.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ class PaintCounter : public QObject {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    PictureMemory::returnLargeBuffersToTheSystem(); // as the program's main does
     QApplication app(argc, argv);
     std::printf("preparing a library of 999 records, %d distinct pictures...\n", kPictures);
     BenchLibrary library;

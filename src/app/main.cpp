@@ -2,6 +2,7 @@
 #include "LibraryFolder.h"
 #include "LibraryState.h"
 #include "MainWindow.h"
+#include "PictureMemory.h"
 #include "ProcessGuard.h"
 #include "Program.h"
 #include "QtPlatformServices.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
+    PictureMemory::returnLargeBuffersToTheSystem();
     takeStorePasswordFromEnvironment();
     // Read before the application starts, so that --help and --version work without a display.
     QStringList arguments;
