@@ -118,6 +118,13 @@ void setColourDescription(QImage& image, const heif_image_handle* handle) {
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 
+// libheif asks to be set up once before it is used (its decoders registered); the read-ahead
+// thread and the window's may come first. It stays set up while the program runs.
+Context newContext() {
+    static const bool ready = heif_init(nullptr).code == heif_error_Ok;
+    return ready ? Context(heif_context_alloc()) : nullptr;
+}
+
 // The file's primary picture (the first of a sequence); the context has to outlive it. Only the
 // boxes are read: nothing of the picture's size is allocated yet.
 Handle primaryPicture(const Context& context, const QByteArray& bytes) {
@@ -187,7 +194,7 @@ void stretchVideoRangeGrey(QImage& image, const Handle& handle) {
 } // namespace
 
 QImage decodeHeif(const QByteArray& bytes, QSize target) {
-    const Context context(heif_context_alloc());
+    const Context context = newContext();
     const Handle handle = primaryPicture(context, bytes);
     if (!handle)
         return {};
@@ -229,7 +236,7 @@ QImage decodeHeif(const QByteArray& bytes, QSize target) {
 }
 
 QSize heifSize(const QByteArray& bytes) {
-    const Context context(heif_context_alloc());
+    const Context context = newContext();
     const Handle handle = primaryPicture(context, bytes);
     if (!handle)
         return QSize();
