@@ -424,14 +424,19 @@ class TestPictureDecoder : public QObject {
             << heifClaiming(heifPicture(pattern(64, 48), HeifCoding::Av1), 65535, 65535);
         QTest::newRow("tiff claiming 65535 x 65535") << tiffClaiming(sample(Format::Tiff), 65535, 65535);
         QTest::newRow("jxl header of 65535 x 65535") << jxlHeaderClaiming(65535);
+        // A HEIC of 9 x 12 whose HEVC stream declares 63231 x 9481: libheif would allocate that.
+        QFile forged(QStringLiteral(FORGED_DATA "/stream-larger-than-header.heic"));
+        QVERIFY(forged.open(QIODevice::ReadOnly));
+        QTest::newRow("heic whose stream is larger than its header") << forged.readAll();
     }
     void decompressionBombsAreRefusedWithinTheBudget() {
         QFETCH(QByteArray, bytes);
         // The header of each type decoded by its own library is read (to tell why a file is not
         // added), and refused for its size.
         const Format format = PictureDecoder::detectFormat(bytes);
-        if (format == Format::Heif || format == Format::Tiff || format == Format::Jxl ||
-            (format == Format::Webp && bytes.size() < 40))
+        if (QByteArray(QTest::currentDataTag()).contains("65535") &&
+            (format == Format::Heif || format == Format::Tiff || format == Format::Jxl ||
+             (format == Format::Webp && bytes.size() < 40)))
             QCOMPARE(PictureDecoder::claimedSize(bytes), QSize(65535, 65535));
         for (const QSize box : {QSize(374, 252), QSize()}) {
             const qint64 before = peakResidentBytes(true);

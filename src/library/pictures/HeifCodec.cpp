@@ -115,6 +115,9 @@ void setColourDescription(QImage& image, const heif_image_handle* handle) {
     }
 }
 
+// The most a coded picture's side exceeds the size it shows (HEVC pads to its largest blocks).
+constexpr int kCodingPadding = 64;
+
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 
@@ -204,6 +207,13 @@ QImage decodeHeif(const QByteArray& bytes, QSize target) {
         !fitsMemoryBudget(heif_image_handle_get_ispe_width(handle.get()),
                           heif_image_handle_get_ispe_height(handle.get())))
         return {};
+
+    // The coded stream may declare another size than the header (ispe) does, and libheif
+    // allocates what the stream declares: no side may exceed the header's longest, with room for
+    // the coding's padding of blocks.
+    const int longestSide = std::max(heif_image_handle_get_ispe_width(handle.get()),
+                                     heif_image_handle_get_ispe_height(handle.get()));
+    heif_context_set_maximum_image_size_limit(context.get(), longestSide + kCodingPadding);
 
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     const Image picture = decoded(handle, heif_colorspace_RGB,
