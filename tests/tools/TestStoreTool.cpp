@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 #include "LibraryLock.h"
 #include "LibraryTool.h"
+#include "PictureEncoding.h"
 #include "PictureStore.h"
 #include "StorePassword.h"
 
@@ -282,6 +283,16 @@ class TestStoreTool : public QObject {
         const QString pictures = m_dir.filePath("mixed");
         QVERIFY(QDir().mkpath(pictures + "/holiday"));
         QVERIFY(LibraryFixture::writePicture(pictures + "/good.png"));
+        // A scan whose header (libtiff writes it after the pixels) lies past the first 4 KB, and
+        // one that claims 65535 x 65535.
+        QVERIFY(LibraryFixture::writePicture(pictures + "/scan.tif", 2000, 1000, "TIFF"));
+        QVERIFY(QFileInfo(pictures + "/scan.tif").size() > 4096);
+        QFile scan(pictures + "/scan.tif");
+        QVERIFY(scan.open(QIODevice::ReadOnly));
+        const QByteArray huge = tiffClaiming(scan.readAll(), 65535, 65535);
+        QFile hugeScan(pictures + "/huge.tif");
+        QVERIFY(hugeScan.open(QIODevice::WriteOnly) && hugeScan.write(huge) == huge.size());
+        hugeScan.close();
         QFile(pictures + "/notes.txt").open(QIODevice::WriteOnly);
         QFile fake(pictures + "/fake.jpg");
         QVERIFY(fake.open(QIODevice::WriteOnly) && fake.write("not a picture") > 0);
@@ -292,8 +303,11 @@ class TestStoreTool : public QObject {
                  qPrintable(run.err));
         QVERIFY(run.err.contains("skipped holiday: a folder"));
         QVERIFY(run.err.contains("skipped notes.txt: not a picture of an accepted type"));
-        QVERIFY(run.err.contains("3 entries of"));
-        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2);
+        QVERIFY(run.err.contains("skipped huge.tif: too large to show: 65535 x 65535 pixels"));
+        QVERIFY(run.err.contains("4 entries of"));
+        const QString listed = tool({"list", fixture.path()}).out;
+        QCOMPARE(listed.count('\n'), 3);
+        QVERIFY2(listed.contains("\t3.tif\t"), qPrintable(listed));
 
         QFile csv(m_dir.filePath("bad.csv"));
         QVERIFY(csv.open(QIODevice::WriteOnly));
@@ -302,7 +316,7 @@ class TestStoreTool : public QObject {
         const Run refused = tool({"import", fixture.path(), pictures, "--descriptions", csv.fileName()});
         QCOMPARE(refused.code, 1);
         QVERIFY(refused.err.contains("line 2: text after the closing quote"));
-        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2); // nothing imported
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 3); // nothing imported
     }
 
     // Entries no listing by name shows are named too, their names escaped, and counted; a picture

@@ -1,5 +1,6 @@
 #include "PictureImport.h"
 
+#include "FileOps.h"
 #include "PictureDecoder.h"
 #include "PictureFiling.h"
 
@@ -30,10 +31,10 @@ QSize claimedSize(const QString& path) {
         return PictureDecoder::claimedSize(header);
     case PictureDecoder::Format::Heif:
     case PictureDecoder::Format::Tiff: {
-        // Their headers may lie anywhere in the file: the whole file is read when the first
-        // bytes do not hold one.
+        // Their headers may lie anywhere in the file: the whole file is read (as the preview
+        // would read it) when the first bytes do not hold one.
         const QSize size = PictureDecoder::claimedSize(header);
-        return size.isValid() || !file.seek(0) ? size : PictureDecoder::claimedSize(file.readAll());
+        return size.isValid() ? size : PictureDecoder::claimedSize(FileOps::readWholeFile(path));
     }
     default:
         break;
