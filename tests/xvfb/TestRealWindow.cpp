@@ -54,6 +54,14 @@ struct RealWindow {
     LibraryState library;
     std::unique_ptr<MainWindow> window;
     bool started = false;
+
+    // Waits for the window to show and gives it the focus, as a user's click on it would.
+    bool shownWithFocus() {
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        window->activateWindow();
+        return QTest::qWaitFor([this] { return window->isActiveWindow(); });
+    }
 };
 
 // What the X server really shows of `widget`, in the widget's own coordinates.
@@ -286,9 +294,7 @@ class TestRealWindow : public QObject {
     void rightArrowOnNextButtonSteps() {
         LibraryFixture fixture({.records = 40});
         RealWindow real(fixture.path());
-        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        real.window->activateWindow();
-        QTRY_VERIFY(real.window->isActiveWindow());
+        QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ui.按钮16->setFocus();
         pressKeys({"Right"});
@@ -357,9 +363,7 @@ class TestRealWindow : public QObject {
         QTemporaryDir sources;
         const QList<QColor> colours{QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220)};
         RealWindow real(fixture.path());
-        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        real.window->activateWindow();
-        QTRY_VERIFY(real.window->isActiveWindow());
+        QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
         ScriptedMessageBox& messages = real.scripted.messages;
@@ -470,9 +474,7 @@ class TestRealWindow : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(webp) == webp.size());
         file.close();
         RealWindow real(fixture.path());
-        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        real.window->activateWindow();
-        QTRY_VERIFY(real.window->isActiveWindow());
+        QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
         real.scripted.fileDialog.answers.push_back(path);
@@ -689,9 +691,7 @@ class TestRealWindow : public QObject {
         LibraryFixture fixture({.records = 3});
         QVERIFY(writeBluePicture(fixture.dataPath() + "2.png"));
         RealWindow real(fixture.path());
-        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        real.window->activateWindow();
-        QTRY_VERIFY(real.window->isActiveWindow());
+        QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ListView* list = ui.超级列表框1;
         clickVisibleRow(list, 1);
