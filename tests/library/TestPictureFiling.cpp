@@ -146,6 +146,36 @@ class TestPictureFiling : public QObject {
         QCOMPARE(QImage(first).size(), QSize(5, 7));
     }
 
+    // A move into the trash cut short after its record was written (the record comes first) is
+    // finished by the next move of the same file: no record is left without its file.
+    void unfinishedTrashMoveIsFinished() {
+        LibraryFixture fixture({.records = 1, .defaultPicture = false});
+        const QString original = fixture.dataPath() + "7.png";
+        QVERIFY(LibraryFixture::writePicture(original, 3, 4));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/");
+        QVERIFY(QDir().mkpath(trash + "info") && QDir().mkpath(trash + "files"));
+        // The name a first move of 7.png would take, taken by another file's record.
+        QString name = QStringLiteral("7.png");
+        for (int n = 2; QFile::exists(trash + "info/" + name + ".trashinfo"); ++n)
+            name = QStringLiteral("7.%1.png").arg(n);
+        QFile orphan(trash + "info/" + name + ".trashinfo");
+        QVERIFY(orphan.open(QIODevice::WriteOnly));
+        orphan.write("[Trash Info]\nPath=" + QUrl::toPercentEncoding(original, "/") +
+                     "\nDeletionDate=2026-12-13T10:00:00\n");
+        orphan.close();
+
+        QVERIFY(Trash::moveToTrash(original, original));
+        QCOMPARE(trashedAs(original), trash + "files/" + name);
+        QCOMPARE(QImage(trash + "files/" + name).size(), QSize(3, 4));
+        const QByteArray wanted = "\nPath=" + QUrl::toPercentEncoding(original, "/") + "\n";
+        int records = 0;
+        for (const QFileInfo& info : QDir(trash + "info").entryInfoList({"*.trashinfo"}, QDir::Files)) {
+            QFile file(info.filePath());
+            records += file.open(QIODevice::ReadOnly) && file.readAll().contains(wanted);
+        }
+        QCOMPARE(records, 1);
+    }
+
   private:
     // The file in the trash that a restore would put back at `originalPath`, the latest if several.
     static QString trashedAs(const QString& originalPath) {

@@ -60,12 +60,18 @@ std::optional<QString> trashFor(const QString& path, dev_t device, QString* erro
     return makeTrashFolders(own, error) ? std::optional(own) : std::nullopt;
 }
 
+// Whether the trash record `infoPath` names the original path of `pathLine`.
+bool recordsPath(const QString& infoPath, const QByteArray& pathLine) {
+    QFile info(infoPath);
+    return info.open(QIODevice::ReadOnly) && info.read(64 * 1024).split('\n').contains(pathLine);
+}
+
 // Creates info/NAME.trashinfo for a name not yet taken in the trash; gives the name.
 std::optional<QString> reserveName(const QString& trash, const QString& wanted, const QString& originalPath,
                                    QString* error) {
-    const QByteArray info =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(originalPath, "/") +
-        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + "\n";
+    const QByteArray pathLine = "Path=" + QUrl::toPercentEncoding(originalPath, "/");
+    const QByteArray info = "[Trash Info]\n" + pathLine + "\nDeletionDate=" +
+                            QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + "\n";
     const QFileInfo name(wanted);
     for (int n = 1; n < 10000; ++n) {
         const QString candidate =
@@ -78,10 +84,15 @@ std::optional<QString> reserveName(const QString& trash, const QString& wanted, 
         const int fd =
             ::open(nativePath(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
+            const int failure = errno;
+            // A record of this very file whose file never arrived is left from a move that was cut
+            // short (the record is written first): the move is finished under that name.
+            if (failure == EEXIST && recordsPath(infoPath, pathLine))
+                return candidate;
+            if (failure == EEXIST)
                 continue;
             if (error)
-                *error = QString::fromLocal8Bit(std::strerror(errno));
+                *error = QString::fromLocal8Bit(std::strerror(failure));
             return std::nullopt;
         }
         const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size();
