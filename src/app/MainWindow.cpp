@@ -240,8 +240,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// While the window is active the hot key is not taken from it: on the list and on the picture it
-// steps as it does from other programs. In the list Right and Left step as they do on 下一张.
 void MainWindow::offerToAdd(const QString& folder) {
     const QString question =
         QStringLiteral(
@@ -283,6 +281,8 @@ bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
     return false;
 }
 
+// While the window is active the hot key is not taken from it: on the list and on the picture it
+// steps as it does from other programs. In the list Right and Left step as they do on 下一张.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

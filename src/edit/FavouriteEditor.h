@@ -16,7 +16,6 @@ class FavouriteEditor {
     bool write(int r, bool favourite);
 
   private:
-
     MainWindowControls& ui;
     LibraryState& library;
     MessageBoxService& messages;

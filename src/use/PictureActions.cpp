@@ -32,11 +32,16 @@ void PictureActions::refuse(const QString& text) {
     services.messages.show(text, MessageBoxService::Ok, QStringLiteral("注意："));
 }
 
+bool PictureActions::isRecord(int n) {
+    if (n >= 1 && n <= library.pictures.RecordCount())
+        return true;
+    refuse(QStringLiteral("请先选择一张图片。"));
+    return false;
+}
+
 QString PictureActions::pictureFileOf(int n) {
-    if (n < 1 || n > library.pictures.RecordCount()) {
-        refuse(QStringLiteral("请先选择一张图片。"));
+    if (!isRecord(n))
         return {};
-    }
     const QString path = LibraryFolder::picturePath(library.pictures.fileName(n));
     if (!FileOps::isFileNotLink(path)) {
         refuse(QStringLiteral("第%1张图片的文件 %2 不在图库的 data 文件夹中。")
@@ -92,20 +97,16 @@ void PictureActions::openWithOtherProgram(int n) {
 }
 
 void PictureActions::setFavourite(int n, bool favourite) {
-    if (n < 1 || n > library.pictures.RecordCount()) {
-        refuse(QStringLiteral("请先选择一张图片。"));
+    if (!isRecord(n))
         return;
-    }
     if (favourites.write(n, favourite))
         say(favourite ? QStringLiteral("第%1张图片已设为常用").arg(n)
                       : QStringLiteral("第%1张图片已取消常用").arg(n));
 }
 
 void PictureActions::deletePicture(int n) {
-    if (n < 1 || n > library.pictures.RecordCount()) {
-        refuse(QStringLiteral("请先选择一张图片。"));
+    if (!isRecord(n))
         return;
-    }
     PictureLibrary& pictures = library.pictures;
     const QString question =
         QStringLiteral("确定要删除第%1张图片吗？\r\n描述：%2\r\n\r\n图片文件会移到回收站，可以从那里恢复；"

@@ -47,6 +47,8 @@ class PictureActions {
     // Record n's whole picture and its file; a null picture, after saying why, when there is none.
     std::pair<QImage, QString> pictureOf(int n);
     void refuse(const QString& text);
+    // Whether n is a record of the library; says so when it is not.
+    bool isRecord(int n);
 
     MainWindowControls& ui;
     LibraryState& library;

@@ -1,11 +1,10 @@
 #include "ListView.h"
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
-
-#include <QHeaderView>
 
 #include <utility>
 

@@ -1,7 +1,6 @@
 #include "LibraryFolder.h"
 
 #include "CategoryFile.h"
-
 #include "FileOps.h"
 #include "LibraryLayout.h"
 #include "PictureStore.h"

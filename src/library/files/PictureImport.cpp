@@ -63,9 +63,9 @@ Verdict judgeFile(const QString& path) {
     if (!PictureFiling::hasPictureExtension(path))
         return {Verdict::NotPictureType, {}};
     const QSize size = claimedSize(path);
-    if (!size.isValid())
+    if (size.isEmpty())
         return {Verdict::HeaderUnreadable, {}};
-    if (qint64(size.width()) * size.height() * 4 > PictureDecoder::kMemoryBudget)
+    if (!PictureDecoder::fitsMemoryBudget(size.width(), size.height()))
         return {Verdict::TooLarge, size};
     return {};
 }

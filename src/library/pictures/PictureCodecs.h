@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureDecoder.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -11,8 +13,7 @@ class PictureAnimation;
 // The decoders behind PictureDecoder, each returning a null image on any failure.
 namespace PictureCodecs {
 
-// Whether a picture of this size, at 4 bytes a pixel, fits the memory budget of one decode.
-bool fitsMemoryBudget(qint64 width, qint64 height);
+using PictureDecoder::fitsMemoryBudget;
 
 // Marks the picture's numbers as meant in the colour space of an embedded ICC profile; a profile
 // that does not parse (or none) leaves them as sRGB. PictureDecoder converts to sRGB for display.

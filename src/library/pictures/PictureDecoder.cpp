@@ -11,12 +11,6 @@
 
 namespace PictureCodecs {
 
-bool fitsMemoryBudget(qint64 width, qint64 height) {
-    // Each side is bounded first, so that the product cannot overflow.
-    const qint64 pixels = PictureDecoder::kMemoryBudget / 4;
-    return width > 0 && height > 0 && width <= pixels && height <= pixels && width * height <= pixels;
-}
-
 void setColourProfile(QImage& image, const QByteArray& iccProfile) {
     if (iccProfile.isEmpty())
         return;
@@ -46,7 +40,7 @@ QImage readWithQt(const QByteArray& bytes, const char* format, bool* animated) {
     // Qt's readers decode at full size: the whole picture has to fit the budget.
     reader.setAllocationLimit(int(PictureDecoder::kMemoryBudget >> 20));
     const QSize size = reader.size();
-    if (!size.isValid() || !PictureCodecs::fitsMemoryBudget(size.width(), size.height()))
+    if (!size.isValid() || !fitsMemoryBudget(size.width(), size.height()))
         return QImage();
     if (qstrcmp(format, "gif") == 0 && !gifCanHold(bytes.size(), size))
         return QImage();
@@ -67,7 +61,7 @@ bool bmpIsComplete(const QByteArray& bytes) {
     const qint64 width = claimed.width(), height = claimed.height();
     const int bitsPerPixel = qFromLittleEndian<quint16>(data + 28);
     const quint32 compression = qFromLittleEndian<quint32>(data + 30);
-    if (compression != 0 || width <= 0 || !PictureCodecs::fitsMemoryBudget(width, height))
+    if (compression != 0 || width <= 0 || !fitsMemoryBudget(width, height))
         return true; // left to Qt's reader, which checks the rest
     const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
     // Divided, not multiplied: a forged header's stride times its height overflows.
@@ -142,6 +136,12 @@ QSize claimedSize(const QByteArray& bytes) {
     default:
         return QSize();
     }
+}
+
+bool fitsMemoryBudget(qint64 width, qint64 height) {
+    // Each side is bounded first, so that the product cannot overflow.
+    const qint64 pixels = kMemoryBudget / 4;
+    return width > 0 && height > 0 && width <= pixels && height <= pixels && width * height <= pixels;
 }
 
 QSize fitInside(QSize picture, QSize box) {

@@ -5,9 +5,9 @@
 #include <QSize>
 
 // Picture bytes to a picture. The format is told by the first bytes, whatever the file's name:
-// JPEG, PNG, WebP, HEIF (HEIC and AVIF), TIFF, JPEG XL, BMP, GIF, ICO, CUR or PCX. Empty bytes, an unknown
-// format, a damaged file, one that claims more pixels than the memory budget holds or more than its bytes can
-// encode give no picture, never a crash.
+// JPEG, PNG, WebP, HEIF (HEIC and AVIF), TIFF, JPEG XL, BMP, GIF, ICO, CUR or PCX. Empty bytes, an
+// unknown format, a damaged file, one that claims more pixels than the memory budget holds or more
+// than its bytes can encode give no picture, never a crash.
 namespace PictureDecoder {
 
 enum class Format { Unknown, Jpeg, Png, Webp, Heif, Tiff, Jxl, Bmp, Gif, Ico, Cur, Pcx };
@@ -15,6 +15,9 @@ enum class Format { Unknown, Jpeg, Png, Webp, Heif, Tiff, Jxl, Bmp, Gif, Ico, Cu
 // The memory one decode may take, whatever the file claims: checked before anything large is
 // allocated, and given to libjpeg as its limit.
 inline constexpr qint64 kMemoryBudget = qint64(96) << 20;
+
+// Whether a picture of this size, at 4 bytes a pixel, fits the memory budget of one decode.
+bool fitsMemoryBudget(qint64 width, qint64 height);
 
 struct Picture {
     QImage image;         // shrunk to fit the box it was decoded for
