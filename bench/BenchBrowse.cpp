@@ -7,13 +7,13 @@
 // set against GNOME's loader (eog's) for the same files, the HEIC and AVIF steps against libheif's
 // own decode of the same files. Paging is measured against the baseline.
 #include "BenchLibrary.h"
-#include "FileOps.h"
 #include "GdkPixbufLoad.h"
 #include "HeifBareDecode.h"
-#include "PictureDecoder.h"
 #include "PictureEncoding.h"
-#include "PictureMemory.h"
 #include "WindowHarness.h"
+#include "library/files/FileOps.h"
+#include "library/pictures/PictureDecoder.h"
+#include "library/pictures/PictureMemory.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // Loading a category file of 10,000 sections against reading and decoding the same file alone:
 // the parse itself should cost little more than the read.
 #include "BenchLibrary.h"
-#include "CategoryFile.h"
-#include "FileOps.h"
-#include "Gb18030.h"
+#include "library/files/FileOps.h"
+#include "library/settings/CategoryFile.h"
+#include "library/settings/Gb18030.h"
 
 #include <QTemporaryDir>
 

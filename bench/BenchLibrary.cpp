@@ -1,8 +1,8 @@
 #include "BenchLibrary.h"
 
 #include "LibraryTool.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QDir>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 // The anchor of the start-up benchmark: an empty Qt Widgets window of the program's size, started
 // the same way (same font set-up, centred), doing nothing else.
-#include "InterfaceLanguage.h"
-#include "WindowLayout.h"
+#include "app/InterfaceLanguage.h"
+#include "app/WindowLayout.h"
 
 #include <QApplication>
 #include <QScreen>

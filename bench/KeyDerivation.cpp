@@ -1,7 +1,7 @@
 // Times what opening a library's store costs before anything is read: the key derivation of the
 // store's password (fixed by the store format) and the first page it decrypts. Prints the median
 // of several opens in seconds, for the start-up benchmark's target.
-#include "StorePassword.h"
+#include "library/store/StorePassword.h"
 
 // sqlcipher declares its keying functions only with this defined.
 #define SQLITE_HAS_CODEC 1

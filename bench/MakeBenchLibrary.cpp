@@ -3,8 +3,8 @@
 // --large-first), 999 files in all.
 #include "BenchLibrary.h"
 #include "LibraryTool.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Any bytes through the picture decoder, shrunk to the preview box and at full size, and the frames
 // of an animation played twice over: no crash, no memory error, no picture beyond the memory budget.
-#include "PictureAnimation.h"
-#include "PictureDecoder.h"
+#include "library/pictures/PictureAnimation.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>

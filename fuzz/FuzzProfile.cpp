@@ -1,7 +1,7 @@
 // Any bytes as a category file: decoded from GB18030, parsed, looked up, written again and read
 // back; the written text must parse to the same sections.
-#include "Gb18030.h"
-#include "ProfileDocument.h"
+#include "library/settings/Gb18030.h"
+#include "library/settings/ProfileDocument.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any text through the shared text rules: numbers read and written again, extensions, new file
 // names and the page of a record.
-#include "TextRules.h"
+#include "library/text/TextRules.h"
 
 #include <cstdint>
 #include <cstdlib>

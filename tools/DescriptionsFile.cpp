@@ -1,8 +1,8 @@
 #include "DescriptionsFile.h"
 
 #include "CsvReader.h"
-#include "FileOps.h"
-#include "LibraryLayout.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
 
 namespace DescriptionsFile {
 

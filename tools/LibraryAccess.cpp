@@ -1,7 +1,7 @@
 #include "LibraryAccess.h"
 
-#include "LibraryLayout.h"
-#include "StorePassword.h"
+#include "library/files/LibraryLayout.h"
+#include "library/store/StorePassword.h"
 
 #include <QDir>
 #include <QFileInfo>

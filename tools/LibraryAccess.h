@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryLock.h"
-#include "PictureStore.h"
+#include "library/files/LibraryLock.h"
+#include "library/store/PictureStore.h"
 
 #include <QString>
 #include <QTextStream>

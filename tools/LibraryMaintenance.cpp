@@ -1,15 +1,15 @@
 #include "LibraryMaintenance.h"
 
 #include "DescriptionsFile.h"
-#include "FileOps.h"
 #include "LibraryAccess.h"
-#include "LibraryLayout.h"
 #include "NewPassword.h"
 #include "PathChecks.h"
-#include "PictureFiling.h"
 #include "ShownText.h"
-#include "StorePassword.h"
-#include "TextRules.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/PictureFiling.h"
+#include "library/store/StorePassword.h"
+#include "library/text/TextRules.h"
 
 #include <QDir>
 #include <QFileInfo>

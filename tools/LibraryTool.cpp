@@ -1,19 +1,19 @@
 #include "LibraryTool.h"
 
-#include "CategoryFile.h"
 #include "CsvReader.h"
 #include "DescriptionsFile.h"
-#include "FileOps.h"
 #include "LibraryAccess.h"
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
 #include "PathChecks.h"
-#include "PictureDecoder.h"
-#include "PictureFiling.h"
-#include "PictureImport.h"
-#include "PictureStore.h"
 #include "ShownText.h"
-#include "TextRules.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/filing/PictureFiling.h"
+#include "library/filing/PictureImport.h"
+#include "library/pictures/PictureDecoder.h"
+#include "library/settings/CategoryFile.h"
+#include "library/store/PictureStore.h"
+#include "library/text/TextRules.h"
 
 #include <QDir>
 #include <QFileInfo>

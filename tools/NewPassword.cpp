@@ -1,6 +1,6 @@
 #include "NewPassword.h"
 
-#include "StorePassword.h"
+#include "library/store/StorePassword.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "LibraryMaintenance.h"
 #include "LibraryTool.h"
-#include "ProcessGuard.h"
-#include "StorePassword.h"
+#include "library/store/ProcessGuard.h"
+#include "library/store/StorePassword.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "AccessibleNames.h"
+#include "app/AccessibleNames.h"
 
-#include "MainWindowControls.h"
+#include "app/MainWindowControls.h"
 
 #include <QAccessibleWidget>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
-#include "PictureFiling.h"
-#include "PictureImport.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/filing/PictureFiling.h"
+#include "library/filing/PictureImport.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -74,8 +74,9 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        printLine(stderr, QStringLiteral("picture-manager: one library folder at most, not \"%1\"; try --help")
-                              .arg(positional.join(QStringLiteral("\" \""))));
+        printLine(stderr,
+                  QStringLiteral("picture-manager: one library folder at most, not \"%1\"; try --help")
+                      .arg(positional.join(QStringLiteral("\" \""))));
         return 2;
     }
     Options options;

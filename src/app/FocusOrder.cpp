@@ -1,6 +1,6 @@
-#include "FocusOrder.h"
+#include "app/FocusOrder.h"
 
-#include "MainWindowControls.h"
+#include "app/MainWindowControls.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "InterfaceLanguage.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,14 +1,14 @@
-#include "LayoutBuilder.h"
+#include "app/LayoutBuilder.h"
 
-#include "WindowLayout.h"
-#include "controls/ComboBox.h"
-#include "controls/EditBox.h"
-#include "controls/FileDialogControl.h"
-#include "controls/GroupBox.h"
-#include "controls/HotKeyLabel.h"
-#include "controls/KeyButton.h"
-#include "controls/ListView.h"
-#include "controls/PictureBox.h"
+#include "app/WindowLayout.h"
+#include "app/controls/ComboBox.h"
+#include "app/controls/EditBox.h"
+#include "app/controls/FileDialogControl.h"
+#include "app/controls/GroupBox.h"
+#include "app/controls/HotKeyLabel.h"
+#include "app/controls/KeyButton.h"
+#include "app/controls/ListView.h"
+#include "app/controls/PictureBox.h"
 
 #include <QCheckBox>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "ListFiles.h"
+#include "app/ListFiles.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

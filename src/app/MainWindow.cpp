@@ -1,16 +1,16 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "AccessibleNames.h"
-#include "FocusOrder.h"
-#include "LayoutBuilder.h"
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
-#include "LibraryState.h"
-#include "PlatformServices.h"
-#include "StartUp.h"
-#include "TextRules.h"
-#include "WindowLayout.h"
-#include "controls/FileDropTarget.h"
+#include "app/AccessibleNames.h"
+#include "app/FocusOrder.h"
+#include "app/LayoutBuilder.h"
+#include "app/StartUp.h"
+#include "app/WindowLayout.h"
+#include "app/controls/FileDropTarget.h"
+#include "library/LibraryState.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/platform/PlatformServices.h"
+#include "library/text/TextRules.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "MainWindowControls.h"
+#include "app/MainWindowControls.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "controls/ComboBox.h"
-#include "controls/EditBox.h"
-#include "controls/FileDialogControl.h"
-#include "controls/HotKeyLabel.h"
-#include "controls/KeyButton.h"
-#include "controls/ListView.h"
-#include "controls/PictureBox.h"
+#include "app/controls/ComboBox.h"
+#include "app/controls/EditBox.h"
+#include "app/controls/FileDialogControl.h"
+#include "app/controls/HotKeyLabel.h"
+#include "app/controls/KeyButton.h"
+#include "app/controls/ListView.h"
+#include "app/controls/PictureBox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "FatalReport.h"
-#include "InterfaceLanguage.h"
-#include "LibraryFolder.h"
-#include "LibraryState.h"
-#include "MainWindow.h"
-#include "PlatformServices.h"
-#include "WindowOfLibrary.h"
+#include "app/InterfaceLanguage.h"
+#include "app/MainWindow.h"
+#include "app/WindowOfLibrary.h"
+#include "library/LibraryState.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/platform/FatalReport.h"
+#include "library/platform/PlatformServices.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKeySetting.h"
+#include "library/settings/HotKeySetting.h"
 
 #include <functional>
 #include <optional>

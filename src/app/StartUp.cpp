@@ -1,21 +1,21 @@
-#include "StartUp.h"
+#include "app/StartUp.h"
 
-#include "CategoryFile.h"
-#include "FileOps.h"
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
-#include "LibraryState.h"
-#include "ListFiles.h"
-#include "MainWindowControls.h"
-#include "PagedList.h"
-#include "PictureDecoder.h"
-#include "PictureFiling.h"
-#include "PlatformServices.h"
-#include "SearchFilter.h"
-#include "StoreOpening.h"
-#include "StorePassword.h"
-#include "TextRules.h"
-#include "WindowOfLibrary.h"
+#include "app/ListFiles.h"
+#include "app/MainWindowControls.h"
+#include "app/WindowOfLibrary.h"
+#include "browse/PagedList.h"
+#include "library/LibraryState.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/filing/PictureFiling.h"
+#include "library/pictures/PictureDecoder.h"
+#include "library/platform/PlatformServices.h"
+#include "library/settings/CategoryFile.h"
+#include "library/store/StoreOpening.h"
+#include "library/store/StorePassword.h"
+#include "library/text/TextRules.h"
+#include "search/SearchFilter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,7 +127,7 @@ bool StartUp::askForPassword(QString* reason) {
 
 void StartUp::loadCategories() {
     // The file stays where it is: it is rewritten whole whenever the categories change.
-    const QStringList items = CategoryFile::load(CategoryFile::path());
+    const QStringList items = CategoryFile::load(LibraryFolder::categoryFilePath());
     for (int k = 1; k <= items.size(); ++k) {
         ui.组合框1->insertValueItem(k - 1, items[k - 1], k);
         ui.组合框2->insertValueItem(k, items[k - 1], k);

@@ -1,6 +1,6 @@
-#include "WindowLayout.h"
+#include "app/WindowLayout.h"
 
-#include "Addresses.h"
+#include "app/Addresses.h"
 
 namespace WindowLayout {
 

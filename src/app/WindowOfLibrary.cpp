@@ -1,6 +1,6 @@
-#include "WindowOfLibrary.h"
+#include "app/WindowOfLibrary.h"
 
-#include "X11Activation.h"
+#include "app/platform/X11Activation.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "CommandLine.h"
-#include "LibraryFolder.h"
-#include "LibraryState.h"
-#include "MainWindow.h"
-#include "PictureMemory.h"
-#include "ProcessGuard.h"
-#include "Program.h"
-#include "QtPlatformServices.h"
-#include "StorePassword.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/platform/QtPlatformServices.h"
+#include "library/LibraryState.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/pictures/PictureMemory.h"
+#include "library/store/ProcessGuard.h"
+#include "library/store/StorePassword.h"
 
 #include <QApplication>
 #include <QDir>

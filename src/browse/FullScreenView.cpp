@@ -1,6 +1,6 @@
-#include "FullScreenView.h"
+#include "browse/FullScreenView.h"
 
-#include "controls/PictureBox.h"
+#include "app/controls/PictureBox.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PictureReadAhead.h"
-#include "Preview.h"
+#include "browse/Preview.h"
+#include "library/pictures/PictureReadAhead.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "PagedList.h"
+#include "browse/PagedList.h"
 
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "library/LibraryState.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/text/TextRules.h"
 
 using TextRules::integerToText;
 using TextRules::kPageSize;

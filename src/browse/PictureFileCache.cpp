@@ -1,4 +1,4 @@
-#include "PictureFileCache.h"
+#include "browse/PictureFileCache.h"
 
 QByteArray PictureFileCache::read(const QString& path) {
     // A link in the data folder is no picture of the library: it is not followed.

@@ -1,11 +1,11 @@
-#include "Preview.h"
+#include "browse/Preview.h"
 
-#include "LibraryFolder.h"
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "PagedList.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "browse/PagedList.h"
+#include "library/LibraryState.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/text/TextRules.h"
 
 using TextRules::integerToText;
 using TextRules::textToInteger;

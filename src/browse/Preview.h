@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PictureFileCache.h"
-#include "PictureReadAhead.h"
+#include "browse/PictureFileCache.h"
+#include "library/pictures/PictureReadAhead.h"
 
 #include <functional>
 

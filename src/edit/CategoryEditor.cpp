@@ -1,9 +1,10 @@
-#include "CategoryEditor.h"
+#include "edit/CategoryEditor.h"
 
-#include "CategoryFile.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "ProfileDocument.h"
+#include "app/MainWindowControls.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/settings/CategoryFile.h"
+#include "library/settings/ProfileDocument.h"
 
 CategoryEditor::CategoryEditor(MainWindowControls& ui, MessageBoxService& messages)
     : ui(ui), messages(messages) {}
@@ -71,7 +72,7 @@ void CategoryEditor::modifyCategory() {
 
 void CategoryEditor::saveCategories() {
     QString error;
-    if (!CategoryFile::save(CategoryFile::path(), ui.组合框1->itemTexts(), &error))
+    if (!CategoryFile::save(LibraryFolder::categoryFilePath(), ui.组合框1->itemTexts(), &error))
         messages.show(QStringLiteral("分类没有保存到“配置.ini”：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
 }

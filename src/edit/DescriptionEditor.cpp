@@ -1,9 +1,9 @@
-#include "DescriptionEditor.h"
+#include "edit/DescriptionEditor.h"
 
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "library/LibraryState.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/text/TextRules.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "FavouriteEditor.h"
+#include "edit/FavouriteEditor.h"
 
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "library/LibraryState.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/text/TextRules.h"
 
 FavouriteEditor::FavouriteEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
     : ui(ui), library(library), messages(messages) {}

@@ -1,12 +1,12 @@
-#include "PictureAdder.h"
+#include "edit/PictureAdder.h"
 
-#include "FileOps.h"
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "PictureFiling.h"
-#include "Preview.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "browse/Preview.h"
+#include "library/LibraryState.h"
+#include "library/files/FileOps.h"
+#include "library/filing/PictureFiling.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/text/TextRules.h"
 
 #include <QFileInfo>
 

@@ -1,14 +1,14 @@
-#include "PictureImporter.h"
+#include "edit/PictureImporter.h"
 
-#include "FileOps.h"
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "MessageBoxService.h"
-#include "PictureImport.h"
-#include "Preview.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "browse/Preview.h"
+#include "library/LibraryState.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/filing/PictureImport.h"
+#include "library/platform/MessageBoxService.h"
+#include "library/text/TextRules.h"
 
 #include <QCoreApplication>
 #include <QDir>

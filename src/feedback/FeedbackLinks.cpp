@@ -1,8 +1,8 @@
-#include "FeedbackLinks.h"
+#include "feedback/FeedbackLinks.h"
 
-#include "Addresses.h"
-#include "MainWindowControls.h"
-#include "PlatformServices.h"
+#include "app/Addresses.h"
+#include "app/MainWindowControls.h"
+#include "library/platform/PlatformServices.h"
 
 FeedbackLinks::FeedbackLinks(MainWindowControls& ui, PlatformServices& services)
     : ui(ui), services(services) {}

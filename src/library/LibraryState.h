@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LibraryLock.h"
-#include "PictureLibrary.h"
-#include "PictureStore.h"
-#include "StoreOpening.h"
+#include "library/PictureLibrary.h"
+#include "library/files/LibraryLock.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StoreOpening.h"
 
 #include <optional>
 

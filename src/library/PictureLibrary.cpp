@@ -1,10 +1,10 @@
-#include "PictureLibrary.h"
+#include "library/PictureLibrary.h"
 
-#include "FileOps.h"
-#include "LibraryLayout.h"
-#include "PictureFiling.h"
-#include "PictureStore.h"
-#include "TextRules.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/PictureFiling.h"
+#include "library/store/PictureStore.h"
+#include "library/text/TextRules.h"
 
 #include <QVariant>
 

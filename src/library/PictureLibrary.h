@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureFiling.h"
+#include "library/filing/PictureFiling.h"
 
 #include <QList>
 #include <QObject>

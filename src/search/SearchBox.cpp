@@ -1,8 +1,8 @@
-#include "SearchBox.h"
+#include "search/SearchBox.h"
 
-#include "MainWindowControls.h"
-#include "SearchFilter.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "library/text/TextRules.h"
+#include "search/SearchFilter.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "SearchFilter.h"
+#include "search/SearchFilter.h"
 
-#include "MainWindowControls.h"
+#include "app/MainWindowControls.h"
 
 namespace {
 

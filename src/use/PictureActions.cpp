@@ -1,15 +1,15 @@
-#include "PictureActions.h"
+#include "use/PictureActions.h"
 
-#include "FavouriteEditor.h"
-#include "FileOps.h"
-#include "LibraryFolder.h"
-#include "LibraryState.h"
-#include "MainWindowControls.h"
-#include "PictureDecoder.h"
-#include "PictureMimeData.h"
-#include "PlatformServices.h"
-#include "Preview.h"
-#include "TextRules.h"
+#include "app/MainWindowControls.h"
+#include "browse/Preview.h"
+#include "edit/FavouriteEditor.h"
+#include "library/LibraryState.h"
+#include "library/files/FileOps.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/pictures/PictureDecoder.h"
+#include "library/platform/PictureMimeData.h"
+#include "library/platform/PlatformServices.h"
+#include "library/text/TextRules.h"
 
 #include <QDir>
 #include <QMenu>

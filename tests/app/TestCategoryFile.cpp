@@ -1,7 +1,7 @@
-#include "CategoryFile.h"
-#include "Gb18030.h"
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
+#include "library/settings/CategoryFile.h"
+#include "library/settings/Gb18030.h"
 
 #include <QProcess>
 #include <QtTest>

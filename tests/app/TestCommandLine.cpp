@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "LibraryLayout.h"
+#include "app/CommandLine.h"
+#include "library/files/LibraryLayout.h"
 
 #include <QtTest>
 

@@ -1,12 +1,11 @@
-#include "controls/PictureBox.h"
+#include "app/controls/PictureBox.h"
 
 #include <QBuffer>
 #include <QtTest>
 
 namespace {
 
-QByteArray png(QSize size, QColor colour)
-{
+QByteArray png(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
@@ -21,9 +20,8 @@ QByteArray png(QSize size, QColor colour)
 // The picture box of the layout (376 × 254 with a one-pixel border) in its display mode.
 class TestPictureBox : public QObject {
     Q_OBJECT
-private slots:
-    void centresAndShrinksToFit()
-    {
+  private slots:
+    void centresAndShrinksToFit() {
         PictureBox box;
         box.resize(376, 254);
         QCOMPARE(box.pictureArea(), QSize(374, 252));
@@ -48,8 +46,7 @@ private slots:
 
     // A decode begun ahead on a worker serves the box as long as its size stays the one it was
     // begun for; after a resize the picture is decoded for the new size.
-    void decodesAheadForItsOwnSize()
-    {
+    void decodesAheadForItsOwnSize() {
         PictureBox box;
         box.resize(376, 254);
         box.setPictureBytes(png(QSize(748, 504), Qt::red), PictureBox::Decoding::Ahead);

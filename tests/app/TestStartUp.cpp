@@ -1,8 +1,8 @@
 #include "LibraryFixture.h"
-#include "LibraryLock.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
 #include "WindowHarness.h"
+#include "library/files/LibraryLock.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "InterfaceLanguage.h"
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
-#include "WindowLayout.h"
-#include "controls/GroupBox.h"
+#include "app/InterfaceLanguage.h"
+#include "app/WindowLayout.h"
+#include "app/controls/GroupBox.h"
 
 #include <QHeaderView>
 #include <QStyleOptionButton>

@@ -1,6 +1,6 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
-#include "WindowLayout.h"
+#include "app/WindowLayout.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Usage: add-pictures-until-killed LIBRARY SOURCE. Adds SOURCE to the library again and again,
 // printing each record number, until the process is killed.
-#include "PictureFiling.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/filing/PictureFiling.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "CategoryFile.h"
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
+#include "library/settings/CategoryFile.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "LibraryFixture.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
 #include "WindowHarness.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QMimeData>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "CommandLine.h"
 #include "LibraryFixture.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
 #include "WindowHarness.h"
+#include "app/CommandLine.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,6 +1,6 @@
-#include "Addresses.h"
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
+#include "app/Addresses.h"
 
 #include <QtTest>
 

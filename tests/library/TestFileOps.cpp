@@ -1,9 +1,9 @@
-#include "ErrorWording.h"
-#include "FileOps.h"
 #include "LibraryFixture.h"
-#include "PictureFiling.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/files/FileOps.h"
+#include "library/filing/PictureFiling.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
+#include "library/text/ErrorWording.h"
 
 #include <QtTest>
 
@@ -135,12 +135,9 @@ class TestFileOps : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::newRow("locked") << SQLITE_BUSY << 0 << "文件正被另一个程序使用";
         QTest::newRow("disk full on write") << SQLITE_FULL << 0 << "磁盘已满";
-        QTest::newRow("write error of a full disk")
-            << SQLITE_IOERR_WRITE << ENOSPC << "磁盘已满";
-        QTest::newRow("read-only folder")
-            << SQLITE_READONLY << 0 << "文件或其所在的文件夹是只读的";
-        QTest::newRow("cannot open, no permission")
-            << SQLITE_CANTOPEN << EACCES << "没有权限";
+        QTest::newRow("write error of a full disk") << SQLITE_IOERR_WRITE << ENOSPC << "磁盘已满";
+        QTest::newRow("read-only folder") << SQLITE_READONLY << 0 << "文件或其所在的文件夹是只读的";
+        QTest::newRow("cannot open, no permission") << SQLITE_CANTOPEN << EACCES << "没有权限";
         QTest::newRow("damaged") << SQLITE_CORRUPT << 0 << "文件已损坏";
     }
     void storeFailures() {

@@ -1,5 +1,5 @@
-#include "PictureDecoder.h"
 #include "PictureEncoding.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -1,6 +1,6 @@
-#include "PictureAnimation.h"
-#include "PictureDecoder.h"
 #include "PictureEncoding.h"
+#include "library/pictures/PictureAnimation.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <QColor>
 

@@ -1,8 +1,8 @@
 #include "LibraryFixture.h"
-#include "PictureFiling.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
-#include "Trash.h"
+#include "library/files/Trash.h"
+#include "library/filing/PictureFiling.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QtTest>
 

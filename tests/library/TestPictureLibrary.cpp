@@ -1,8 +1,8 @@
 #include "LibraryFixture.h"
-#include "LibraryFolder.h"
-#include "PictureLibrary.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/PictureLibrary.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QSignalSpy>
 #include <QtTest>

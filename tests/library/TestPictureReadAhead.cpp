@@ -1,4 +1,4 @@
-#include "PictureReadAhead.h"
+#include "library/pictures/PictureReadAhead.h"
 
 #include <QFile>
 #include <QImage>

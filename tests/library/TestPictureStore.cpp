@@ -1,7 +1,7 @@
-#include "FatalReport.h"
 #include "LibraryFixture.h"
-#include "PictureStore.h"
 #include "ScriptedServices.h"
+#include "library/platform/FatalReport.h"
+#include "library/store/PictureStore.h"
 
 #include <QProcess>
 
@@ -118,8 +118,8 @@ class TestPictureStore : public QObject {
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
         // Another program in the middle of a write has the store to itself for that while.
         sqlite3* writer = nullptr;
-        QVERIFY(sqlite3_open_v2(QFile::encodeName(path).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) ==
-                SQLITE_OK);
+        QVERIFY(sqlite3_open_v2(QFile::encodeName(path).constData(), &writer, SQLITE_OPEN_READWRITE,
+                                nullptr) == SQLITE_OK);
         const QByteArray key = kPassword.toUtf8();
         QVERIFY(sqlite3_key_v2(writer, "main", key.constData(), int(key.size())) == SQLITE_OK);
         QVERIFY(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK);

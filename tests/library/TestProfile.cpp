@@ -1,6 +1,6 @@
-#include "Gb18030.h"
-#include "ProfileDocument.h"
-#include "ProfileFile.h"
+#include "library/settings/Gb18030.h"
+#include "library/settings/ProfileDocument.h"
+#include "library/settings/ProfileFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "LibraryFixture.h"
-#include "PictureStore.h"
-#include "SearchFilter.h"
-#include "StorePassword.h"
 #include "WindowHarness.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
+#include "search/SearchFilter.h"
 
 #include <QtTest>
 

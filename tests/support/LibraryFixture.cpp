@@ -1,12 +1,12 @@
 #include "LibraryFixture.h"
 
-#include "LibraryLayout.h"
 #include "LibraryTool.h"
 #include "PictureEncoding.h"
-#include "PictureFiling.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
-#include "TextRules.h"
+#include "library/files/LibraryLayout.h"
+#include "library/filing/PictureFiling.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
+#include "library/text/TextRules.h"
 
 #include <QFile>
 #include <QImage>

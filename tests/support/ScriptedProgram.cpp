@@ -1,11 +1,11 @@
 // The program with scripted platform services, for tests that need a process of its own: every
 // message box is printed to stdout and answered OK (or Yes). "STARTED" is printed once the window
 // runs; with SCRIPTED_CLOSE set the window then closes itself.
-#include "LibraryFolder.h"
-#include "LibraryState.h"
-#include "MainWindow.h"
-#include "Program.h"
 #include "ScriptedServices.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "library/LibraryState.h"
+#include "library/filing/LibraryFolder.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "WindowHarness.h"
 
-#include "FatalReport.h"
-#include "InterfaceLanguage.h"
-#include "LibraryFolder.h"
+#include "app/InterfaceLanguage.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/platform/FatalReport.h"
 
 WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
                              const std::function<void(ScriptedServices&)>& script)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LibraryState.h"
-#include "MainWindow.h"
 #include "ScriptedServices.h"
+#include "app/MainWindow.h"
+#include "library/LibraryState.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "CategoryFile.h"
 #include "CsvReader.h"
 #include "FakeProgram.h"
 #include "LibraryFixture.h"
-#include "LibraryLock.h"
 #include "LibraryTool.h"
 #include "PictureEncoding.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/files/LibraryLock.h"
+#include "library/settings/CategoryFile.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // Usage: remove-pictures-until-killed LIBRARY. Deletes record 1 of the library as the window
 // does (its picture to the trash, the later records moving down), again and again, printing the
 // records left, until none is left or the process is killed.
-#include "PictureLibrary.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/PictureLibrary.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,13 @@
 #include "FakeProgram.h"
-#include "InterfaceLanguage.h"
 #include "LibraryFixture.h"
-#include "LibraryFolder.h"
-#include "LibraryState.h"
-#include "MainWindow.h"
 #include "PictureEncoding.h"
-#include "QtPlatformServices.h"
 #include "ScriptedServices.h"
-#include "controls/GroupBox.h"
+#include "app/InterfaceLanguage.h"
+#include "app/MainWindow.h"
+#include "app/controls/GroupBox.h"
+#include "app/platform/QtPlatformServices.h"
+#include "library/LibraryState.h"
+#include "library/filing/LibraryFolder.h"
 
 #include <QDropEvent>
 #include <QFileDialog>

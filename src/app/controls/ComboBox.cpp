@@ -1,4 +1,4 @@
-#include "ComboBox.h"
+#include "app/controls/ComboBox.h"
 
 #include <algorithm>
 

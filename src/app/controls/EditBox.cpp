@@ -1,6 +1,6 @@
-#include "EditBox.h"
+#include "app/controls/EditBox.h"
 
-#include "TextRules.h"
+#include "library/text/TextRules.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "FileDialogControl.h"
+#include "app/controls/FileDialogControl.h"
 
-#include "PlatformServices.h"
+#include "library/platform/PlatformServices.h"
 
 FileDialogControl::FileDialogControl(FileDialogService* service, QObject* parent)
     : QObject(parent), m_service(service) {}

@@ -1,4 +1,4 @@
-#include "FileDropTarget.h"
+#include "app/controls/FileDropTarget.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "GroupBox.h"
+#include "app/controls/GroupBox.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "KeyButton.h"
+#include "app/controls/KeyButton.h"
 
 #include <QKeyEvent>
 

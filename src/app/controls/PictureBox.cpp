@@ -1,6 +1,6 @@
-#include "PictureBox.h"
+#include "app/controls/PictureBox.h"
 
-#include "PictureAnimation.h"
+#include "library/pictures/PictureAnimation.h"
 
 #include <QMouseEvent>
 #include <QPainter>

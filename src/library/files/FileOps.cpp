@@ -1,6 +1,6 @@
-#include "FileOps.h"
+#include "library/files/FileOps.h"
 
-#include "ErrorWording.h"
+#include "library/text/ErrorWording.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "LibraryLock.h"
+#include "library/files/LibraryLock.h"
 
-#include "ErrorWording.h"
-#include "FileOps.h"
+#include "library/files/FileOps.h"
+#include "library/text/ErrorWording.h"
 
 #include <cerrno>
 #include <sys/file.h>

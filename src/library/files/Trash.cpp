@@ -1,6 +1,6 @@
-#include "Trash.h"
+#include "library/files/Trash.h"
 
-#include "FileOps.h"
+#include "library/files/FileOps.h"
 
 #include <QDateTime>
 #include <QDir>

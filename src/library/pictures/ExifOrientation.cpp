@@ -1,4 +1,4 @@
-#include "ExifOrientation.h"
+#include "library/pictures/ExifOrientation.h"
 
 #include <QTransform>
 #include <QtEndian>

@@ -1,5 +1,5 @@
-#include "PictureCodecs.h"
-#include "PictureDecoder.h"
+#include "library/pictures/PictureCodecs.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <jxl/decode_cxx.h>
 #include <jxl/thread_parallel_runner_cxx.h>

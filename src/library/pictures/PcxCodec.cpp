@@ -1,4 +1,4 @@
-#include "PictureCodecs.h"
+#include "library/pictures/PictureCodecs.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "PictureAnimation.h"
+#include "library/pictures/PictureAnimation.h"
 
-#include "PictureCodecs.h"
-#include "PictureDecoder.h"
+#include "library/pictures/PictureCodecs.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>

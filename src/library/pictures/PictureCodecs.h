@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureDecoder.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <QByteArray>
 #include <QImage>

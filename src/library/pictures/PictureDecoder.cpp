@@ -1,6 +1,6 @@
-#include "PictureDecoder.h"
+#include "library/pictures/PictureDecoder.h"
 
-#include "PictureCodecs.h"
+#include "library/pictures/PictureCodecs.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -1,4 +1,4 @@
-#include "PictureMemory.h"
+#include "library/pictures/PictureMemory.h"
 
 #include <malloc.h>
 

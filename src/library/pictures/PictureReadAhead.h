@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileOps.h"
-#include "PictureDecoder.h"
+#include "library/files/FileOps.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "ExifOrientation.h"
-#include "PictureCodecs.h"
-#include "PictureDecoder.h"
+#include "library/pictures/ExifOrientation.h"
+#include "library/pictures/PictureCodecs.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <tiffio.h>
 

@@ -1,7 +1,7 @@
-#include "ExifOrientation.h"
-#include "PictureAnimation.h"
-#include "PictureCodecs.h"
-#include "PictureDecoder.h"
+#include "library/pictures/ExifOrientation.h"
+#include "library/pictures/PictureAnimation.h"
+#include "library/pictures/PictureCodecs.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>

@@ -1,6 +1,6 @@
-#include "FatalReport.h"
+#include "library/platform/FatalReport.h"
 
-#include "MessageBoxService.h"
+#include "library/platform/MessageBoxService.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorWording.h"
+#include "library/text/ErrorWording.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PictureMimeData.h"
+#include "library/platform/PictureMimeData.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageBoxService.h"
+#include "library/platform/MessageBoxService.h"
 
 #include <QString>
 

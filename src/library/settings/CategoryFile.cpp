@@ -1,11 +1,9 @@
-#include "CategoryFile.h"
+#include "library/settings/CategoryFile.h"
 
-#include "FileOps.h"
-#include "Gb18030.h"
-#include "LibraryFolder.h"
-#include "LibraryLayout.h"
-#include "ProfileDocument.h"
-#include "ProfileFile.h"
+#include "library/files/FileOps.h"
+#include "library/settings/Gb18030.h"
+#include "library/settings/ProfileDocument.h"
+#include "library/settings/ProfileFile.h"
 
 #include <QFileInfo>
 
@@ -15,10 +13,6 @@ namespace {
 const QString kKey = QStringLiteral("项目文本");
 const QString kPadding = QStringLiteral("       ");
 } // namespace
-
-QString path() {
-    return LibraryFolder::path() + u'/' + LibraryLayout::kCategoryFileName;
-}
 
 QString padded(const QString& name) {
     return kPadding + name + kPadding;

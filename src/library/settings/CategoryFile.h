@@ -8,7 +8,6 @@
 // name and the value. A category's number is its position in the file, from 1.
 namespace CategoryFile {
 
-QString path(); // the library folder + "/配置.ini"
 QString padded(const QString& name);
 
 // The item texts of the categories, in file order; empty when there is no file.

@@ -1,4 +1,4 @@
-#include "Gb18030.h"
+#include "library/settings/Gb18030.h"
 
 #include <cerrno>
 #include <iconv.h>

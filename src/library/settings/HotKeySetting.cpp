@@ -1,4 +1,4 @@
-#include "HotKeySetting.h"
+#include "library/settings/HotKeySetting.h"
 
 #include <QKeySequence>
 #include <QStringList>

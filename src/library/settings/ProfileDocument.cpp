@@ -1,4 +1,4 @@
-#include "ProfileDocument.h"
+#include "library/settings/ProfileDocument.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "ProfileFile.h"
+#include "library/settings/ProfileFile.h"
 
-#include "FileOps.h"
-#include "Gb18030.h"
-#include "ProfileDocument.h"
+#include "library/files/FileOps.h"
+#include "library/settings/Gb18030.h"
+#include "library/settings/ProfileDocument.h"
 
 namespace ProfileFile {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileDocument.h"
+#include "library/settings/ProfileDocument.h"
 
 #include <QString>
 #include <QStringList>

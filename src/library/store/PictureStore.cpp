@@ -1,9 +1,9 @@
-#include "PictureStore.h"
+#include "library/store/PictureStore.h"
 
-#include "ErrorWording.h"
-#include "FatalReport.h"
-#include "FileOps.h"
-#include "StorePassword.h"
+#include "library/files/FileOps.h"
+#include "library/platform/FatalReport.h"
+#include "library/store/StorePassword.h"
+#include "library/text/ErrorWording.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "ProcessGuard.h"
+#include "library/store/ProcessGuard.h"
 
 #include <sys/prctl.h>
 

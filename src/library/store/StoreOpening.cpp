@@ -1,8 +1,8 @@
-#include "StoreOpening.h"
+#include "library/store/StoreOpening.h"
 
-#include "LibraryLayout.h"
-#include "LibraryLock.h"
-#include "StorePassword.h"
+#include "library/files/LibraryLayout.h"
+#include "library/files/LibraryLock.h"
+#include "library/store/StorePassword.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "StorePassword.h"
+#include "library/store/StorePassword.h"
 
-#include "PictureStore.h"
+#include "library/store/PictureStore.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformServices.h"
+#include "library/platform/PlatformServices.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "ErrorWording.h"
+#include "library/text/ErrorWording.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "QtPlatformServices.h"
+#include "app/platform/QtPlatformServices.h"
 
-#include "PictureMimeData.h"
+#include "library/platform/PictureMimeData.h"
 
 #include <QClipboard>
 #include <QDBusInterface>

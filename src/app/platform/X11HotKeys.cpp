@@ -1,4 +1,4 @@
-#include "QtPlatformServices.h"
+#include "app/platform/QtPlatformServices.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

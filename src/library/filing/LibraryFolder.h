@@ -10,6 +10,9 @@ namespace LibraryFolder {
 void enter(const QString& folder);
 QString path();
 
+// The library folder + "/配置.ini": the category file.
+QString categoryFilePath();
+
 // The library folder + "/data/": the picture files of the library.
 QString dataDirectory();
 

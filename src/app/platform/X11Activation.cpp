@@ -1,4 +1,4 @@
-#include "X11Activation.h"
+#include "app/platform/X11Activation.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "PictureImport.h"
+#include "library/filing/PictureImport.h"
 
-#include "FileOps.h"
-#include "PictureDecoder.h"
-#include "PictureFiling.h"
+#include "library/files/FileOps.h"
+#include "library/filing/PictureFiling.h"
+#include "library/pictures/PictureDecoder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "LibraryFolder.h"
+#include "library/filing/LibraryFolder.h"
 
-#include "CategoryFile.h"
-#include "FileOps.h"
-#include "LibraryLayout.h"
-#include "PictureStore.h"
-#include "StorePassword.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/settings/CategoryFile.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +26,10 @@ void enter(const QString& path) {
 
 QString path() {
     return folder();
+}
+
+QString categoryFilePath() {
+    return folder() + u'/' + LibraryLayout::kCategoryFileName;
 }
 
 QString dataDirectory() {

@@ -1,4 +1,4 @@
-#include "TextRules.h"
+#include "library/text/TextRules.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "PictureFiling.h"
+#include "library/filing/PictureFiling.h"
 
-#include "FileOps.h"
-#include "LibraryLayout.h"
-#include "PictureStore.h"
-#include "TextRules.h"
-#include "Trash.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLayout.h"
+#include "library/files/Trash.h"
+#include "library/store/PictureStore.h"
+#include "library/text/TextRules.h"
 
 #include <QFile>
 #include <QFileInfo>
