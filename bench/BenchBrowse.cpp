@@ -139,8 +139,8 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // Every step has to end with the picture box painted, or the figure would leave out the decode.
     PaintCounter boxPaints;
-    ui.图片框1->installEventFilter(&boxPaints);
-    const QSize box = ui.图片框1->pictureArea();
+    ui.pictureBox->installEventFilter(&boxPaints);
+    const QSize box = ui.pictureBox->pictureArea();
     std::printf("picture box %dx%d, %d rounds over records 1..%d after one round of warm-up\n\n", box.width(),
                 box.height(), kRounds, kPictures);
 
@@ -160,13 +160,13 @@ int main(int argc, char* argv[]) {
     // A step onto the next record, with the repaint.
     const auto stepNext = [&] {
         return meanMicroseconds(1, [&] {
-            ui.按钮16->click();
+            ui.nextPictureButton->click();
             untilPainted();
         });
     };
     const auto jumpTo = [&](int n) {
-        ui.编辑框8->writeText(QString::number(n));
-        ui.按钮20->click();
+        ui.recordNumberBox->writeText(QString::number(n));
+        ui.jumpToRecordButton->click();
         untilPainted();
     };
     const auto backToFirst = [&] { jumpTo(1); };
@@ -184,7 +184,7 @@ int main(int argc, char* argv[]) {
                 step[n] += s;
         }
     }
-    if (ui.透明标签1->text() != QString::number(kPictures) || boxPaints.paints < (kRounds + 1) * kPictures) {
+    if (ui.previewSerialLabel->text() != QString::number(kPictures) || boxPaints.paints < (kRounds + 1) * kPictures) {
         std::fprintf(stderr, "the steps did not end where expected or the box was not painted after each\n");
         return 1;
     }
@@ -289,8 +289,8 @@ int main(int argc, char* argv[]) {
 
     harness.library.CurrentPage = 1;
     const double page = meanMicroseconds(33, [&] {
-        ui.按钮3->click();
-        ui.超级列表框1->viewport()->repaint();
+        ui.nextPageButton->click();
+        ui.recordList->viewport()->repaint();
     });
     printFigure("ShowPage of 30 rows through \"下一页\", with the repaint", page, smallBase);
     return 0;

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     WindowHarness harness(library.path(), true);
     MainWindowControls& ui = harness.ui();
     for (int k = 1; k <= 5; ++k)
-        ui.组合框2->insertValueItem(k, QStringLiteral("类别%1").arg(k), k);
+        ui.categoryViewBox->insertValueItem(k, QStringLiteral("类别%1").arg(k), k);
 
     const QStringList texts{QStringLiteral("猫"), QStringLiteral("日落"), QStringLiteral("湖海城"),
                             QStringLiteral("无此")};
@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
 
     // Typed as a user types, a character at a time, each keystroke with the list's repaint: the
     // listing is final at once.
-    ui.编辑框1->setFocus();
+    ui.searchBox->setFocus();
     QList<QString> keystrokes;
     for (int warm = 0; warm < 2; ++warm)
         for (const QString& text : texts)
@@ -67,8 +67,8 @@ int main(int argc, char* argv[]) {
                 keystrokes.append(text.left(length));
     int typed = 0;
     const double keystroke = meanMicroseconds(int(keystrokes.size()) * 20, [&] {
-        ui.编辑框1->writeText(keystrokes[typed++ % keystrokes.size()]);
-        ui.超级列表框1->viewport()->repaint();
+        ui.searchBox->writeText(keystrokes[typed++ % keystrokes.size()]);
+        ui.recordList->viewport()->repaint();
     });
     printFigure("one keystroke: Filter of 999 rows, the count, the repaint (target 4000 us)", keystroke,
                 floor);
@@ -77,23 +77,23 @@ int main(int argc, char* argv[]) {
     // left for the clean-up timer.
     const QString lastDescription = descriptions.last();
     const double lastHits = meanMicroseconds(200, [&] {
-        ui.编辑框1->writeText(lastDescription);
-        ui.超级列表框1->viewport()->repaint();
+        ui.searchBox->writeText(lastDescription);
+        ui.recordList->viewport()->repaint();
     });
     printFigure("a keystroke whose hit is record 999, to its final listing (target 4000 us)", lastHits,
                 floor);
     std::printf("%-58s %10d\n", "blank rows left for the clean-up after it",
-                ui.超级列表框1->rowCount() - ui.标签14->text().toInt());
-    ui.编辑框1->clearFocus();
+                ui.recordList->rowCount() - ui.hitCountLabel->text().toInt());
+    ui.searchBox->clearFocus();
 
     const double category = meanMicroseconds(20, [&] {
-        ui.组合框2->setCurrentItem(2);
-        emit ui.组合框2->itemChosen(2);
+        ui.categoryViewBox->setCurrentItem(2);
+        emit ui.categoryViewBox->itemChosen(2);
     });
     printFigure("ListCategory over 999 records (target 10000 us)", category, floor);
     const double favourites = meanMicroseconds(20, [&] {
-        ui.组合框2->setCurrentItem(0);
-        emit ui.组合框2->itemChosen(0);
+        ui.categoryViewBox->setCurrentItem(0);
+        emit ui.categoryViewBox->itemChosen(0);
     });
     printFigure("ListFavourites over 999 records (target 10000 us)", favourites, floor);
     return found > 0 ? 0 : 1;

@@ -46,42 +46,42 @@ void installScreenReaderInterfaces() {
 void nameForScreenReaders(MainWindowControls& ui) {
     // Boxes named by the text beside them; a box in a group box would otherwise take the group's
     // caption as its name.
-    ui.编辑框1->setAccessibleName(QStringLiteral("输入汉字就可以搜索相关图片"));
-    ui.超级列表框1->setAccessibleName(QStringLiteral("图片列表"));
-    ui.编辑框2->setAccessibleName(QStringLiteral("跳转到的页数"));
-    ui.编辑框8->setAccessibleName(QStringLiteral("跳到并关联的序号"));
-    ui.编辑框3->setAccessibleName(QStringLiteral("输入路径"));
-    ui.编辑框4->setAccessibleName(QStringLiteral("图片描述"));
-    ui.组合框1->setAccessibleName(QStringLiteral("添加分类"));
-    ui.选择框2->setAccessibleName(QStringLiteral("设置为常用"));
-    ui.组合框2->setAccessibleName(QStringLiteral("快捷分类选择"));
-    ui.编辑框7->setAccessibleName(QStringLiteral("修改或添加新分类"));
-    ui.编辑框6->setAccessibleName(QStringLiteral("最新版程序下载地址，点击即复制"));
-    ui.编辑框5->setAccessibleName(QStringLiteral("修改图片描述"));
-    ui.图片框1->setAccessibleName(QStringLiteral("图片预览"));
+    ui.searchBox->setAccessibleName(QStringLiteral("输入汉字就可以搜索相关图片"));
+    ui.recordList->setAccessibleName(QStringLiteral("图片列表"));
+    ui.pageNumberBox->setAccessibleName(QStringLiteral("跳转到的页数"));
+    ui.recordNumberBox->setAccessibleName(QStringLiteral("跳到并关联的序号"));
+    ui.addPathBox->setAccessibleName(QStringLiteral("输入路径"));
+    ui.addDescriptionBox->setAccessibleName(QStringLiteral("图片描述"));
+    ui.addCategoryBox->setAccessibleName(QStringLiteral("添加分类"));
+    ui.addFavouriteCheckBox->setAccessibleName(QStringLiteral("设置为常用"));
+    ui.categoryViewBox->setAccessibleName(QStringLiteral("快捷分类选择"));
+    ui.categoryNameBox->setAccessibleName(QStringLiteral("修改或添加新分类"));
+    ui.downloadAddressBox->setAccessibleName(QStringLiteral("最新版程序下载地址，点击即复制"));
+    ui.inPlaceDescriptionBox->setAccessibleName(QStringLiteral("修改图片描述"));
+    ui.pictureBox->setAccessibleName(QStringLiteral("图片预览"));
     // Controls whose captions alone ("添加", "修改") would name two things: the caption with the
     // group it stands in.
-    ui.按钮5->setAccessibleName(QStringLiteral("添加新分类"));
-    ui.按钮6->setAccessibleName(QStringLiteral("修改分类"));
-    ui.选择框3->setAccessibleName(QStringLiteral("修改原分类"));
-    ui.按钮19->setAccessibleName(QStringLiteral("添加图片"));
-    for (QGroupBox* group : ui.分组框1->window()->findChildren<QGroupBox*>()) {
+    ui.addCategoryButton->setAccessibleName(QStringLiteral("添加新分类"));
+    ui.renameCategoryButton->setAccessibleName(QStringLiteral("修改分类"));
+    ui.modifyCategoriesCheckBox->setAccessibleName(QStringLiteral("修改原分类"));
+    ui.addButton->setAccessibleName(QStringLiteral("添加图片"));
+    for (QGroupBox* group : ui.categoryGroup->window()->findChildren<QGroupBox*>()) {
         const QString caption = group->title().trimmed();
         group->setAccessibleName(caption.isEmpty() ? QStringLiteral("添加图片") : caption);
     }
 
-    describe(ui.按钮1, QStringLiteral("显示上一页"));
-    describe(ui.按钮2, QStringLiteral("显示第一页"));
-    describe(ui.按钮3, QStringLiteral("显示下一页"));
-    describe(ui.按钮4, QStringLiteral("显示右边框中的页数那一页"));
-    describe(ui.按钮15, QStringLiteral("预览上一张图片"));
-    describe(ui.按钮16, QStringLiteral("预览下一张图片"));
-    describe(ui.按钮20, QStringLiteral("预览右边框中序号的图片，并在列表中选中它"));
-    describe(ui.按钮17, QStringLiteral("把预览的图片设为常用图片，或取消"));
-    describe(ui.按钮5, QStringLiteral("添加左边框中的新分类"));
-    describe(ui.按钮6, QStringLiteral("把选中的分类改成左边框中的名称"));
-    describe(ui.按钮8, QStringLiteral("打开加入讨论群的网页"));
-    describe(ui.按钮9, QStringLiteral("打开与作者的对话"));
-    describe(ui.按钮18, QStringLiteral("选择要添加的图片文件"));
-    describe(ui.按钮19, QStringLiteral("把选择的图片添加到图库"));
+    describe(ui.previousPageButton, QStringLiteral("显示上一页"));
+    describe(ui.firstPageButton, QStringLiteral("显示第一页"));
+    describe(ui.nextPageButton, QStringLiteral("显示下一页"));
+    describe(ui.jumpToPageButton, QStringLiteral("显示右边框中的页数那一页"));
+    describe(ui.previousPictureButton, QStringLiteral("预览上一张图片"));
+    describe(ui.nextPictureButton, QStringLiteral("预览下一张图片"));
+    describe(ui.jumpToRecordButton, QStringLiteral("预览右边框中序号的图片，并在列表中选中它"));
+    describe(ui.favouriteButton, QStringLiteral("把预览的图片设为常用图片，或取消"));
+    describe(ui.addCategoryButton, QStringLiteral("添加左边框中的新分类"));
+    describe(ui.renameCategoryButton, QStringLiteral("把选中的分类改成左边框中的名称"));
+    describe(ui.joinGroupButton, QStringLiteral("打开加入讨论群的网页"));
+    describe(ui.contactAuthorButton, QStringLiteral("打开与作者的对话"));
+    describe(ui.browseButton, QStringLiteral("选择要添加的图片文件"));
+    describe(ui.addButton, QStringLiteral("把选择的图片添加到图库"));
 }

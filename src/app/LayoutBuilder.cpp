@@ -132,7 +132,7 @@ QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDia
     case Kind::StatusBar:
         return makeStatusBar(window);
     case Kind::Timer: {
-        // A timer runs only when a handler starts it: one bound to nothing (时钟2) would only wake
+        // A timer runs only when a handler starts it: one bound to nothing (secondTimer) would only wake
         // the idle window once a second.
         auto* timer = new QTimer(window);
         timer->setInterval(QByteArray(c.text).toInt());

@@ -56,21 +56,21 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       favouriteEditor(ui, library, services.messages), descriptionEditor(ui, library, services.messages),
       feedbackLinks(ui, services), m_pictureActions(ui, library, services, preview, favouriteEditor,
                                                     [this](const QString& text) { sayForAWhile(text); }),
-      fullScreen(new FullScreenView(ui.图片框1, this)) {
+      fullScreen(new FullScreenView(ui.pictureBox, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
     setFixedSize(WindowLayout::kClientSize);
-    ui.编辑框5->setCancelOnEscape(true);
+    ui.inPlaceDescriptionBox->setCancelOnEscape(true);
     // The description boxes take no more than a description may hold.
-    for (EditBox* description : {ui.编辑框4, ui.编辑框5})
+    for (EditBox* description : {ui.addDescriptionBox, ui.inPlaceDescriptionBox})
         description->setMaxLength(LibraryLayout::kMostDescriptionCharacters);
     // The list starts with the focus, so that the search box shows its placeholder.
-    ui.超级列表框1->setFocus();
-    for (QWidget* stepsOnKeys : std::initializer_list<QWidget*>{ui.超级列表框1, ui.图片框1})
+    ui.recordList->setFocus();
+    for (QWidget* stepsOnKeys : std::initializer_list<QWidget*>{ui.recordList, ui.pictureBox})
         stepsOnKeys->installEventFilter(this);
     setFocusInReadingOrder(ui);
     nameForScreenReaders(ui);
-    ui.编辑框1->setCancelOnEscape(true);
+    ui.searchBox->setCancelOnEscape(true);
     bindEvents();
 }
 
@@ -82,19 +82,19 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::bindEvents() {
-    connect(ui.按钮1, &QPushButton::clicked, this, [this] { pages.previousPage(); });
-    connect(ui.按钮2, &QPushButton::clicked, this, [this] { pages.firstPage(); });
-    connect(ui.按钮3, &QPushButton::clicked, this, [this] { pages.nextPage(); });
-    connect(ui.按钮4, &QPushButton::clicked, this, [this] { pages.jumpToPage(); });
-    connect(ui.时钟1, &QTimer::timeout, this, [this] { pages.removeOneBlankRow(); });
+    connect(ui.previousPageButton, &QPushButton::clicked, this, [this] { pages.previousPage(); });
+    connect(ui.firstPageButton, &QPushButton::clicked, this, [this] { pages.firstPage(); });
+    connect(ui.nextPageButton, &QPushButton::clicked, this, [this] { pages.nextPage(); });
+    connect(ui.jumpToPageButton, &QPushButton::clicked, this, [this] { pages.jumpToPage(); });
+    connect(ui.cleanUpTimer, &QTimer::timeout, this, [this] { pages.removeOneBlankRow(); });
 
-    connect(ui.超级列表框1, &ListView::currentRowChangedEvent, this, [this] { preview.ShowRow(); });
-    connect(ui.按钮15, &QPushButton::clicked, this, [this] { preview.StepPrevious(); });
-    connect(ui.按钮16, &QPushButton::clicked, this, [this] { preview.StepNext(); });
-    connect(ui.按钮16, &KeyButton::keyDown, this, [this](int key) { preview.keyDown(key); });
-    connect(ui.标签9, &HotKeyLabel::feedback, this, [this] { preview.StepNext(); });
-    connect(ui.图片框1, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
-    connect(ui.按钮20, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
+    connect(ui.recordList, &ListView::currentRowChangedEvent, this, [this] { preview.ShowRow(); });
+    connect(ui.previousPictureButton, &QPushButton::clicked, this, [this] { preview.StepPrevious(); });
+    connect(ui.nextPictureButton, &QPushButton::clicked, this, [this] { preview.StepNext(); });
+    connect(ui.nextPictureButton, &KeyButton::keyDown, this, [this](int key) { preview.keyDown(key); });
+    connect(ui.hotKeyFeedbackLabel, &HotKeyLabel::feedback, this, [this] { preview.StepNext(); });
+    connect(ui.pictureBox, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
+    connect(ui.jumpToRecordButton, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
     // F11 wherever the focus is in the window; the view steps as the window does.
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, fullScreen,
             &FullScreenView::open);
@@ -105,7 +105,7 @@ void MainWindow::bindEvents() {
 
     // While the library is empty, the list says how pictures come in.
     connect(&library.pictures, &PictureLibrary::recordCountChanged, this, [this](int records) {
-        ui.超级列表框1->setEmptyHint(
+        ui.recordList->setEmptyHint(
             records > 0 ? QString()
                         : QStringLiteral("图库里还没有图片。\n\n图库文件夹：%1\n\n添加图片的方法：\n"
                                          "· 点右下方的“浏览”选一张图片，写上描述，再点“添加”；\n"
@@ -115,7 +115,7 @@ void MainWindow::bindEvents() {
     });
 
     // The picture's own menu on a row of the list, on the preview and in the full-screen view.
-    ListView* list = ui.超级列表框1;
+    ListView* list = ui.recordList;
     list->setDragData([this](int row) { return m_pictureActions.dragData(recordOfRow(row)); });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
@@ -123,10 +123,10 @@ void MainWindow::bindEvents() {
         if (row >= 0 && recordOfRow(row) > 0)
             m_pictureActions.showMenu(recordOfRow(row), list->viewport()->mapToGlobal(at), this);
     });
-    ui.图片框1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.图片框1, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    ui.pictureBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.pictureBox, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         if (m_pictureActions.recordOnShow() > 0)
-            m_pictureActions.showMenu(m_pictureActions.recordOnShow(), ui.图片框1->mapToGlobal(at), this);
+            m_pictureActions.showMenu(m_pictureActions.recordOnShow(), ui.pictureBox->mapToGlobal(at), this);
     });
     connect(fullScreen, &FullScreenView::menuRequested, this, [this](QPoint at) {
         if (m_pictureActions.recordOnShow() > 0)
@@ -135,27 +135,27 @@ void MainWindow::bindEvents() {
     connect(fullScreen, &FullScreenView::copyRequested, this,
             [this] { m_pictureActions.copyPicture(m_pictureActions.recordOnShow()); });
 
-    connect(ui.编辑框1, &EditBox::textChangedEvent, this,
+    connect(ui.searchBox, &EditBox::textChangedEvent, this,
             [this](const QString& text) { searchBox.textChanged(text); });
-    connect(ui.编辑框1, &EditBox::gotFocus, this, [this] { searchBox.gotFocus(); });
-    connect(ui.编辑框1, &EditBox::lostFocus, this, [this] { searchBox.lostFocus(); });
+    connect(ui.searchBox, &EditBox::gotFocus, this, [this] { searchBox.gotFocus(); });
+    connect(ui.searchBox, &EditBox::lostFocus, this, [this] { searchBox.lostFocus(); });
     // Esc in the search box takes back what was typed; with nothing typed it closes the window.
-    connect(ui.编辑框1, &EditBox::escapePressed, this, [this] {
+    connect(ui.searchBox, &EditBox::escapePressed, this, [this] {
         if (!searchBox.cancel())
             close();
     });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this,
-            [this] { ui.编辑框1->setFocus(Qt::ShortcutFocusReason); });
+            [this] { ui.searchBox->setFocus(Qt::ShortcutFocusReason); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
             &QWidget::close);
-    connect(ui.组合框2, &ComboBox::itemChosen, this, [this] { categoryViews.itemChosen(); });
+    connect(ui.categoryViewBox, &ComboBox::itemChosen, this, [this] { categoryViews.itemChosen(); });
 
-    connect(ui.按钮18, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
-    connect(ui.按钮19, &QPushButton::clicked, this, [this] { pictureAdder.add(); });
+    connect(ui.browseButton, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
+    connect(ui.addButton, &QPushButton::clicked, this, [this] { pictureAdder.add(); });
     // One picture dropped goes into the add area, to be described; several, or a folder, are added
     // at once. The window takes drops anywhere its controls do not take them themselves.
     auto* drops = new FileDropTarget(this);
-    for (QWidget* dropArea : std::initializer_list<QWidget*>{this, ui.分组框2, ui.编辑框3, ui.图片框1})
+    for (QWidget* dropArea : std::initializer_list<QWidget*>{this, ui.addGroup, ui.addPathBox, ui.pictureBox})
         drops->install(dropArea);
     connect(drops, &FileDropTarget::dropped, this, [this](const QList<QUrl>& addresses) {
         const bool folder = addresses.size() == 1 && addresses[0].isLocalFile() &&
@@ -165,26 +165,26 @@ void MainWindow::bindEvents() {
         else
             pictureImporter.importDropped(addresses);
     });
-    connect(ui.按钮5, &QPushButton::clicked, this, [this] { categoryEditor.addCategory(); });
-    connect(ui.按钮6, &QPushButton::clicked, this, [this] { categoryEditor.modifyCategory(); });
-    connect(ui.选择框3, &QCheckBox::clicked, this, [this] { categoryEditor.switchModes(); });
-    connect(ui.按钮17, &QPushButton::clicked, this, [this] { favouriteEditor.toggleFavourite(); });
-    connect(ui.选择框1, &QCheckBox::clicked, this, [this] { favouriteEditor.editingNotice(); });
-    connect(ui.超级列表框1, &ListView::cellDoubleClickedEvent, this,
+    connect(ui.addCategoryButton, &QPushButton::clicked, this, [this] { categoryEditor.addCategory(); });
+    connect(ui.renameCategoryButton, &QPushButton::clicked, this, [this] { categoryEditor.modifyCategory(); });
+    connect(ui.modifyCategoriesCheckBox, &QCheckBox::clicked, this, [this] { categoryEditor.switchModes(); });
+    connect(ui.favouriteButton, &QPushButton::clicked, this, [this] { favouriteEditor.toggleFavourite(); });
+    connect(ui.editInPlaceCheckBox, &QCheckBox::clicked, this, [this] { favouriteEditor.editingNotice(); });
+    connect(ui.recordList, &ListView::cellDoubleClickedEvent, this,
             [this](int row, int column) { descriptionEditor.cellDoubleClicked(row, column); });
-    connect(ui.编辑框5, &EditBox::lostFocus, this, [this] { descriptionEditor.commit(); });
-    connect(ui.编辑框5, &EditBox::returnPressed, this, [this] { descriptionEditor.confirm(); });
-    connect(ui.编辑框5, &EditBox::escapePressed, this, [this] { descriptionEditor.cancel(); });
+    connect(ui.inPlaceDescriptionBox, &EditBox::lostFocus, this, [this] { descriptionEditor.commit(); });
+    connect(ui.inPlaceDescriptionBox, &EditBox::returnPressed, this, [this] { descriptionEditor.confirm(); });
+    connect(ui.inPlaceDescriptionBox, &EditBox::escapePressed, this, [this] { descriptionEditor.cancel(); });
     // What is stored anew is shown at once: in the list's row of the record and in the preview.
     connect(&library.pictures, &PictureLibrary::recordChanged, this, [this](int n) {
         pages.recordChanged(n);
         preview.recordChanged(n);
     });
 
-    connect(ui.按钮9, &QPushButton::clicked, this, [this] { feedbackLinks.contactAuthor(); });
-    connect(ui.按钮8, &QPushButton::clicked, this, [this] { feedbackLinks.joinGroup(); });
-    connect(ui.编辑框6, &EditBox::leftButtonDown, this, [this] { feedbackLinks.copyDownloadAddress(); });
-    connect(ui.编辑框6, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
+    connect(ui.contactAuthorButton, &QPushButton::clicked, this, [this] { feedbackLinks.contactAuthor(); });
+    connect(ui.joinGroupButton, &QPushButton::clicked, this, [this] { feedbackLinks.joinGroup(); });
+    connect(ui.downloadAddressBox, &EditBox::leftButtonDown, this, [this] { feedbackLinks.copyDownloadAddress(); });
+    connect(ui.downloadAddressBox, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
 }
 
 std::optional<int> MainWindow::startUp() {
@@ -200,7 +200,7 @@ void MainWindow::centreOnScreen() {
 }
 
 void MainWindow::sayForAWhile(const QString& text) {
-    ui.状态条1->showMessage(text, kSayingMs);
+    ui.statusBar->showMessage(text, kSayingMs);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -223,7 +223,7 @@ void MainWindow::finishShowing() {
     // the screen.
     setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
     if (hotKey) {
-        HotKeyLabel* feedbackLabel = ui.标签9;
+        HotKeyLabel* feedbackLabel = ui.hotKeyFeedbackLabel;
         services.hotKeys.registerHotKey(this, hotKey->modifiers, hotKey->virtualKey,
                                         [feedbackLabel] { emit feedbackLabel->feedback(); });
     }
@@ -252,12 +252,12 @@ void MainWindow::offerToAdd(const QString& folder) {
 }
 
 int MainWindow::recordOfRow(int row) const {
-    const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
+    const int n = TextRules::textToInteger(ui.recordList->cell(row, 0));
     return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;
 }
 
 bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
-    ListView* list = ui.超级列表框1;
+    ListView* list = ui.recordList;
     const bool onList = watched == list;
     const int n = onList ? recordOfRow(list->currentRowIndex()) : m_pictureActions.recordOnShow();
     if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) {
@@ -270,7 +270,7 @@ bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
     }
     if (pressed == QKeyCombination(Qt::Key_Menu) ||
         pressed == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
-        QPoint at = ui.图片框1->mapToGlobal(ui.图片框1->rect().center());
+        QPoint at = ui.pictureBox->mapToGlobal(ui.pictureBox->rect().center());
         if (onList)
             at = list->viewport()->mapToGlobal(
                 list->visualRect(list->model()->index(list->currentRowIndex(), 0)).center());
@@ -294,7 +294,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         preview.StepNext();
         return true;
     }
-    if (watched == ui.超级列表框1 && pressed.keyboardModifiers() == Qt::NoModifier &&
+    if (watched == ui.recordList && pressed.keyboardModifiers() == Qt::NoModifier &&
         (pressed.key() == Qt::Key_Right || pressed.key() == Qt::Key_Left)) {
         preview.keyDown(pressed.key() == Qt::Key_Right ? 39 : 37);
         return true;
@@ -302,9 +302,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (pictureKey(watched, pressed))
         return true;
     // F2 or Enter on a row opens its description as a double-click does.
-    if (watched == ui.超级列表框1 && pressed.keyboardModifiers() == Qt::NoModifier &&
+    if (watched == ui.recordList && pressed.keyboardModifiers() == Qt::NoModifier &&
         (pressed.key() == Qt::Key_F2 || pressed.key() == Qt::Key_Return || pressed.key() == Qt::Key_Enter)) {
-        descriptionEditor.cellDoubleClicked(ui.超级列表框1->currentRowIndex(), 1);
+        descriptionEditor.cellDoubleClicked(ui.recordList->currentRowIndex(), 1);
         return true;
     }
     return QWidget::eventFilter(watched, event);

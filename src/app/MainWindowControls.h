@@ -14,57 +14,58 @@
 #include <QStatusBar>
 #include <QTimer>
 
-// The controls of the main window under their layout names, found after the layout was built.
+// The controls of the main window, named by what they do, found after the layout was built by their
+// layout names (their object names; the layout table is the map between the two).
 struct MainWindowControls {
     explicit MainWindowControls(QWidget* window);
 
-    EditBox* 编辑框1;
-    ListView* 超级列表框1;
-    QCheckBox* 选择框1;
-    EditBox* 编辑框5;
-    QLabel* 标签15;
-    QLabel* 标签6;
-    QLabel* 标签12;
-    QLabel* 标签13;
-    QLabel* 标签14;
-    QLabel* 标签7;
-    QLabel* 标签8;
-    KeyButton* 按钮1;
-    KeyButton* 按钮2;
-    KeyButton* 按钮3;
-    KeyButton* 按钮4;
-    EditBox* 编辑框2;
-    QLabel* 标签10;
-    HotKeyLabel* 标签9;
-    QTimer* 时钟1;
-    QGroupBox* 分组框1;
-    QLabel* 透明标签2;
-    PictureBox* 图片框1;
-    KeyButton* 按钮15;
-    KeyButton* 按钮16;
-    KeyButton* 按钮20;
-    EditBox* 编辑框8;
-    KeyButton* 按钮17;
-    QGroupBox* 分组框2;
-    ComboBox* 组合框1;
-    KeyButton* 按钮19;
-    QStatusBar* 状态条1;
-    ComboBox* 组合框2;
-    QCheckBox* 选择框3;
-    EditBox* 编辑框7;
-    KeyButton* 按钮5;
-    KeyButton* 按钮6;
-    KeyButton* 按钮8;
-    KeyButton* 按钮9;
-    EditBox* 编辑框6;
-    QLabel* 标签19;
-    QLabel* 透明标签1;
-    QLabel* 透明标签3;
-    QLabel* 透明标签4;
-    QLabel* 透明标签5;
-    EditBox* 编辑框3;
-    KeyButton* 按钮18;
-    EditBox* 编辑框4;
-    QCheckBox* 选择框2;
-    FileDialogControl* 通用对话框1;
+    EditBox* searchBox;                  // 编辑框1
+    ListView* recordList;                // 超级列表框1
+    QCheckBox* editInPlaceCheckBox;      // 选择框1
+    EditBox* inPlaceDescriptionBox;      // 编辑框5
+    QLabel* totalsLabel;                 // 标签15
+    QLabel* pageCountLabel;              // 标签6
+    QLabel* recordCountLabel;            // 标签12
+    QLabel* hitCountCaption;             // 标签13
+    QLabel* hitCountLabel;               // 标签14
+    QLabel* currentPageCaption;          // 标签7
+    QLabel* currentPageLabel;            // 标签8
+    KeyButton* previousPageButton;       // 按钮1
+    KeyButton* firstPageButton;          // 按钮2
+    KeyButton* nextPageButton;           // 按钮3
+    KeyButton* jumpToPageButton;         // 按钮4
+    EditBox* pageNumberBox;              // 编辑框2
+    QLabel* pageNumberUnitLabel;         // 标签10
+    HotKeyLabel* hotKeyFeedbackLabel;    // 标签9
+    QTimer* cleanUpTimer;                // 时钟1
+    QGroupBox* categoryGroup;            // 分组框1
+    QLabel* previewRealNameLabel;        // 透明标签2
+    PictureBox* pictureBox;              // 图片框1
+    KeyButton* previousPictureButton;    // 按钮15
+    KeyButton* nextPictureButton;        // 按钮16
+    KeyButton* jumpToRecordButton;       // 按钮20
+    EditBox* recordNumberBox;            // 编辑框8
+    KeyButton* favouriteButton;          // 按钮17
+    QGroupBox* addGroup;                 // 分组框2
+    ComboBox* addCategoryBox;            // 组合框1
+    KeyButton* addButton;                // 按钮19
+    QStatusBar* statusBar;               // 状态条1
+    ComboBox* categoryViewBox;           // 组合框2
+    QCheckBox* modifyCategoriesCheckBox; // 选择框3
+    EditBox* categoryNameBox;            // 编辑框7
+    KeyButton* addCategoryButton;        // 按钮5
+    KeyButton* renameCategoryButton;     // 按钮6
+    KeyButton* joinGroupButton;          // 按钮8
+    KeyButton* contactAuthorButton;      // 按钮9
+    EditBox* downloadAddressBox;         // 编辑框6
+    QLabel* copiedNoticeLabel;           // 标签19
+    QLabel* previewSerialLabel;          // 透明标签1
+    QLabel* previewFileNameLabel;        // 透明标签3
+    QLabel* previewDescriptionLabel;     // 透明标签4
+    QLabel* previewCategoryLabel;        // 透明标签5
+    EditBox* addPathBox;                 // 编辑框3
+    KeyButton* browseButton;             // 按钮18
+    EditBox* addDescriptionBox;          // 编辑框4
+    QCheckBox* addFavouriteCheckBox;     // 选择框2
+    FileDialogControl* fileDialog;       // 通用对话框1
 };

@@ -68,23 +68,23 @@ std::optional<int> StartUp::run() {
     // live library from now on.
     PictureLibrary& pictures = library.pictures;
     pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()));
-    ui.标签6->setText(integerToText(pictures.PageCount()));
-    ui.标签12->setText(integerToText(pictures.RecordCount()));
+    ui.pageCountLabel->setText(integerToText(pictures.PageCount()));
+    ui.recordCountLabel->setText(integerToText(pictures.RecordCount()));
     library.CurrentPage = 1;
     pages.ShowPage(1);
-    ui.超级列表框1->setCurrentRowIndex(0);
+    ui.recordList->setCurrentRowIndex(0);
     // Decoded while the window is being shown, painted when ready. A library without a default
     // picture (an imported one, say) keeps record 1's, which the first row put on preview.
     const QByteArray defaultPicture =
         FileOps::readWholeFile(LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName);
     if (PictureDecoder::detectFormat(defaultPicture) != PictureDecoder::Format::Unknown)
-        ui.图片框1->setPictureBytes(defaultPicture, PictureBox::Decoding::Ahead);
+        ui.pictureBox->setPictureBytes(defaultPicture, PictureBox::Decoding::Ahead);
     else
-        ui.图片框1->setPictureBytes(ui.图片框1->pictureBytes(), PictureBox::Decoding::Ahead);
-    searchFilter.SetUp(ui.编辑框1, ui.超级列表框1, true, pictures.DescriptionColumn(),
+        ui.pictureBox->setPictureBytes(ui.pictureBox->pictureBytes(), PictureBox::Decoding::Ahead);
+    searchFilter.SetUp(ui.searchBox, ui.recordList, true, pictures.DescriptionColumn(),
                        pictures.SerialColumn());
     // The clean-up runs only while the search has left blank rows; until then it rests.
-    ui.时钟1->setInterval(kCleanUpPeriodMs);
+    ui.cleanUpTimer->setInterval(kCleanUpPeriodMs);
     loadCategories();
     return std::nullopt;
 }
@@ -129,7 +129,7 @@ void StartUp::loadCategories() {
     // The file stays where it is: it is rewritten whole whenever the categories change.
     const QStringList items = CategoryFile::load(LibraryFolder::categoryFilePath());
     for (int k = 1; k <= items.size(); ++k) {
-        ui.组合框1->insertValueItem(k - 1, items[k - 1], k);
-        ui.组合框2->insertValueItem(k, items[k - 1], k);
+        ui.addCategoryBox->insertValueItem(k - 1, items[k - 1], k);
+        ui.categoryViewBox->insertValueItem(k, items[k - 1], k);
     }
 }

@@ -12,7 +12,7 @@ PagedList::PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxSe
     : ui(ui), library(library), messages(messages) {}
 
 void PagedList::ShowPage(int p) {
-    ListView* list = ui.超级列表框1;
+    ListView* list = ui.recordList;
     const PictureLibrary& pictures = library.pictures;
     const int recordCount = pictures.RecordCount();
     // A step within the page on show: the rows a refill would give are there already, untouched
@@ -21,7 +21,7 @@ void PagedList::ShowPage(int p) {
         list->contentVersion() == m_filledVersion) {
         list->setCurrentRowIndex(-1);
         list->scrollToTop();
-        ui.标签8->setText(integerToText(p));
+        ui.currentPageLabel->setText(integerToText(p));
         return;
     }
     list->deleteAllRows();
@@ -33,7 +33,7 @@ void PagedList::ShowPage(int p) {
         first = recordCount - kPageSize;
     else
         first = recordCount - r;
-    ui.标签8->setText(integerToText(p));
+    ui.currentPageLabel->setText(integerToText(p));
     for (int i = 1; i <= kPageSize; ++i) {
         const int n = first + i;
         if (n > recordCount)
@@ -57,8 +57,8 @@ void PagedList::previousPage() {
 void PagedList::firstPage() {
     library.CurrentPage = 1;
     ShowPage(1);
-    ui.标签13->hide();
-    ui.标签14->hide();
+    ui.hitCountCaption->hide();
+    ui.hitCountLabel->hide();
 }
 
 void PagedList::nextPage() {
@@ -70,14 +70,14 @@ void PagedList::nextPage() {
 }
 
 void PagedList::jumpToPage() {
-    const QString text = ui.编辑框2->text();
+    const QString text = ui.pageNumberBox->text();
     if (text.isEmpty()) {
         messages.show(QStringLiteral("请输入将要跳转的页数！！！"), MessageBoxService::Ok,
                       QStringLiteral("注意："));
         return;
     }
     const int p = TextRules::textToInteger(text);
-    ui.编辑框2->setInputMode(EditBox::IntegerText);
+    ui.pageNumberBox->setInputMode(EditBox::IntegerText);
     const int pageCount = library.pictures.PageCount();
     if (p > pageCount) {
         messages.show(QStringLiteral("你已经超出总页数，总页数共") + integerToText(pageCount) +
@@ -88,23 +88,23 @@ void PagedList::jumpToPage() {
     } else {
         library.CurrentPage = p;
         ShowPage(p);
-        ui.超级列表框1->setCurrentRowIndex(-1);
+        ui.recordList->setCurrentRowIndex(-1);
     }
-    ui.编辑框2->writeText(QString());
+    ui.pageNumberBox->writeText(QString());
 }
 
 void PagedList::recordChanged(int n) {
     const PictureLibrary& pictures = library.pictures;
     const QString serial = pictures.serial(n);
-    ListView* list = ui.超级列表框1;
+    ListView* list = ui.recordList;
     if (!serial.isEmpty())
         list->setCell(list->findRow(serial), 1, pictures.description(n));
 }
 
 void PagedList::removeOneBlankRow() {
-    ListView* list = ui.超级列表框1;
+    ListView* list = ui.recordList;
     list->deleteRow(list->nextBlankRow());
     // With nothing left to clean the timer rests until the search leaves blank rows again.
     if (list->nextBlankRow() < 0)
-        ui.时钟1->stop();
+        ui.cleanUpTimer->stop();
 }

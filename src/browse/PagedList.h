@@ -16,11 +16,11 @@ class PagedList {
     // Callers set CurrentPage first.
     void ShowPage(int p);
 
-    void previousPage();      // 按钮1
-    void firstPage();         // 按钮2
-    void nextPage();          // 按钮3
-    void jumpToPage();        // 按钮4, the page typed into 编辑框2
-    void removeOneBlankRow(); // 时钟1
+    void previousPage();      // previousPageButton
+    void firstPage();         // firstPageButton
+    void nextPage();          // nextPageButton
+    void jumpToPage();        // jumpToPageButton, the page typed into pageNumberBox
+    void removeOneBlankRow(); // cleanUpTimer
     // Record n was stored anew: its row, in whatever the list shows, shows its description now.
     void recordChanged(int n);
 

@@ -28,43 +28,43 @@ void Preview::showPicture(int n) {
     const std::optional<FileOps::FileStamp> stamp = pictures.stamp();
     if (m_listener)
         m_listener({path, bytes, stamp, ahead});
-    const QSize area = ui.图片框1->pictureArea();
+    const QSize area = ui.pictureBox->pictureArea();
     std::optional<PictureDecoder::Picture> ready;
     if (stamp)
         ready = readAhead.take(path, area, *stamp);
     if (ready)
-        ui.图片框1->setDecodedPicture(bytes, *ready, area);
+        ui.pictureBox->setDecodedPicture(bytes, *ready, area);
     else
-        ui.图片框1->setPictureBytes(bytes);
+        ui.pictureBox->setPictureBytes(bytes);
     readAhead.want(path, ahead, area);
 }
 
 void Preview::showRecord(int n, bool withRealName) {
     const QString fileName = library.pictures.fileName(n);
     showPicture(n);
-    ui.透明标签1->setText(integerToText(n));
+    ui.previewSerialLabel->setText(integerToText(n));
     if (withRealName)
-        ui.透明标签2->setText(fileName);
+        ui.previewRealNameLabel->setText(fileName);
     writeLabels(n);
 }
 
 void Preview::writeLabels(int n) {
     const PictureLibrary& records = library.pictures;
-    ui.透明标签3->setText(records.fileName(n));
-    ui.透明标签4->setText(records.description(n));
-    ui.透明标签5->setText(records.category(n));
-    ui.图片框1->setAccessibleName(QStringLiteral("第%1张图片：%2").arg(n).arg(records.description(n)));
+    ui.previewFileNameLabel->setText(records.fileName(n));
+    ui.previewDescriptionLabel->setText(records.description(n));
+    ui.previewCategoryLabel->setText(records.category(n));
+    ui.pictureBox->setAccessibleName(QStringLiteral("第%1张图片：%2").arg(n).arg(records.description(n)));
 }
 
 void Preview::recordChanged(int n) {
-    if (textToInteger(ui.透明标签1->text()) == n)
+    if (textToInteger(ui.previewSerialLabel->text()) == n)
         writeLabels(n);
 }
 
 void Preview::ShowRow() {
-    const int k = ui.超级列表框1->currentRowIndex();
+    const int k = ui.recordList->currentRowIndex();
     const int files = library.pictures.fileCount();
-    const int n = textToInteger(ui.超级列表框1->cell(k, 0));
+    const int n = textToInteger(ui.recordList->cell(k, 0));
     // A blank row names no record; a record beyond the files in the data folder is not shown.
     if (n < 1 || n > files)
         return;
@@ -76,20 +76,20 @@ void Preview::step(int n) {
     library.CurrentPage = TextRules::pageOfRecord(n);
     pages.ShowPage(library.CurrentPage);
     SelectRecordRow();
-    ui.标签13->hide();
-    ui.标签14->hide();
-    ui.组合框2->setCurrentItem(0);
+    ui.hitCountCaption->hide();
+    ui.hitCountLabel->hide();
+    ui.categoryViewBox->setCurrentItem(0);
 }
 
 void Preview::StepNext() {
-    const int n = textToInteger(ui.透明标签1->text());
+    const int n = textToInteger(ui.previewSerialLabel->text());
     if (n >= library.pictures.RecordCount())
         return;
     step(std::max(n, 0) + 1);
 }
 
 void Preview::StepPrevious() {
-    const int n = textToInteger(ui.透明标签1->text());
+    const int n = textToInteger(ui.previewSerialLabel->text());
     // A preview that names no record has nothing before it either.
     if (n <= 1 || n > library.pictures.RecordCount())
         return;
@@ -97,9 +97,9 @@ void Preview::StepPrevious() {
 }
 
 void Preview::SelectRecordRow() {
-    const int n = textToInteger(ui.透明标签1->text());
-    ui.超级列表框1->setCurrentRowIndex(TextRules::rowOfRecord(n));
-    ui.超级列表框1->setFocus();
+    const int n = textToInteger(ui.previewSerialLabel->text());
+    ui.recordList->setCurrentRowIndex(TextRules::rowOfRecord(n));
+    ui.recordList->setFocus();
 }
 
 void Preview::JumpToRecord(int n) {
@@ -110,31 +110,31 @@ void Preview::JumpToRecord(int n) {
                             : QStringLiteral("你输入的数值大于总项数") + integerToText(recordCount) +
                                   QStringLiteral("个，请重新输入"),
                       MessageBoxService::Ok, QStringLiteral("注意："));
-        ui.编辑框8->writeText(QString());
+        ui.recordNumberBox->writeText(QString());
         return;
     }
-    ui.透明标签1->setText(integerToText(n));
+    ui.previewSerialLabel->setText(integerToText(n));
     library.CurrentPage = TextRules::pageOfRecord(n);
     pages.ShowPage(library.CurrentPage);
     SelectRecordRow();
 }
 
 void Preview::showNothing() {
-    ui.图片框1->setPictureBytes(QByteArray());
-    for (auto* label : {ui.透明标签1, ui.透明标签2, ui.透明标签3, ui.透明标签4, ui.透明标签5})
+    ui.pictureBox->setPictureBytes(QByteArray());
+    for (auto* label : {ui.previewSerialLabel, ui.previewRealNameLabel, ui.previewFileNameLabel, ui.previewDescriptionLabel, ui.previewCategoryLabel})
         label->setText(QString());
     library.CurrentPage = 1;
     pages.ShowPage(1);
 }
 
 void Preview::jumpClicked() {
-    if (ui.编辑框8->text().isEmpty()) {
+    if (ui.recordNumberBox->text().isEmpty()) {
         messages.show(QStringLiteral("请输入跳转并转到的相应位置的序号"), MessageBoxService::Ok,
                       QStringLiteral("注意："));
         return;
     }
-    JumpToRecord(textToInteger(ui.编辑框8->text()));
-    ui.编辑框8->writeText(QString());
+    JumpToRecord(textToInteger(ui.recordNumberBox->text()));
+    ui.recordNumberBox->writeText(QString());
 }
 
 void Preview::keyDown(int virtualKey) {

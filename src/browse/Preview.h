@@ -12,7 +12,7 @@ class PagedList;
 
 // The preview of one record (its picture and the transparent labels over it) and the ways to
 // move it: choosing a row, stepping forward and back, jumping to a record. The record on show is
-// the number in 透明标签1.
+// the number in previewSerialLabel.
 class Preview {
   public:
     // A record's picture as the preview takes it: its file, the bytes read from it and the stamp
@@ -27,11 +27,11 @@ class Preview {
     Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages);
 
     void ShowRow();      // the list's current row changed
-    void StepNext();     // 按钮16, Right on 按钮16, the hot key, a click on the picture
-    void StepPrevious(); // 按钮15, Left on 按钮16
+    void StepNext();     // nextPictureButton, Right on nextPictureButton, the hot key, a click on the picture
+    void StepPrevious(); // previousPictureButton, Left on nextPictureButton
     void SelectRecordRow();
     void JumpToRecord(int n);
-    void jumpClicked(); // 按钮20, the number typed into 编辑框8
+    void jumpClicked(); // jumpToRecordButton, the number typed into recordNumberBox
     // Empties the preview: no picture and no record (the library has none left).
     void showNothing();
     void keyDown(int virtualKey);

@@ -10,7 +10,7 @@ CategoryEditor::CategoryEditor(MainWindowControls& ui, MessageBoxService& messag
     : ui(ui), messages(messages) {}
 
 void CategoryEditor::switchModes() {
-    ui.按钮5->setEnabled(!ui.选择框3->isChecked());
+    ui.addCategoryButton->setEnabled(!ui.modifyCategoriesCheckBox->isChecked());
 }
 
 bool CategoryEditor::acceptName(const QString& name, int ownItem) {
@@ -23,8 +23,8 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem) {
     // The category file finds sections by name without outer blanks and ASCII case: two such
     // names would merge into one category there.
     const QString padded = CategoryFile::padded(name);
-    for (int i = 0; i < ui.组合框1->count(); ++i) {
-        if (i != ownItem && ProfileDocument::sameName(ui.组合框1->itemTextAt(i), padded)) {
+    for (int i = 0; i < ui.addCategoryBox->count(); ++i) {
+        if (i != ownItem && ProfileDocument::sameName(ui.addCategoryBox->itemTextAt(i), padded)) {
             messages.show(QStringLiteral("已经有“") + name.trimmed() +
                               QStringLiteral("”这个分类了，请换一个名称！！！"),
                           MessageBoxService::Ok, QStringLiteral("注意："));
@@ -35,26 +35,26 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem) {
 }
 
 void CategoryEditor::addCategory() {
-    const QString name = ui.编辑框7->text();
+    const QString name = ui.categoryNameBox->text();
     if (!acceptName(name, -1))
         return;
-    const int g = ui.组合框2->count();
+    const int g = ui.categoryViewBox->count();
     const QString t = CategoryFile::padded(name);
-    ui.组合框2->insertValueItem(g, t, g);
-    ui.组合框1->insertValueItem(g - 1, t, g);
-    if (ui.组合框2->count() > g) {
+    ui.categoryViewBox->insertValueItem(g, t, g);
+    ui.addCategoryBox->insertValueItem(g - 1, t, g);
+    if (ui.categoryViewBox->count() > g) {
         saveCategories();
         messages.show(QStringLiteral("新分类  ") + name + QStringLiteral("  添加成功！！！"));
-        ui.编辑框7->writeText(QString());
+        ui.categoryNameBox->writeText(QString());
     } else {
         messages.show(QStringLiteral("添加失败！！！"));
     }
 }
 
 void CategoryEditor::modifyCategory() {
-    const int a = ui.组合框2->currentItem();
-    if (!ui.选择框3->isChecked()) {
-        ui.按钮5->setEnabled(true);
+    const int a = ui.categoryViewBox->currentItem();
+    if (!ui.modifyCategoriesCheckBox->isChecked()) {
+        ui.addCategoryButton->setEnabled(true);
         return;
     }
     if (a == 0) {
@@ -62,17 +62,17 @@ void CategoryEditor::modifyCategory() {
                       MessageBoxService::Ok, QStringLiteral("注意："));
         return;
     }
-    const QString t = CategoryFile::padded(ui.编辑框7->text());
-    if (a < 0 || t == ui.组合框2->itemTextAt(a) || !acceptName(ui.编辑框7->text(), a - 1))
+    const QString t = CategoryFile::padded(ui.categoryNameBox->text());
+    if (a < 0 || t == ui.categoryViewBox->itemTextAt(a) || !acceptName(ui.categoryNameBox->text(), a - 1))
         return;
-    ui.组合框2->setItemTextAt(a, t);
-    ui.组合框1->setItemTextAt(a - 1, t);
+    ui.categoryViewBox->setItemTextAt(a, t);
+    ui.addCategoryBox->setItemTextAt(a - 1, t);
     saveCategories();
 }
 
 void CategoryEditor::saveCategories() {
     QString error;
-    if (!CategoryFile::save(LibraryFolder::categoryFilePath(), ui.组合框1->itemTexts(), &error))
+    if (!CategoryFile::save(LibraryFolder::categoryFilePath(), ui.addCategoryBox->itemTexts(), &error))
         messages.show(QStringLiteral("分类没有保存到“配置.ini”：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
 }

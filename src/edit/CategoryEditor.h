@@ -11,16 +11,16 @@ class CategoryEditor {
   public:
     CategoryEditor(MainWindowControls& ui, MessageBoxService& messages);
 
-    void switchModes();    // 选择框3
-    void addCategory();    // 按钮5
-    void modifyCategory(); // 按钮6
+    void switchModes();    // modifyCategoriesCheckBox
+    void addCategory();    // addCategoryButton
+    void modifyCategory(); // renameCategoryButton
 
-    // Writes the categories of 组合框1, in item order, to the category file; reports a failure.
+    // Writes the categories of addCategoryBox, in item order, to the category file; reports a failure.
     void saveCategories();
 
   private:
     // Refuses a name the category file cannot carry or that another category (not `ownItem` of
-    // 组合框1) already has, with a message; true when the name can be used.
+    // addCategoryBox) already has, with a message; true when the name can be used.
     bool acceptName(const QString& name, int ownItem);
 
     MainWindowControls& ui;

@@ -16,13 +16,13 @@ DescriptionEditor::DescriptionEditor(MainWindowControls& ui, LibraryState& libra
     : ui(ui), library(library), messages(messages) {}
 
 void DescriptionEditor::cellDoubleClicked(int row, int column) {
-    ListView* list = ui.超级列表框1;
+    ListView* list = ui.recordList;
     const int n = TextRules::textToInteger(list->cell(row, 0));
-    if (!ui.选择框1->isChecked() || column != kDescriptionColumn || n < 1 ||
+    if (!ui.editInPlaceCheckBox->isChecked() || column != kDescriptionColumn || n < 1 ||
         n > library.pictures.RecordCount())
         return;
     m_record = n;
-    EditBox* editor = ui.编辑框5;
+    EditBox* editor = ui.inPlaceDescriptionBox;
     editor->writeText(list->cell(row, column));
     const QRect cell = list->visualRect(list->model()->index(row, column));
     const QPoint topLeft = list->viewport()->mapTo(editor->parentWidget(), cell.topLeft());
@@ -40,9 +40,9 @@ void DescriptionEditor::commit() {
     const int n = std::exchange(m_record, 0);
     if (n == 0)
         return;
-    ui.编辑框5->hide();
+    ui.inPlaceDescriptionBox->hide();
     QString error;
-    if (!library.pictures.setDescription(n, ui.编辑框5->text(), &error))
+    if (!library.pictures.setDescription(n, ui.inPlaceDescriptionBox->text(), &error))
         messages.show(QStringLiteral("图片描述没有保存：") + error, MessageBoxService::OkExclamation,
                       QStringLiteral("注意："));
 }
@@ -50,12 +50,12 @@ void DescriptionEditor::commit() {
 void DescriptionEditor::confirm() {
     // The list takes the focus straight from the editor, not the control after it; that loss of
     // focus commits already where the window is active, and then the commit here has nothing to do.
-    ui.超级列表框1->setFocus();
+    ui.recordList->setFocus();
     commit();
 }
 
 void DescriptionEditor::cancel() {
     m_record = 0;
-    ui.编辑框5->hide();
-    ui.超级列表框1->setFocus();
+    ui.inPlaceDescriptionBox->hide();
+    ui.recordList->setFocus();
 }

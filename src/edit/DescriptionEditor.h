@@ -6,7 +6,7 @@ struct LibraryState;
 struct MainWindowControls;
 class MessageBoxService;
 
-// The in-place editor 编辑框5 for a picture's description: with 选择框1 ticked, a double-click on
+// The in-place editor inPlaceDescriptionBox for a picture's description: with editInPlaceCheckBox ticked, a double-click on
 // a description cell opens it over that cell; losing the focus or Enter stores the text, Esc
 // cancels.
 class DescriptionEditor {
@@ -14,9 +14,9 @@ class DescriptionEditor {
     DescriptionEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
     void cellDoubleClicked(int row, int column);
-    void commit();  // 编辑框5 lost the focus
-    void confirm(); // Enter in 编辑框5: commits, and the list has the focus again
-    void cancel();  // Esc in 编辑框5
+    void commit();  // inPlaceDescriptionBox lost the focus
+    void confirm(); // Enter in inPlaceDescriptionBox: commits, and the list has the focus again
+    void cancel();  // Esc in inPlaceDescriptionBox
 
   private:
     MainWindowControls& ui;

@@ -18,7 +18,7 @@ bool FavouriteEditor::write(int r, bool favourite) {
 }
 
 void FavouriteEditor::toggleFavourite() {
-    const int r = TextRules::textToInteger(ui.透明标签1->text());
+    const int r = TextRules::textToInteger(ui.previewSerialLabel->text());
     // Without a record on preview the mark would land on record 1.
     if (r < 1 || r > library.pictures.RecordCount()) {
         messages.show(QStringLiteral("请先选择一张图片，再设置为常用图片！！！"), MessageBoxService::Ok,
@@ -38,7 +38,7 @@ void FavouriteEditor::toggleFavourite() {
 }
 
 void FavouriteEditor::editingNotice() {
-    if (!ui.选择框1->isChecked())
+    if (!ui.editInPlaceCheckBox->isChecked())
         return;
     messages.show(
         QStringLiteral("    如果是对图片内容描述不满，或是，图片不够用可以把要添加的图片改名，\r\n"

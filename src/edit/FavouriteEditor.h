@@ -10,8 +10,8 @@ class FavouriteEditor {
   public:
     FavouriteEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
 
-    void toggleFavourite(); // 按钮17
-    void editingNotice();   // 选择框1
+    void toggleFavourite(); // favouriteButton
+    void editingNotice();   // editInPlaceCheckBox
     // Stores the mark of record r; says so when it could not.
     bool write(int r, bool favourite);
 

@@ -22,7 +22,7 @@ PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, Messag
     : ui(ui), library(library), messages(messages), preview(preview) {}
 
 void PictureAdder::browse() {
-    FileDialogControl* dialog = ui.通用对话框1;
+    FileDialogControl* dialog = ui.fileDialog;
     // Title and filter are set before every opening, the first one included.
     dialog->setTitle(QStringLiteral("请选择所要添加的图片："));
     dialog->setFilter(PictureFiling::pictureFileFilter());
@@ -40,8 +40,8 @@ void PictureAdder::take(const QString& path) {
         messages.show(QStringLiteral("暂不支持该格式图片 请选择其他图片！！！"));
         return;
     }
-    ui.编辑框3->writeText(path);
-    ui.图片框1->setPictureBytes(FileOps::readWholeFile(ui.编辑框3->text()));
+    ui.addPathBox->writeText(path);
+    ui.pictureBox->setPictureBytes(FileOps::readWholeFile(ui.addPathBox->text()));
 }
 
 void PictureAdder::dropped(const QList<QUrl>& addresses) {
@@ -63,31 +63,31 @@ void PictureAdder::add() {
     }
     if (!haveRoom())
         return;
-    const bool favourite = ui.选择框2->isChecked();
-    if (ui.编辑框3->text().isEmpty()) {
+    const bool favourite = ui.addFavouriteCheckBox->isChecked();
+    if (ui.addPathBox->text().isEmpty()) {
         if (messages.show(QStringLiteral("请添加即将录入的图片"), MessageBoxService::YesNo) ==
             MessageBoxService::AnswerYes)
             browse();
         return;
     }
-    if (ui.编辑框4->text().isEmpty()) {
+    if (ui.addDescriptionBox->text().isEmpty()) {
         messages.show(QStringLiteral("请添加相应的图片描述"));
         return;
     }
     // With no category at all, choosing one is no help: how to make one is.
-    if (ui.组合框1->count() == 0) {
+    if (ui.addCategoryBox->count() == 0) {
         messages.show(QStringLiteral("还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，"
                                      "点它右边的“添加”，再在“添加分类”里选择它。"));
         return;
     }
-    if (ui.组合框1->currentItem() < 0) {
+    if (ui.addCategoryBox->currentItem() < 0) {
         messages.show(QStringLiteral("请选择相应图片的分类，以便用户更加快捷的查找"));
         return;
     }
-    const int category = ui.组合框1->itemValueAt(ui.组合框1->currentItem());
+    const int category = ui.addCategoryBox->itemValueAt(ui.addCategoryBox->currentItem());
     QString error;
     PictureLibrary& pictures = library.pictures;
-    const int n = pictures.addPicture(ui.编辑框3->text(), integerToText(category), ui.编辑框4->text(),
+    const int n = pictures.addPicture(ui.addPathBox->text(), integerToText(category), ui.addDescriptionBox->text(),
                                       favourite, &error);
     if (n == 0) {
         messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::OkExclamation,
@@ -96,14 +96,14 @@ void PictureAdder::add() {
     }
     if (!error.isEmpty())
         messages.show(error, MessageBoxService::OkExclamation, QStringLiteral("注意："));
-    ui.标签6->setText(integerToText(pictures.PageCount()));
-    ui.标签12->setText(integerToText(n));
+    ui.pageCountLabel->setText(integerToText(pictures.PageCount()));
+    ui.recordCountLabel->setText(integerToText(n));
 
-    ui.编辑框3->writeText(QString());
-    ui.编辑框4->writeText(QString());
-    ui.组合框1->setCurrentItem(-1);
-    ui.组合框1->setStoredText(QStringLiteral("请选择以下分类"));
-    ui.选择框2->setChecked(false);
+    ui.addPathBox->writeText(QString());
+    ui.addDescriptionBox->writeText(QString());
+    ui.addCategoryBox->setCurrentItem(-1);
+    ui.addCategoryBox->setStoredText(QStringLiteral("请选择以下分类"));
+    ui.addFavouriteCheckBox->setChecked(false);
     // The new picture is shown at once, on its page, as a jump to it would show it.
     preview.JumpToRecord(n);
     messages.show(QStringLiteral("第") + integerToText(n) + QStringLiteral("张图片添加成功！"),
@@ -117,7 +117,7 @@ bool PictureAdder::haveRoom() {
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
                            "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),
             MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
-        ui.按钮19->setEnabled(false);
+        ui.addButton->setEnabled(false);
         return false;
     }
     if (room.verdict == PictureLibrary::Room::FilesMissing) {

@@ -22,7 +22,7 @@ class PictureAdder {
     void dropped(const QList<QUrl>& addresses);
 
   private:
-    // The type check, then the path into 编辑框3 and the picture into the preview.
+    // The type check, then the path into addPathBox and the picture into the preview.
     void take(const QString& path);
     // Whether the library has room for one more picture now; says why not when it has none.
     bool haveRoom();

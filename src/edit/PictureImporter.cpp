@@ -92,13 +92,13 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
         warn(QStringLiteral("图片数据库没有打开，不能添加图片。"));
         return;
     }
-    if (ui.组合框1->count() == 0) {
+    if (ui.addCategoryBox->count() == 0) {
         warn(QStringLiteral(
             "还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，点它右边的“添加”。"));
         return;
     }
-    const int chosen = ui.组合框1->currentItem() >= 0 ? ui.组合框1->currentItem() : 0;
-    const QString category = integerToText(ui.组合框1->itemValueAt(chosen));
+    const int chosen = ui.addCategoryBox->currentItem() >= 0 ? ui.addCategoryBox->currentItem() : 0;
+    const QString category = integerToText(ui.addCategoryBox->itemValueAt(chosen));
     const Batch batch = collect(addresses);
     for (const QString& picture : batch.pictures)
         if (FileOps::isFileNotLink(picture) &&
@@ -142,8 +142,8 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
         }
     }
     if (first > 0) {
-        ui.标签6->setText(integerToText(library.pictures.PageCount()));
-        ui.标签12->setText(integerToText(library.pictures.RecordCount()));
+        ui.pageCountLabel->setText(integerToText(library.pictures.PageCount()));
+        ui.recordCountLabel->setText(integerToText(library.pictures.RecordCount()));
         preview.JumpToRecord(first);
         preview.ShowRow();
     }

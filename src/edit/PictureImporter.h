@@ -19,7 +19,7 @@ class PictureImporter {
                     Preview& preview, QWidget* window);
 
     // The dropped files, and the files directly in the dropped folders, in name order. The
-    // category is the one chosen in 组合框1, else the first; a description is the file's name
+    // category is the one chosen in addCategoryBox, else the first; a description is the file's name
     // without its extension.
     void importDropped(const QList<QUrl>& addresses);
 

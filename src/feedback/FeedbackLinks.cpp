@@ -16,10 +16,10 @@ void FeedbackLinks::joinGroup() {
 }
 
 void FeedbackLinks::copyDownloadAddress() {
-    services.clipboard.setText(ui.编辑框6->text());
-    ui.标签19->show();
+    services.clipboard.setText(ui.downloadAddressBox->text());
+    ui.copiedNoticeLabel->show();
 }
 
 void FeedbackLinks::hideCopyNotice() {
-    ui.标签19->hide();
+    ui.copiedNoticeLabel->hide();
 }

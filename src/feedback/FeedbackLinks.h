@@ -8,10 +8,10 @@ class FeedbackLinks {
   public:
     FeedbackLinks(MainWindowControls& ui, PlatformServices& services);
 
-    void contactAuthor();       // 按钮9
-    void joinGroup();           // 按钮8
-    void copyDownloadAddress(); // left button pressed on 编辑框6
-    void hideCopyNotice();      // 编辑框6 lost the focus
+    void contactAuthor();       // contactAuthorButton
+    void joinGroup();           // joinGroupButton
+    void copyDownloadAddress(); // left button pressed on downloadAddressBox
+    void hideCopyNotice();      // downloadAddressBox lost the focus
 
   private:
     MainWindowControls& ui;

@@ -11,16 +11,16 @@ CategoryViews::CategoryViews(MainWindowControls& ui, LibraryState& library, Mess
     : ui(ui), library(library), messages(messages) {}
 
 void CategoryViews::itemChosen() {
-    if (ui.选择框1->isChecked()) {
+    if (ui.editInPlaceCheckBox->isChecked()) {
         assignToCurrentRow();
         return;
     }
-    if (ui.选择框3->isChecked()) {
+    if (ui.modifyCategoriesCheckBox->isChecked()) {
         messages.show(QStringLiteral("请按照右边提示步骤修改分类！！！"));
-        ui.按钮5->setEnabled(false);
+        ui.addCategoryButton->setEnabled(false);
         return;
     }
-    const int c = ui.组合框2->itemValueAt(ui.组合框2->currentItem());
+    const int c = ui.categoryViewBox->itemValueAt(ui.categoryViewBox->currentItem());
     if (c != 0)
         ListCategory(c);
     else
@@ -28,9 +28,9 @@ void CategoryViews::itemChosen() {
 }
 
 void CategoryViews::assignToCurrentRow() {
-    const int c = ui.组合框2->itemValueAt(ui.组合框2->currentItem());
-    const int row = ui.超级列表框1->currentRowIndex();
-    const int n = TextRules::textToInteger(ui.超级列表框1->cell(row, 0));
+    const int c = ui.categoryViewBox->itemValueAt(ui.categoryViewBox->currentItem());
+    const int row = ui.recordList->currentRowIndex();
+    const int n = TextRules::textToInteger(ui.recordList->cell(row, 0));
     // Without a chosen picture the category would land on record 1.
     if (row < 0 || n < 1 || n > library.pictures.RecordCount()) {
         messages.show(QStringLiteral("请先在左边列表中选中要分类的图片，再选择分类！！！"),
@@ -45,26 +45,26 @@ void CategoryViews::assignToCurrentRow() {
 
 void CategoryViews::appendHit(int n, int& hits) {
     const PictureLibrary& pictures = library.pictures;
-    const int row = ui.超级列表框1->appendRow();
-    ui.超级列表框1->setCell(row, 0, pictures.serial(n));
-    ui.超级列表框1->setCell(row, 1, pictures.description(n));
+    const int row = ui.recordList->appendRow();
+    ui.recordList->setCell(row, 0, pictures.serial(n));
+    ui.recordList->setCell(row, 1, pictures.description(n));
     ++hits;
-    ui.标签14->setText(integerToText(hits));
-    ui.标签13->show();
-    ui.标签14->show();
+    ui.hitCountLabel->setText(integerToText(hits));
+    ui.hitCountCaption->show();
+    ui.hitCountLabel->show();
 }
 
 // A listing without hits says so instead of keeping an earlier count.
 void CategoryViews::showNoHits(int hits) {
     if (hits > 0)
         return;
-    ui.标签14->setText(integerToText(0));
-    ui.标签13->show();
-    ui.标签14->show();
+    ui.hitCountLabel->setText(integerToText(0));
+    ui.hitCountCaption->show();
+    ui.hitCountLabel->show();
 }
 
 void CategoryViews::ListCategory(int c) {
-    ui.超级列表框1->deleteAllRows();
+    ui.recordList->deleteAllRows();
     const QString wanted = integerToText(c);
     const PictureLibrary& pictures = library.pictures;
     int hits = 0;
@@ -75,7 +75,7 @@ void CategoryViews::ListCategory(int c) {
 }
 
 void CategoryViews::ListFavourites() {
-    ui.超级列表框1->deleteAllRows();
+    ui.recordList->deleteAllRows();
     const PictureLibrary& pictures = library.pictures;
     int hits = 0;
     for (int n = 1; n <= pictures.RecordCount(); ++n)

@@ -4,7 +4,7 @@ struct LibraryState;
 struct MainWindowControls;
 class MessageBoxService;
 
-// The category box 组合框2: choosing an item lists that category's pictures or the favourites, or,
+// The category box categoryViewBox: choosing an item lists that category's pictures or the favourites, or,
 // in data-editing mode, assigns the category to the picture of the list's current row.
 class CategoryViews {
   public:

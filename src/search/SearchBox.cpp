@@ -13,54 +13,54 @@ void SearchBox::textChanged(const QString& text) {
         return;
     if (!m_before)
         m_before = listingOnShow();
-    ui.标签14->setText(TextRules::integerToText(filter.Filter()));
-    ui.标签13->show();
-    ui.标签14->show();
+    ui.hitCountLabel->setText(TextRules::integerToText(filter.Filter()));
+    ui.hitCountCaption->show();
+    ui.hitCountLabel->show();
     // A hit whose record has no serial is a blank row to the clean-up timer, as on any listing.
     wakeCleanUp();
 }
 
 // The clean-up timer takes blank rows away, one a tick; it rests while there are none.
 void SearchBox::wakeCleanUp() {
-    if (ui.超级列表框1->nextBlankRow() >= 0 && !ui.时钟1->isActive())
-        ui.时钟1->start();
+    if (ui.recordList->nextBlankRow() >= 0 && !ui.cleanUpTimer->isActive())
+        ui.cleanUpTimer->start();
 }
 
 void SearchBox::gotFocus() {
-    ui.编辑框1->writeText(QString());
+    ui.searchBox->writeText(QString());
 }
 
 void SearchBox::lostFocus() {
-    ui.编辑框1->writeText(placeholder());
+    ui.searchBox->writeText(placeholder());
     // The hits stay on show; an Esc later has nothing to take back.
     m_before.reset();
 }
 
 SearchBox::Listing SearchBox::listingOnShow() const {
-    const ListView* list = ui.超级列表框1;
+    const ListView* list = ui.recordList;
     Listing listing;
     for (int row = 0; row < list->rowCount(); ++row)
         listing.rows.append({list->cell(row, 0), list->cell(row, 1)});
-    listing.hitCountShown = !ui.标签14->isHidden();
-    listing.hitCount = ui.标签14->text();
+    listing.hitCountShown = !ui.hitCountLabel->isHidden();
+    listing.hitCount = ui.hitCountLabel->text();
     listing.currentRow = list->currentRowIndex();
     return listing;
 }
 
 bool SearchBox::cancel() {
-    if (ui.编辑框1->text().isEmpty())
+    if (ui.searchBox->text().isEmpty())
         return false;
-    ui.编辑框1->writeText(QString());
+    ui.searchBox->writeText(QString());
     if (const std::optional<Listing> before = std::exchange(m_before, std::nullopt)) {
-        ListView* list = ui.超级列表框1;
+        ListView* list = ui.recordList;
         list->deleteAllRows();
         const int first = list->appendRows(int(before->rows.size()));
         for (int i = 0; i < before->rows.size(); ++i)
             for (int column = 0; column < 2; ++column)
                 list->setCell(first + i, column, before->rows[i][column]);
-        ui.标签14->setText(before->hitCount);
-        ui.标签13->setVisible(before->hitCountShown);
-        ui.标签14->setVisible(before->hitCountShown);
+        ui.hitCountLabel->setText(before->hitCount);
+        ui.hitCountCaption->setVisible(before->hitCountShown);
+        ui.hitCountLabel->setVisible(before->hitCountShown);
         list->setCurrentRowIndex(before->currentRow);
         wakeCleanUp();
     }

@@ -9,7 +9,7 @@
 class SearchFilter;
 struct MainWindowControls;
 
-// The search box 编辑框1: every change of its text runs the search, and it empties itself while
+// The search box searchBox: every change of its text runs the search, and it empties itself while
 // it has the focus and shows its placeholder when it loses it.
 class SearchBox {
   public:

@@ -24,7 +24,7 @@ PictureActions::PictureActions(MainWindowControls& ui, LibraryState& library, Pl
       say(std::move(sayForAWhile)) {}
 
 int PictureActions::recordOnShow() const {
-    const int n = TextRules::textToInteger(ui.透明标签1->text());
+    const int n = TextRules::textToInteger(ui.previewSerialLabel->text());
     return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;
 }
 
@@ -122,10 +122,10 @@ void PictureActions::deletePicture(int n) {
                                MessageBoxService::OkExclamation, QStringLiteral("注意："));
         return;
     }
-    ui.标签6->setText(integerToText(pictures.PageCount()));
-    ui.标签12->setText(integerToText(pictures.RecordCount()));
-    ui.标签13->hide();
-    ui.标签14->hide();
+    ui.pageCountLabel->setText(integerToText(pictures.PageCount()));
+    ui.recordCountLabel->setText(integerToText(pictures.RecordCount()));
+    ui.hitCountCaption->hide();
+    ui.hitCountLabel->hide();
     // The record that took the deleted one's place is shown, or the one before at the end.
     const int shown = std::min(n, pictures.RecordCount());
     if (shown >= 1) {

@@ -35,14 +35,14 @@ class TestCategoryFile : public QObject {
         writeIni(fixture, "[风景]\r\n项目文本=风景\r\n[人物]\r\n项目文本=人物\r\n");
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        QCOMPARE(ui.组合框1->itemTexts(), (QStringList{padded("风景"), padded("人物")}));
-        QCOMPARE(ui.组合框1->itemValueAt(0), 1);
-        QCOMPARE(ui.组合框1->itemValueAt(1), 2);
-        QCOMPARE(ui.组合框1->currentItem(), -1);
-        QCOMPARE(ui.组合框2->itemTexts(), (QStringList{QStringLiteral("     常用图片              "),
+        QCOMPARE(ui.addCategoryBox->itemTexts(), (QStringList{padded("风景"), padded("人物")}));
+        QCOMPARE(ui.addCategoryBox->itemValueAt(0), 1);
+        QCOMPARE(ui.addCategoryBox->itemValueAt(1), 2);
+        QCOMPARE(ui.addCategoryBox->currentItem(), -1);
+        QCOMPARE(ui.categoryViewBox->itemTexts(), (QStringList{QStringLiteral("     常用图片              "),
                                                        padded("风景"), padded("人物")}));
-        QCOMPARE(ui.组合框2->itemValueAt(2), 2);
-        QCOMPARE(ui.组合框2->currentItem(), 0);
+        QCOMPARE(ui.categoryViewBox->itemValueAt(2), 2);
+        QCOMPARE(ui.categoryViewBox->currentItem(), 0);
         QVERIFY(QFile::exists(fixture.file(QStringLiteral("配置.ini"))));
     }
 
@@ -52,7 +52,7 @@ class TestCategoryFile : public QObject {
         QStringList first;
         {
             WindowHarness harness(fixture.path());
-            first = harness.ui().组合框1->itemTexts();
+            first = harness.ui().addCategoryBox->itemTexts();
             QCOMPARE(first, (QStringList{padded("Lake"), QString(14, u' ')}));
             harness.window->close();
         }
@@ -61,7 +61,7 @@ class TestCategoryFile : public QObject {
         QVERIFY(!saved.contains("\n\n") && !saved.contains("\r\r"));
         for (int run = 0; run < 2; ++run) {
             WindowHarness harness(fixture.path());
-            QCOMPARE(harness.ui().组合框1->itemTexts(), first);
+            QCOMPARE(harness.ui().addCategoryBox->itemTexts(), first);
             harness.window->close();
             QCOMPARE(iniBytes(fixture), saved);
         }
@@ -71,14 +71,14 @@ class TestCategoryFile : public QObject {
         LibraryFixture fixture;
         writeIni(fixture, "[Cats]\r\n项目文本=Cats\r\n[ cats ]\r\n项目文本=other\r\n");
         WindowHarness harness(fixture.path());
-        QCOMPARE(harness.ui().组合框1->itemTexts(), (QStringList{padded("Cats"), padded("Cats")}));
+        QCOMPARE(harness.ui().addCategoryBox->itemTexts(), (QStringList{padded("Cats"), padded("Cats")}));
     }
 
     void noCategoriesLeaveNoFile() {
         LibraryFixture fixture;
         writeIni(fixture, "");
         WindowHarness harness(fixture.path());
-        QCOMPARE(harness.ui().组合框1->count(), 0);
+        QCOMPARE(harness.ui().addCategoryBox->count(), 0);
         harness.window->close();
         QVERIFY(!QFile::exists(fixture.file(QStringLiteral("配置.ini"))));
     }

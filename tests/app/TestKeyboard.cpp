@@ -32,7 +32,7 @@ class TestKeyboard : public QObject {
                                 "按钮17",  "组合框2",     "选择框3", "编辑框7", "按钮5",   "按钮6",
                                 "按钮8",   "按钮9",       "编辑框6", "按钮18",  "编辑框4", "组合框1",
                                 "选择框2", "按钮19"};
-        harness.ui().编辑框1->setFocus();
+        harness.ui().searchBox->setFocus();
         QStringList walked{focusName()};
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -52,27 +52,27 @@ class TestKeyboard : public QObject {
         WindowHarness harness(fixture.path());
         QVERIFY(activate(harness));
         MainWindowControls& ui = harness.ui();
-        ListView* list = ui.超级列表框1;
+        ListView* list = ui.recordList;
         list->setCurrentRowIndex(2);
         list->setFocus();
-        QTest::keyClick(list, Qt::Key_F2); // 选择框1 not ticked: nothing
-        QVERIFY(ui.编辑框5->isHidden());
-        ui.选择框1->setChecked(true);
+        QTest::keyClick(list, Qt::Key_F2); // editInPlaceCheckBox not ticked: nothing
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
+        ui.editInPlaceCheckBox->setChecked(true);
         QTest::keyClick(list, Qt::Key_F2);
-        QVERIFY(ui.编辑框5->isVisible());
-        QCOMPARE(ui.编辑框5->text(), LibraryFixture::descriptionOf(3));
-        QTest::keyClicks(ui.编辑框5, "drop me");
-        QTest::keyClick(ui.编辑框5, Qt::Key_Escape);
-        QVERIFY(ui.编辑框5->isHidden());
+        QVERIFY(ui.inPlaceDescriptionBox->isVisible());
+        QCOMPARE(ui.inPlaceDescriptionBox->text(), LibraryFixture::descriptionOf(3));
+        QTest::keyClicks(ui.inPlaceDescriptionBox, "drop me");
+        QTest::keyClick(ui.inPlaceDescriptionBox, Qt::Key_Escape);
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
         QVERIFY(harness.window->isVisible());
         QCOMPARE(harness.library.pictures.description(3), LibraryFixture::descriptionOf(3));
 
         QTest::keyClick(list, Qt::Key_Return);
-        QVERIFY(ui.编辑框5->isVisible());
-        ui.编辑框5->selectAll();
-        QTest::keyClicks(ui.编辑框5, "typed");
-        QTest::keyClick(ui.编辑框5, Qt::Key_Return);
-        QVERIFY(ui.编辑框5->isHidden());
+        QVERIFY(ui.inPlaceDescriptionBox->isVisible());
+        ui.inPlaceDescriptionBox->selectAll();
+        QTest::keyClicks(ui.inPlaceDescriptionBox, "typed");
+        QTest::keyClick(ui.inPlaceDescriptionBox, Qt::Key_Return);
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
         QVERIFY(list->hasFocus());
         QCOMPARE(harness.library.pictures.description(3), QStringLiteral("typed"));
     }
@@ -83,20 +83,20 @@ class TestKeyboard : public QObject {
         WindowHarness harness(LibraryFixture::shared(40).path());
         QVERIFY(activate(harness));
         MainWindowControls& ui = harness.ui();
-        ui.按钮3->click(); // page 2: records 31-40
-        ui.超级列表框1->setCurrentRowIndex(4);
+        ui.nextPageButton->click(); // page 2: records 31-40
+        ui.recordList->setCurrentRowIndex(4);
         const QStringList page2 = harness.column(0);
         QTest::keyClick(harness.window.get(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(ui.编辑框1->hasFocus());
-        QTest::keyClicks(ui.编辑框1, "3");
-        QVERIFY(!ui.标签14->isHidden());
-        QTest::keyClick(ui.编辑框1, Qt::Key_Escape);
+        QVERIFY(ui.searchBox->hasFocus());
+        QTest::keyClicks(ui.searchBox, "3");
+        QVERIFY(!ui.hitCountLabel->isHidden());
+        QTest::keyClick(ui.searchBox, Qt::Key_Escape);
         QVERIFY(harness.window->isVisible());
-        QCOMPARE(ui.编辑框1->text(), QString());
+        QCOMPARE(ui.searchBox->text(), QString());
         QCOMPARE(harness.column(0), page2);
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 4);
-        QVERIFY(ui.标签14->isHidden());
-        QTest::keyClick(ui.编辑框1, Qt::Key_Escape); // nothing left to take back
+        QCOMPARE(ui.recordList->currentRowIndex(), 4);
+        QVERIFY(ui.hitCountLabel->isHidden());
+        QTest::keyClick(ui.searchBox, Qt::Key_Escape); // nothing left to take back
         QVERIFY(!harness.window->isVisible());
 
         WindowHarness again(LibraryFixture::shared(40).path());

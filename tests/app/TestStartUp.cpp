@@ -45,11 +45,11 @@ class TestStartUp : public QObject {
         QVERIFY(harness.started);
         MainWindowControls& ui = harness.ui();
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
-        QCOMPARE(ui.标签6->text(), QString::number(pages));
-        QCOMPARE(ui.标签12->text(), QString::number(records));
-        QCOMPARE(ui.标签8->text(), QStringLiteral("1"));
+        QCOMPARE(ui.pageCountLabel->text(), QString::number(pages));
+        QCOMPARE(ui.recordCountLabel->text(), QString::number(records));
+        QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("1"));
         QCOMPARE(harness.library.CurrentPage, 1);
-        QCOMPARE(ui.超级列表框1->rowCount(), rows);
+        QCOMPARE(ui.recordList->rowCount(), rows);
         QStringList serials;
         for (int k = 1; k <= rows; ++k)
             serials.append(QString::number(k));
@@ -57,14 +57,14 @@ class TestStartUp : public QObject {
         QCOMPARE(harness.library.pictures.SerialColumn().size(), records);
         QCOMPARE(harness.library.pictures.DescriptionColumn().value(records - 1),
                  records ? LibraryFixture::descriptionOf(records) : QString());
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), records ? 0 : -1);
-        QCOMPARE(ui.透明标签1->text(), records ? QStringLiteral("1") : QString());
-        QCOMPARE(ui.透明标签4->text(),
+        QCOMPARE(ui.recordList->currentRowIndex(), records ? 0 : -1);
+        QCOMPARE(ui.previewSerialLabel->text(), records ? QStringLiteral("1") : QString());
+        QCOMPARE(ui.previewDescriptionLabel->text(),
                  records ? LibraryFixture::descriptionOf(1) : QStringLiteral("图片内容描述"));
-        QCOMPARE(ui.透明标签5->text(), records ? QStringLiteral("2") : QStringLiteral("图类型"));
-        QCOMPARE(ui.透明标签2->text(), records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
+        QCOMPARE(ui.previewCategoryLabel->text(), records ? QStringLiteral("2") : QStringLiteral("图类型"));
+        QCOMPARE(ui.previewRealNameLabel->text(), records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
         // The default picture replaces record 1's picture (8 × 6) in the box.
-        QCOMPARE(ui.图片框1->shownImage().size(), QSize(20, 10));
+        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(20, 10));
         // The global hot key is grabbed once the window is on the screen.
         QVERIFY(harness.scripted.hotKeys.registered.isEmpty());
         harness.window->show();
@@ -118,7 +118,7 @@ class TestStartUp : public QObject {
         QCOMPARE(shown.style, 48);
         QCOMPARE(shown.title, QStringLiteral("用户请注意"));
         QVERIFY(!harness.library.pictureStore.isOpen());
-        QCOMPARE(harness.ui().组合框2->count(), 1);
+        QCOMPARE(harness.ui().categoryViewBox->count(), 1);
     }
 
     void capacityStopEndsTheProcessWithCodeZero() {
@@ -158,8 +158,8 @@ class TestStartUp : public QObject {
         }
         WindowHarness harness(fixture.path());
         QVERIFY(harness.started);
-        QCOMPARE(harness.ui().透明标签1->text(), QStringLiteral("1"));
-        QCOMPARE(harness.ui().图片框1->shownImage().size(), QSize(8, 6));
+        QCOMPARE(harness.ui().previewSerialLabel->text(), QStringLiteral("1"));
+        QCOMPARE(harness.ui().pictureBox->shownImage().size(), QSize(8, 6));
     }
 
     // A library file that is a pipe or an endless device is no picture: the window comes up.
@@ -170,10 +170,10 @@ class TestStartUp : public QObject {
         QVERIFY(QFile::link("/dev/zero", fixture.dataPath() + "1.png"));
         WindowHarness harness(fixture.path());
         QVERIFY(harness.started);
-        QCOMPARE(harness.ui().透明标签1->text(), QStringLiteral("1"));
-        QVERIFY(!harness.ui().图片框1->hasPicture());
-        harness.ui().按钮16->click();
-        QVERIFY(harness.ui().图片框1->hasPicture());
+        QCOMPARE(harness.ui().previewSerialLabel->text(), QStringLiteral("1"));
+        QVERIFY(!harness.ui().pictureBox->hasPicture());
+        harness.ui().nextPictureButton->click();
+        QVERIFY(harness.ui().pictureBox->hasPicture());
     }
 
     void unopenableStoreGivesAnEmptyLibrary_data() {
@@ -221,19 +221,19 @@ class TestStartUp : public QObject {
         if (damage == u"empty password")
             QVERIFY2(message.contains(QStringLiteral("PICTURE_STORE_PASSWORD 是空的")), qPrintable(message));
         MainWindowControls& ui = harness.ui();
-        QCOMPARE(ui.标签6->text(), QStringLiteral("0"));
-        QCOMPARE(ui.标签12->text(), QStringLiteral("0"));
-        QCOMPARE(ui.超级列表框1->rowCount(), 0);
+        QCOMPARE(ui.pageCountLabel->text(), QStringLiteral("0"));
+        QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("0"));
+        QCOMPARE(ui.recordList->rowCount(), 0);
         // No action reads the store now: none of these ends the program.
-        for (QPushButton* button : {ui.按钮3, ui.按钮1, ui.按钮2, ui.按钮16, ui.按钮15, ui.按钮17})
+        for (QPushButton* button : {ui.nextPageButton, ui.previousPageButton, ui.firstPageButton, ui.nextPictureButton, ui.previousPictureButton, ui.favouriteButton})
             button->click();
-        ui.组合框2->setCurrentItem(0);
-        emit ui.组合框2->itemChosen(0);
-        ui.编辑框8->writeText("1");
-        ui.按钮20->click();
-        ui.按钮19->click();
+        ui.categoryViewBox->setCurrentItem(0);
+        emit ui.categoryViewBox->itemChosen(0);
+        ui.recordNumberBox->writeText("1");
+        ui.jumpToRecordButton->click();
+        ui.addButton->click();
         QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("没有打开")));
-        QCOMPARE(ui.超级列表框1->rowCount(), 0);
+        QCOMPARE(ui.recordList->rowCount(), 0);
     }
 
     // A store with a password of its own: the program asks for it, up to three times.
@@ -265,7 +265,7 @@ class TestStartUp : public QObject {
         QCOMPARE(asked[0].title, QStringLiteral("请输入图片数据库密码"));
         if (asked.size() > 1)
             QVERIFY2(asked[1].text.contains(QStringLiteral("密码不对")), qPrintable(asked[1].text));
-        QCOMPARE(harness.ui().标签12->text(), opened ? QStringLiteral("5") : QStringLiteral("0"));
+        QCOMPARE(harness.ui().recordCountLabel->text(), opened ? QStringLiteral("5") : QStringLiteral("0"));
         QCOMPARE(harness.scripted.messages.shown.size(), opened ? 0 : 1);
         if (!opened) {
             // A Cancel is no damage; the store library's own words are details, apart from the text.

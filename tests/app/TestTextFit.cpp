@@ -98,7 +98,7 @@ class TestTextFit : public QObject {
     }
 
     void columnTitlesFitTheirColumns() {
-        ListView* list = harness->ui().超级列表框1;
+        ListView* list = harness->ui().recordList;
         QHeaderView* header = list->horizontalHeader();
         const QFontMetrics metrics(header->font());
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -110,7 +110,7 @@ class TestTextFit : public QObject {
         // "描述" ends before the check box that lies over the list's top right corner.
         const int titleEnd = list->x() + list->frameWidth() + header->sectionPosition(1) + margin +
                              metrics.horizontalAdvance(list->horizontalHeaderItem(1)->text());
-        QVERIFY2(titleEnd <= harness->ui().选择框1->x(), qPrintable(QString::number(titleEnd)));
+        QVERIFY2(titleEnd <= harness->ui().editInPlaceCheckBox->x(), qPrintable(QString::number(titleEnd)));
     }
 };
 

@@ -85,29 +85,29 @@ class TestWindowLayout : public QObject {
         QCOMPARE(harness.window->windowTitle(), QStringLiteral("溯昙图片管理器 V4.O"));
         QCOMPARE(harness.window->minimumSize(), harness.window->maximumSize());
         QVERIFY(!(harness.window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(ui.超级列表框1->horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
-        QCOMPARE(ui.超级列表框1->horizontalHeaderItem(1)->text(), QStringLiteral("            描述"));
-        QCOMPARE(ui.超级列表框1->columnWidth(0), 37);
-        QCOMPARE(ui.超级列表框1->columnWidth(1), 189);
-        QCOMPARE(ui.超级列表框1->selectionMode(), QAbstractItemView::SingleSelection);
-        QCOMPARE(ui.超级列表框1->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(ui.组合框2->itemText(0), QStringLiteral("     常用图片              "));
-        QCOMPARE(ui.组合框2->itemValueAt(0), 0);
-        QCOMPARE(ui.组合框1->currentItem(), -1);
-        QCOMPARE(ui.编辑框1->text(), QStringLiteral("输入汉字就可以搜索相关图片"));
-        QCOMPARE(ui.编辑框8->inputMode(), EditBox::Integer);
-        QCOMPARE(ui.编辑框2->inputMode(), EditBox::Normal);
-        QCOMPARE(ui.编辑框1->palette().color(QPalette::Text), QColor(255, 0, 0));
-        QCOMPARE(ui.透明标签5->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-        QCOMPARE(ui.时钟1->interval(), 10);
-        QVERIFY(!ui.时钟1->isActive()); // no blank rows to clean: the program sleeps
-        const auto panels = ui.状态条1->findChildren<QLabel*>();
+        QCOMPARE(ui.recordList->horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
+        QCOMPARE(ui.recordList->horizontalHeaderItem(1)->text(), QStringLiteral("            描述"));
+        QCOMPARE(ui.recordList->columnWidth(0), 37);
+        QCOMPARE(ui.recordList->columnWidth(1), 189);
+        QCOMPARE(ui.recordList->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(ui.recordList->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(ui.categoryViewBox->itemText(0), QStringLiteral("     常用图片              "));
+        QCOMPARE(ui.categoryViewBox->itemValueAt(0), 0);
+        QCOMPARE(ui.addCategoryBox->currentItem(), -1);
+        QCOMPARE(ui.searchBox->text(), QStringLiteral("输入汉字就可以搜索相关图片"));
+        QCOMPARE(ui.recordNumberBox->inputMode(), EditBox::Integer);
+        QCOMPARE(ui.pageNumberBox->inputMode(), EditBox::Normal);
+        QCOMPARE(ui.searchBox->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(ui.previewCategoryLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+        QCOMPARE(ui.cleanUpTimer->interval(), 10);
+        QVERIFY(!ui.cleanUpTimer->isActive()); // no blank rows to clean: the program sleeps
+        const auto panels = ui.statusBar->findChildren<QLabel*>();
         QCOMPARE(panels.size(), 2);
         QCOMPARE(panels[0]->text(),
                  QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"));
         QCOMPARE(panels[0]->toolTip(), QStringLiteral("本软件旨在管理特定意义的图片 欢迎大家多多点评指正"));
         QCOMPARE(panels[1]->text(), QStringLiteral("制作者：苇岚"));
-        QVERIFY(!ui.状态条1->isSizeGripEnabled());
+        QVERIFY(!ui.statusBar->isSizeGripEnabled());
     }
 
     // The property writes the handlers rely on.
@@ -117,39 +117,39 @@ class TestWindowLayout : public QObject {
         MainWindowControls& ui = harness.ui();
 
         QStringList changes;
-        QObject::connect(ui.编辑框4, &EditBox::textChangedEvent,
+        QObject::connect(ui.addDescriptionBox, &EditBox::textChangedEvent,
                          [&](const QString& t) { changes.append(t); });
-        ui.编辑框4->writeText("a");
-        ui.编辑框4->writeText("a");
+        ui.addDescriptionBox->writeText("a");
+        ui.addDescriptionBox->writeText("a");
         QCOMPARE(changes, (QStringList{"a", "a"}));
 
         QList<int> rows;
-        QObject::connect(ui.超级列表框1, &ListView::currentRowChangedEvent,
+        QObject::connect(ui.recordList, &ListView::currentRowChangedEvent,
                          [&](int row) { rows.append(row); });
-        ui.超级列表框1->setCurrentRowIndex(0); // already current after start-up
-        ui.超级列表框1->setCurrentRowIndex(2);
-        ui.超级列表框1->setCurrentRowIndex(-1);
-        ui.超级列表框1->setCurrentRowIndex(1);
+        ui.recordList->setCurrentRowIndex(0); // already current after start-up
+        ui.recordList->setCurrentRowIndex(2);
+        ui.recordList->setCurrentRowIndex(-1);
+        ui.recordList->setCurrentRowIndex(1);
         QCOMPARE(rows, (QList<int>{2, 1}));
-        QCOMPARE(ui.超级列表框1->cell(7, 0), QString());
-        ui.超级列表框1->deleteRow(-1);
-        QCOMPARE(ui.超级列表框1->rowCount(), 3);
-        QCOMPARE(ui.超级列表框1->findRow("3"), 2);
+        QCOMPARE(ui.recordList->cell(7, 0), QString());
+        ui.recordList->deleteRow(-1);
+        QCOMPARE(ui.recordList->rowCount(), 3);
+        QCOMPARE(ui.recordList->findRow("3"), 2);
 
         int chosen = 0;
-        QObject::connect(ui.组合框2, &ComboBox::itemChosen, [&] { ++chosen; });
-        ui.组合框2->insertValueItem(1, "x", 1);
-        ui.组合框2->setCurrentItem(5);
-        QCOMPARE(ui.组合框2->currentItem(), 1);
-        ui.组合框2->setCurrentItem(-4);
-        QCOMPARE(ui.组合框2->currentItem(), -1);
+        QObject::connect(ui.categoryViewBox, &ComboBox::itemChosen, [&] { ++chosen; });
+        ui.categoryViewBox->insertValueItem(1, "x", 1);
+        ui.categoryViewBox->setCurrentItem(5);
+        QCOMPARE(ui.categoryViewBox->currentItem(), 1);
+        ui.categoryViewBox->setCurrentItem(-4);
+        QCOMPARE(ui.categoryViewBox->currentItem(), -1);
         QCOMPARE(chosen, 0);
-        QCOMPARE(ui.组合框2->itemValueAt(9), -1);
-        ui.组合框2->setCurrentItem(1);
-        ui.组合框2->setItemTextAt(1, "y");
-        QCOMPARE(ui.组合框2->itemTextAt(1), QStringLiteral("y"));
-        QCOMPARE(ui.组合框2->itemValueAt(1), 1);
-        QCOMPARE(ui.组合框2->currentItem(), 1);
+        QCOMPARE(ui.categoryViewBox->itemValueAt(9), -1);
+        ui.categoryViewBox->setCurrentItem(1);
+        ui.categoryViewBox->setItemTextAt(1, "y");
+        QCOMPARE(ui.categoryViewBox->itemTextAt(1), QStringLiteral("y"));
+        QCOMPARE(ui.categoryViewBox->itemValueAt(1), 1);
+        QCOMPARE(ui.categoryViewBox->currentItem(), 1);
     }
 
     void integerInputModes_data() {
@@ -175,25 +175,25 @@ class TestWindowLayout : public QObject {
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
-        ui.编辑框8->setFocus();
-        QTest::keyClicks(ui.编辑框8, typed);
-        ui.编辑框4->setFocus();
-        QCOMPARE(ui.编辑框8->text(), afterFocusLoss);
+        ui.recordNumberBox->setFocus();
+        QTest::keyClicks(ui.recordNumberBox, typed);
+        ui.addDescriptionBox->setFocus();
+        QCOMPARE(ui.recordNumberBox->text(), afterFocusLoss);
 
         // Integer text mode filters what is typed but rewrites nothing.
-        ui.编辑框2->setInputMode(EditBox::IntegerText);
-        ui.编辑框2->setFocus();
-        QTest::keyClicks(ui.编辑框2, "0a7");
-        ui.编辑框4->setFocus();
-        QCOMPARE(ui.编辑框2->text(), QStringLiteral("07"));
+        ui.pageNumberBox->setInputMode(EditBox::IntegerText);
+        ui.pageNumberBox->setFocus();
+        QTest::keyClicks(ui.pageNumberBox, "0a7");
+        ui.addDescriptionBox->setFocus();
+        QCOMPARE(ui.pageNumberBox->text(), QStringLiteral("07"));
     }
 
     void escapeClosesTheWindow() {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
-        harness.ui().编辑框4->setFocus();
-        QTest::keyClick(harness.ui().编辑框4, Qt::Key_Escape);
+        harness.ui().addDescriptionBox->setFocus();
+        QTest::keyClick(harness.ui().addDescriptionBox, Qt::Key_Escape);
         QVERIFY(!harness.window->isVisible());
     }
 };

@@ -26,26 +26,26 @@ class TestPagedList : public QObject {
     void pagesThroughSixtyFiveRecords() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
-        ui.按钮1->click(); // previous on page 1: nothing
+        ui.previousPageButton->click(); // previous on page 1: nothing
         QCOMPARE(harness.column(0), serials(1, 30));
-        ui.按钮3->click();
+        ui.nextPageButton->click();
         QCOMPARE(harness.column(0), serials(31, 60));
         QCOMPARE(harness.column(1).first(), LibraryFixture::descriptionOf(31));
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), -1);
-        ui.按钮3->click();
+        QCOMPARE(ui.recordList->currentRowIndex(), -1);
+        ui.nextPageButton->click();
         QCOMPARE(harness.column(0), serials(61, 65));
-        QCOMPARE(ui.标签8->text(), QStringLiteral("3"));
-        ui.超级列表框1->setCurrentRowIndex(2);
-        ui.按钮3->click(); // next on the last page: nothing, not even a refill
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
+        QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("3"));
+        ui.recordList->setCurrentRowIndex(2);
+        ui.nextPageButton->click(); // next on the last page: nothing, not even a refill
+        QCOMPARE(ui.recordList->currentRowIndex(), 2);
         QCOMPARE(harness.library.CurrentPage, 3);
-        ui.按钮1->click();
+        ui.previousPageButton->click();
         QCOMPARE(harness.column(0), serials(31, 60));
-        ui.标签13->show();
-        ui.标签14->show();
-        ui.按钮2->click();
+        ui.hitCountCaption->show();
+        ui.hitCountLabel->show();
+        ui.firstPageButton->click();
         QCOMPARE(harness.column(0), serials(1, 30));
-        QVERIFY(ui.标签13->isHidden() && ui.标签14->isHidden());
+        QVERIFY(ui.hitCountCaption->isHidden() && ui.hitCountLabel->isHidden());
         QCOMPARE(harness.library.CurrentPage, 1);
     }
 
@@ -55,18 +55,18 @@ class TestPagedList : public QObject {
         WindowHarness harness(LibraryFixture::shared(40).path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ListView* list = ui.超级列表框1;
-        ui.按钮3->click(); // page 2: ten rows
-        ui.编辑框8->writeText(QStringLiteral("30"));
-        ui.按钮20->click();
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("30"));
+        ListView* list = ui.recordList;
+        ui.nextPageButton->click(); // page 2: ten rows
+        ui.recordNumberBox->writeText(QStringLiteral("30"));
+        ui.jumpToRecordButton->click();
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("30"));
         QVERIFY(currentRowInView(list));
 
-        ui.编辑框1->writeText(QStringLiteral("3号")); // hits 3, 13, 23, 33
+        ui.searchBox->writeText(QStringLiteral("3号")); // hits 3, 13, 23, 33
         list->setCurrentRowIndex(3);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("33"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("33"));
         QVERIFY(currentRowInView(list));
-        ui.按钮16->click(); // a step on to 34, on page 2 of ten rows
+        ui.nextPictureButton->click(); // a step on to 34, on page 2 of ten rows
         QVERIFY(currentRowInView(list));
     }
 
@@ -76,7 +76,7 @@ class TestPagedList : public QObject {
         WindowHarness harness(LibraryFixture::shared(40).path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ListView* list = ui.超级列表框1;
+        ListView* list = ui.recordList;
         list->deleteAllRows();
         list->appendRows(20); // blank
         for (int n = 21; n <= 65; ++n) {
@@ -87,7 +87,7 @@ class TestPagedList : public QObject {
         list->setCurrentRowIndex(30);
         list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtTop);
         while (list->nextBlankRow() >= 0) {
-            ui.时钟1->timeout({});
+            ui.cleanUpTimer->timeout({});
             QVERIFY2(currentRowInView(list), qPrintable(QString::number(list->rowCount())));
         }
         QCOMPARE(list->cell(list->currentRowIndex(), 0), QStringLiteral("31"));
@@ -96,7 +96,7 @@ class TestPagedList : public QObject {
     void lastPageOfSixtyHoldsThirty() {
         LibraryFixture fixture({.records = 60});
         WindowHarness harness(fixture.path());
-        harness.ui().按钮3->click();
+        harness.ui().nextPageButton->click();
         QCOMPARE(harness.column(0), serials(31, 60));
     }
 
@@ -123,25 +123,25 @@ class TestPagedList : public QObject {
         QFETCH(int, page);
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
-        ui.标签13->show();
-        ui.编辑框2->writeText(typed);
-        ui.按钮4->click();
+        ui.hitCountCaption->show();
+        ui.pageNumberBox->writeText(typed);
+        ui.jumpToPageButton->click();
         QCOMPARE(harness.library.CurrentPage, page);
-        QCOMPARE(ui.标签8->text(), QString::number(page));
-        QCOMPARE(ui.超级列表框1->item(0, 0)->text(), QString::number(page * 30 - 29));
-        QCOMPARE(ui.编辑框2->text(), QString());
-        QVERIFY(!ui.标签13->isHidden());
-        QCOMPARE(ui.编辑框2->inputMode(), typed.isEmpty() ? EditBox::Normal : EditBox::IntegerText);
+        QCOMPARE(ui.currentPageLabel->text(), QString::number(page));
+        QCOMPARE(ui.recordList->item(0, 0)->text(), QString::number(page * 30 - 29));
+        QCOMPARE(ui.pageNumberBox->text(), QString());
+        QVERIFY(!ui.hitCountCaption->isHidden());
+        QCOMPARE(ui.pageNumberBox->inputMode(), typed.isEmpty() ? EditBox::Normal : EditBox::IntegerText);
         if (message.isEmpty()) {
             QCOMPARE(harness.scripted.messages.shown.size(), 0);
-            QCOMPARE(ui.超级列表框1->currentRowIndex(), -1);
+            QCOMPARE(ui.recordList->currentRowIndex(), -1);
             return;
         }
         QCOMPARE(harness.lastMessages(), QStringList{message});
         QCOMPARE(harness.scripted.messages.shown.last().title,
                  typed.isEmpty() ? QStringLiteral("注意：") : QStringLiteral("信息："));
         // The rejected jump leaves CurrentPage, so "下一页" goes on from page 1.
-        ui.按钮3->click();
+        ui.nextPageButton->click();
         QCOMPARE(harness.column(0), serials(31, 60));
     }
 
@@ -149,16 +149,16 @@ class TestPagedList : public QObject {
         LibraryFixture fixture({.records = 7});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.时钟1->stop();
-        ui.超级列表框1->deleteAllRows();
+        ui.cleanUpTimer->stop();
+        ui.recordList->deleteAllRows();
         const QStringList rows{"", "3", "", "", "5", ""};
         for (const QString& serial : rows)
-            ui.超级列表框1->setCell(ui.超级列表框1->appendRow(), 0, serial);
+            ui.recordList->setCell(ui.recordList->appendRow(), 0, serial);
         QList<QStringList> afterEachTick;
-        QObject::connect(ui.时钟1, &QTimer::timeout, [&] { afterEachTick.append(harness.column(0)); });
-        ui.时钟1->start(10);
+        QObject::connect(ui.cleanUpTimer, &QTimer::timeout, [&] { afterEachTick.append(harness.column(0)); });
+        ui.cleanUpTimer->start(10);
         // With the last blank row gone the timer stops: no more wake-ups.
-        QTRY_VERIFY(!ui.时钟1->isActive());
+        QTRY_VERIFY(!ui.cleanUpTimer->isActive());
         const QList<QStringList> expected{
             {"3", "", "", "5", ""}, {"3", "", "5", ""}, {"3", "5", ""}, {"3", "5"}};
         QCOMPARE(afterEachTick, expected);
@@ -168,11 +168,11 @@ class TestPagedList : public QObject {
         LibraryFixture fixture;
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.按钮3->click();
+        ui.nextPageButton->click();
         QCOMPARE(harness.library.CurrentPage, 1);
-        ui.按钮2->click();
-        QCOMPARE(ui.超级列表框1->rowCount(), 0);
-        QCOMPARE(ui.标签8->text(), QStringLiteral("1"));
+        ui.firstPageButton->click();
+        QCOMPARE(ui.recordList->rowCount(), 0);
+        QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("1"));
     }
 };
 

@@ -7,22 +7,22 @@ class TestPreview : public QObject {
     Q_OBJECT
   private:
     static void showRecordInPreview(WindowHarness& harness, int record) {
-        harness.ui().编辑框8->writeText(QString::number(record));
-        harness.ui().按钮20->click();
-        QCOMPARE(harness.ui().透明标签1->text(), QString::number(record));
+        harness.ui().recordNumberBox->writeText(QString::number(record));
+        harness.ui().jumpToRecordButton->click();
+        QCOMPARE(harness.ui().previewSerialLabel->text(), QString::number(record));
     }
 
   private slots:
     void choosingARowShowsItsRecord() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
-        ui.超级列表框1->setCurrentRowIndex(4);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
-        QCOMPARE(ui.透明标签2->text(), QStringLiteral("5.png"));
-        QCOMPARE(ui.透明标签3->text(), QStringLiteral("5.png"));
-        QCOMPARE(ui.透明标签4->text(), LibraryFixture::descriptionOf(5));
-        QCOMPARE(ui.透明标签5->text(), QStringLiteral("3"));
-        QCOMPARE(ui.图片框1->shownImage().size(), QSize(8, 6));
+        ui.recordList->setCurrentRowIndex(4);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("5"));
+        QCOMPARE(ui.previewRealNameLabel->text(), QStringLiteral("5.png"));
+        QCOMPARE(ui.previewFileNameLabel->text(), QStringLiteral("5.png"));
+        QCOMPARE(ui.previewDescriptionLabel->text(), LibraryFixture::descriptionOf(5));
+        QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("3"));
+        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(8, 6));
         QCOMPARE(harness.library.CurrentPage, 1);
     }
 
@@ -48,21 +48,21 @@ class TestPreview : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         showRecordInPreview(harness, from);
-        ui.标签13->show();
-        ui.组合框2->insertValueItem(1, "x", 1);
-        ui.组合框2->setCurrentItem(1);
-        ui.按钮16->setFocus();
-        QTest::keyClick(ui.按钮16, forward ? Qt::Key_Right : Qt::Key_Left);
-        QCOMPARE(ui.透明标签1->text(), QString::number(shown));
-        QCOMPARE(ui.透明标签2->text(), QString::number(shown) + ".png");
-        QCOMPARE(ui.超级列表框1->cell(0, 0), QString::number(firstRow));
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), currentRow);
+        ui.hitCountCaption->show();
+        ui.categoryViewBox->insertValueItem(1, "x", 1);
+        ui.categoryViewBox->setCurrentItem(1);
+        ui.nextPictureButton->setFocus();
+        QTest::keyClick(ui.nextPictureButton, forward ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(ui.previewSerialLabel->text(), QString::number(shown));
+        QCOMPARE(ui.previewRealNameLabel->text(), QString::number(shown) + ".png");
+        QCOMPARE(ui.recordList->cell(0, 0), QString::number(firstRow));
+        QCOMPARE(ui.recordList->currentRowIndex(), currentRow);
         QCOMPARE(harness.library.CurrentPage, (shown + 29) / 30);
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
         if (shown != from) {
-            QVERIFY(ui.超级列表框1->hasFocus());
-            QVERIFY(ui.标签13->isHidden());
-            QCOMPARE(ui.组合框2->currentItem(), 0);
+            QVERIFY(ui.recordList->hasFocus());
+            QVERIFY(ui.hitCountCaption->isHidden());
+            QCOMPARE(ui.categoryViewBox->currentItem(), 0);
         }
     }
 
@@ -70,14 +70,14 @@ class TestPreview : public QObject {
         WindowHarness harness(LibraryFixture::shared(65).path(), true);
         MainWindowControls& ui = harness.ui();
         QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
-        ui.按钮16->click();
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        ui.nextPictureButton->click();
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         harness.scripted.hotKeys.press();
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
-        QTest::mouseClick(ui.图片框1, Qt::LeftButton);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("4"));
-        ui.按钮15->click();
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
+        QTest::mouseClick(ui.pictureBox, Qt::LeftButton);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("4"));
+        ui.previousPictureButton->click();
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
     }
 
     // A step shows the page of its record whatever the list held before: its own page unchanged,
@@ -89,32 +89,32 @@ class TestPreview : public QObject {
         QStringList page1;
         for (int n = 1; n <= 30; ++n)
             page1.append(QString::number(n));
-        ui.按钮16->click();
+        ui.nextPictureButton->click();
         QCOMPARE(harness.column(0), page1);
-        ui.编辑框1->writeText(QStringLiteral("6号"));
-        ui.按钮16->click();
+        ui.searchBox->writeText(QStringLiteral("6号"));
+        ui.nextPictureButton->click();
         QCOMPARE(harness.column(0), page1);
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
+        QCOMPARE(ui.recordList->currentRowIndex(), 2);
         QString error;
         QVERIFY(harness.library.pictures.setDescription(5, QStringLiteral("改过"), &error));
-        ui.按钮15->click();
+        ui.previousPictureButton->click();
         QCOMPARE(harness.column(1)[4], QStringLiteral("改过"));
         // Stepping onto the row already current still shows its record with its real name.
-        ui.透明标签2->setText(QString());
-        ui.编辑框8->writeText(QStringLiteral("2"));
-        ui.按钮20->click();
-        QCOMPARE(ui.透明标签2->text(), QStringLiteral("2.png"));
+        ui.previewRealNameLabel->setText(QString());
+        ui.recordNumberBox->writeText(QStringLiteral("2"));
+        ui.jumpToRecordButton->click();
+        QCOMPARE(ui.previewRealNameLabel->text(), QStringLiteral("2.png"));
     }
 
     void stepFromEmptyPreviewShowsRecordOne() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
-        ui.透明标签1->setText(QString());
-        ui.按钮15->click();
-        QCOMPARE(ui.透明标签1->text(), QString());
-        ui.按钮16->click();
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 0);
+        ui.previewSerialLabel->setText(QString());
+        ui.previousPictureButton->click();
+        QCOMPARE(ui.previewSerialLabel->text(), QString());
+        ui.nextPictureButton->click();
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
+        QCOMPARE(ui.recordList->currentRowIndex(), 0);
     }
 
     void jumpToRecord_data() {
@@ -134,22 +134,22 @@ class TestPreview : public QObject {
         QFETCH(QString, message);
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
-        ui.标签13->show();
-        ui.编辑框8->writeText(typed);
-        ui.按钮20->click();
-        QCOMPARE(ui.编辑框8->text(), QString());
-        QVERIFY(!ui.标签13->isHidden());
+        ui.hitCountCaption->show();
+        ui.recordNumberBox->writeText(typed);
+        ui.jumpToRecordButton->click();
+        QCOMPARE(ui.recordNumberBox->text(), QString());
+        QVERIFY(!ui.hitCountCaption->isHidden());
         if (!message.isEmpty()) {
             QCOMPARE(harness.lastMessages(), QStringList{message});
             QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
-            QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+            QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
             QCOMPARE(harness.library.CurrentPage, 1);
             return;
         }
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("65"));
-        QCOMPARE(ui.透明标签4->text(), LibraryFixture::descriptionOf(65));
-        QCOMPARE(ui.超级列表框1->rowCount(), 5);
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 4);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("65"));
+        QCOMPARE(ui.previewDescriptionLabel->text(), LibraryFixture::descriptionOf(65));
+        QCOMPARE(ui.recordList->rowCount(), 5);
+        QCOMPARE(ui.recordList->currentRowIndex(), 4);
         QCOMPARE(harness.library.CurrentPage, 3);
     }
 
@@ -160,10 +160,10 @@ class TestPreview : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         QCOMPARE(harness.library.pictures.fileCount(), 2);
-        ui.超级列表框1->setCurrentRowIndex(1);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
-        ui.超级列表框1->setCurrentRowIndex(2);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        ui.recordList->setCurrentRowIndex(1);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        ui.recordList->setCurrentRowIndex(2);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
     }
 
     // A link in the data folder is no picture of the library: not shown, and 添加 names it as missing.
@@ -175,9 +175,9 @@ class TestPreview : public QObject {
         QVERIFY(QFile::link(outside.filePath("elsewhere.png"), fixture.dataPath() + "2.png"));
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.超级列表框1->setCurrentRowIndex(1);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
-        QVERIFY(!ui.图片框1->hasPicture());
+        ui.recordList->setCurrentRowIndex(1);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QVERIFY(!ui.pictureBox->hasPicture());
         QCOMPARE(harness.library.pictures.roomForOneMore().missingFiles, QStringList{"2.png"});
     }
 
@@ -192,20 +192,20 @@ class TestPreview : public QObject {
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
         showRecordInPreview(harness, 2);
-        QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(2));
+        QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(2));
         for (int n = 3; n <= 5; ++n) {
             QTest::qWait(100);
-            ui.按钮16->click();
-            QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(n));
+            ui.nextPictureButton->click();
+            QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(n));
         }
         QTest::qWait(100);
-        ui.按钮15->click();
-        QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(4));
+        ui.previousPictureButton->click();
+        QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(4));
         // Record 5's picture was read ahead; then its file is rewritten.
         QTest::qWait(100);
         QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "5.png", 40, 20));
-        ui.按钮16->click();
-        QCOMPARE(ui.图片框1->shownImage().size(), QSize(40, 20));
+        ui.nextPictureButton->click();
+        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(40, 20));
     }
 
     void missingPictureStillWritesTheLabels() {
@@ -214,9 +214,9 @@ class TestPreview : public QObject {
         QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "spare.png"));
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.超级列表框1->setCurrentRowIndex(1);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
-        QVERIFY(!ui.图片框1->hasPicture());
+        ui.recordList->setCurrentRowIndex(1);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QVERIFY(!ui.pictureBox->hasPicture());
     }
 };
 

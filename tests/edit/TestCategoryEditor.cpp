@@ -11,8 +11,8 @@ QString padded(const QString& name) {
 }
 
 void addCategory(MainWindowControls& ui, const QString& name) {
-    ui.编辑框7->writeText(name);
-    ui.按钮5->click();
+    ui.categoryNameBox->writeText(name);
+    ui.addCategoryButton->click();
 }
 
 } // namespace
@@ -27,20 +27,20 @@ class TestCategoryEditor : public QObject {
         addCategory(ui, QStringLiteral("风景"));
         QCOMPARE(harness.lastMessages(), QStringList{"新分类  风景  添加成功！！！"});
         QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("信息："));
-        QCOMPARE(ui.编辑框7->text(), QString());
+        QCOMPARE(ui.categoryNameBox->text(), QString());
         addCategory(ui, QStringLiteral("人物"));
-        QCOMPARE(ui.组合框1->itemTexts(), (QStringList{padded("风景"), padded("人物")}));
-        QCOMPARE(ui.组合框1->itemValueAt(1), 2);
-        QCOMPARE(ui.组合框1->currentItem(), -1);
-        QCOMPARE(ui.组合框2->itemTextAt(2), padded("人物"));
-        QCOMPARE(ui.组合框2->itemValueAt(2), 2);
-        QCOMPARE(ui.组合框2->currentItem(), 0);
+        QCOMPARE(ui.addCategoryBox->itemTexts(), (QStringList{padded("风景"), padded("人物")}));
+        QCOMPARE(ui.addCategoryBox->itemValueAt(1), 2);
+        QCOMPARE(ui.addCategoryBox->currentItem(), -1);
+        QCOMPARE(ui.categoryViewBox->itemTextAt(2), padded("人物"));
+        QCOMPARE(ui.categoryViewBox->itemValueAt(2), 2);
+        QCOMPARE(ui.categoryViewBox->currentItem(), 0);
         // Saved at once: a run that ends now, however it ends, keeps both.
         QCOMPARE(CategoryFile::load(fixture.file("配置.ini")), (QStringList{padded("风景"), padded("人物")}));
 
         addCategory(ui, QString());
         QCOMPARE(harness.lastMessages(), QStringList{"新分类    添加成功！！！"});
-        QCOMPARE(ui.组合框1->itemTextAt(2), QString(14, u' '));
+        QCOMPARE(ui.addCategoryBox->itemTextAt(2), QString(14, u' '));
     }
 
     void refusesNamesTheFileCannotKeepApart_data() {
@@ -67,19 +67,19 @@ class TestCategoryEditor : public QObject {
         }();
         addCategory(ui, name);
         QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
-        QCOMPARE(ui.组合框1->count(), 3);
-        QCOMPARE(ui.组合框2->count(), 4);
-        QCOMPARE(ui.编辑框7->text(), name);
+        QCOMPARE(ui.addCategoryBox->count(), 3);
+        QCOMPARE(ui.categoryViewBox->count(), 4);
+        QCOMPARE(ui.categoryNameBox->text(), name);
 
         // Renaming "其他" to the name is refused the same way.
         const int messages = int(harness.scripted.messages.shown.size());
-        ui.选择框3->click();
-        ui.组合框2->setCurrentItem(3);
-        ui.编辑框7->writeText(name);
-        ui.按钮6->click();
+        ui.modifyCategoriesCheckBox->click();
+        ui.categoryViewBox->setCurrentItem(3);
+        ui.categoryNameBox->writeText(name);
+        ui.renameCategoryButton->click();
         QCOMPARE(harness.scripted.messages.shown.size(), messages + 1);
-        QCOMPARE(ui.组合框1->itemTextAt(2), padded("其他"));
-        QCOMPARE(ui.组合框2->itemTextAt(3), padded("其他"));
+        QCOMPARE(ui.addCategoryBox->itemTextAt(2), padded("其他"));
+        QCOMPARE(ui.categoryViewBox->itemTextAt(3), padded("其他"));
         QFile f(fixture.file("配置.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), saved);
@@ -93,32 +93,32 @@ class TestCategoryEditor : public QObject {
         addCategory(ui, QStringLiteral("lake"));
         const int messages = int(harness.scripted.messages.shown.size());
 
-        ui.选择框3->click();
-        QVERIFY(!ui.按钮5->isEnabled());
-        ui.组合框2->setCurrentItem(2);
-        ui.编辑框7->writeText(QStringLiteral("Lake"));
-        ui.按钮6->click(); // its own name in another case: allowed
-        QCOMPARE(ui.组合框2->itemTextAt(2), padded("Lake"));
-        QCOMPARE(ui.组合框1->itemTextAt(1), padded("Lake"));
-        QCOMPARE(ui.组合框2->itemValueAt(2), 2);
-        QCOMPARE(ui.组合框2->currentItem(), 2);
-        QCOMPARE(ui.编辑框7->text(), QStringLiteral("Lake"));
+        ui.modifyCategoriesCheckBox->click();
+        QVERIFY(!ui.addCategoryButton->isEnabled());
+        ui.categoryViewBox->setCurrentItem(2);
+        ui.categoryNameBox->writeText(QStringLiteral("Lake"));
+        ui.renameCategoryButton->click(); // its own name in another case: allowed
+        QCOMPARE(ui.categoryViewBox->itemTextAt(2), padded("Lake"));
+        QCOMPARE(ui.addCategoryBox->itemTextAt(1), padded("Lake"));
+        QCOMPARE(ui.categoryViewBox->itemValueAt(2), 2);
+        QCOMPARE(ui.categoryViewBox->currentItem(), 2);
+        QCOMPARE(ui.categoryNameBox->text(), QStringLiteral("Lake"));
         QCOMPARE(harness.scripted.messages.shown.size(), messages);
         QCOMPARE(CategoryFile::load(fixture.file("配置.ini")), (QStringList{padded("风景"), padded("Lake")}));
 
-        ui.组合框2->setCurrentItem(0);
-        ui.按钮6->click();
+        ui.categoryViewBox->setCurrentItem(0);
+        ui.renameCategoryButton->click();
         QCOMPARE(harness.lastMessages(),
                  QStringList{"其他分类均可改变，但常用图片分类为基本分类，不容改变！！！"});
-        QCOMPARE(ui.组合框2->itemTextAt(0), QStringLiteral("     常用图片              "));
+        QCOMPARE(ui.categoryViewBox->itemTextAt(0), QStringLiteral("     常用图片              "));
 
-        ui.选择框3->click(); // clearing the tick enables adding again
-        QVERIFY(ui.按钮5->isEnabled());
-        ui.选择框3->setChecked(true);
-        ui.按钮5->setEnabled(false);
-        ui.选择框3->setChecked(false);
-        ui.按钮6->click(); // "修改" outside modifying mode just enables adding
-        QVERIFY(ui.按钮5->isEnabled());
+        ui.modifyCategoriesCheckBox->click(); // clearing the tick enables adding again
+        QVERIFY(ui.addCategoryButton->isEnabled());
+        ui.modifyCategoriesCheckBox->setChecked(true);
+        ui.addCategoryButton->setEnabled(false);
+        ui.modifyCategoriesCheckBox->setChecked(false);
+        ui.renameCategoryButton->click(); // "修改" outside modifying mode just enables adding
+        QVERIFY(ui.addCategoryButton->isEnabled());
     }
 
     void savedCategoriesComeBackNumberedInOrder() {
@@ -129,8 +129,8 @@ class TestCategoryEditor : public QObject {
             addCategory(harness.ui(), QStringLiteral("乙"));
         } // not closed: as if the program had been killed
         WindowHarness harness(fixture.path());
-        QCOMPARE(harness.ui().组合框1->itemTexts(), (QStringList{padded("甲"), padded("乙")}));
-        QCOMPARE(harness.ui().组合框2->itemValueAt(2), 2);
+        QCOMPARE(harness.ui().addCategoryBox->itemTexts(), (QStringList{padded("甲"), padded("乙")}));
+        QCOMPARE(harness.ui().categoryViewBox->itemValueAt(2), 2);
     }
 };
 

@@ -19,13 +19,13 @@ const QString kCapacityText =
 void fillInputs(WindowHarness& harness, const QString& source) {
     MainWindowControls& ui = harness.ui();
     harness.scripted.fileDialog.answers.push_back(source);
-    ui.按钮18->click();
-    QCOMPARE(ui.编辑框3->text(), source);
-    ui.编辑框4->writeText(QStringLiteral("新的图片"));
-    ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
-    ui.组合框1->insertValueItem(1, QStringLiteral("       人物       "), 2);
-    ui.组合框1->setCurrentItem(1);
-    ui.选择框2->setChecked(true);
+    ui.browseButton->click();
+    QCOMPARE(ui.addPathBox->text(), source);
+    ui.addDescriptionBox->writeText(QStringLiteral("新的图片"));
+    ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+    ui.addCategoryBox->insertValueItem(1, QStringLiteral("       人物       "), 2);
+    ui.addCategoryBox->setCurrentItem(1);
+    ui.addFavouriteCheckBox->setChecked(true);
 }
 
 } // namespace
@@ -47,32 +47,32 @@ class TestPictureAdder : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         fillInputs(harness, source("IMG_1.JPG"));
-        QCOMPARE(ui.图片框1->shownImage().size(), QSize(30, 20));
-        ui.按钮19->click();
+        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(30, 20));
+        ui.addButton->click();
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         const auto& shown = harness.scripted.messages.shown[0];
         QCOMPARE(shown.text, QStringLiteral("第31张图片添加成功！"));
         QCOMPARE(shown.title, QStringLiteral("主人：恭喜你"));
         QVERIFY(QFile::exists(fixture.dataPath() + "31.JPG"));
         QVERIFY(QFile::exists(source("IMG_1.JPG")));
-        QCOMPARE(ui.标签12->text(), QStringLiteral("31"));
-        QCOMPARE(ui.标签6->text(), QStringLiteral("2"));
+        QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("31"));
+        QCOMPARE(ui.pageCountLabel->text(), QStringLiteral("2"));
         QCOMPARE(harness.library.pictures.RecordCount(), 31);
         QCOMPARE(harness.library.pictures.PageCount(), 2);
-        QCOMPARE(ui.编辑框3->text(), QString());
-        QCOMPARE(ui.编辑框4->text(), QString());
-        QCOMPARE(ui.组合框1->currentItem(), -1);
-        QCOMPARE(ui.组合框1->storedText(), QStringLiteral("请选择以下分类"));
-        QVERIFY(!ui.选择框2->isChecked());
+        QCOMPARE(ui.addPathBox->text(), QString());
+        QCOMPARE(ui.addDescriptionBox->text(), QString());
+        QCOMPARE(ui.addCategoryBox->currentItem(), -1);
+        QCOMPARE(ui.addCategoryBox->storedText(), QStringLiteral("请选择以下分类"));
+        QVERIFY(!ui.addFavouriteCheckBox->isChecked());
         // The new picture is shown as a jump to it shows it: its page, its row, its labels.
         QCOMPARE(harness.column(0), QStringList{"31"});
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 0);
+        QCOMPARE(ui.recordList->currentRowIndex(), 0);
         QCOMPARE(harness.library.CurrentPage, 2);
-        QCOMPARE(ui.标签8->text(), QStringLiteral("2"));
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("31"));
-        QCOMPARE(ui.透明标签4->text(), QStringLiteral("新的图片"));
-        QCOMPARE(ui.透明标签5->text(), QStringLiteral("2"));
-        QCOMPARE(ui.图片框1->shownImage().size(), QSize(30, 20));
+        QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("2"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("31"));
+        QCOMPARE(ui.previewDescriptionLabel->text(), QStringLiteral("新的图片"));
+        QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("2"));
+        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(30, 20));
         QCOMPARE(harness.library.pictures.SerialColumn().size(), 31);
         PictureStore& store = harness.library.pictureStore;
         store.goTo(31);
@@ -103,8 +103,8 @@ class TestPictureAdder : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         harness.scripted.fileDialog.answers.push_back(QStringLiteral("/somewhere/") + name);
-        ui.按钮18->click();
-        QCOMPARE(ui.编辑框3->text(), accepted ? QStringLiteral("/somewhere/") + name : QString());
+        ui.browseButton->click();
+        QCOMPARE(ui.addPathBox->text(), accepted ? QStringLiteral("/somewhere/") + name : QString());
         QCOMPARE(harness.lastMessages(),
                  accepted ? QStringList() : QStringList{"暂不支持该格式图片 请选择其他图片！！！"});
     }
@@ -113,7 +113,7 @@ class TestPictureAdder : public QObject {
     void dropTakesOneLocalPicture_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QList<QUrl>>("addresses");
-        QTest::addColumn<QString>("taken");   // what 编辑框3 holds after the drop
+        QTest::addColumn<QString>("taken");   // what addPathBox holds after the drop
         QTest::addColumn<QString>("message"); // what is said, if anything
         const QString picture = source("dropped.png");
         const QString oneAtATime = QStringLiteral("一次只能拖入一个本机上的图片文件");
@@ -150,24 +150,24 @@ class TestPictureAdder : public QObject {
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &drop);
-        QCOMPARE(harness.ui().编辑框3->text(), taken);
+        QCOMPARE(harness.ui().addPathBox->text(), taken);
         QCOMPARE(harness.lastMessages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!taken.isEmpty())
-            QCOMPARE(harness.ui().图片框1->shownImage().size(), QSize(30, 20));
+            QCOMPARE(harness.ui().pictureBox->shownImage().size(), QSize(30, 20));
     }
 
     void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {
         LibraryFixture fixture({.records = 1});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.按钮18->click(); // cancelled at the first opening
+        ui.browseButton->click(); // cancelled at the first opening
         QCOMPARE(harness.lastMessages(), QStringList{"请选择要添加的图片"});
         QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
         harness.scripted.fileDialog.answers.push_back(source("b.png"));
-        ui.按钮18->click();
-        ui.编辑框3->writeText(QString());
-        ui.按钮18->click(); // cancelled: the earlier choice comes back
-        QCOMPARE(ui.编辑框3->text(), source("b.png"));
+        ui.browseButton->click();
+        ui.addPathBox->writeText(QString());
+        ui.browseButton->click(); // cancelled: the earlier choice comes back
+        QCOMPARE(ui.addPathBox->text(), source("b.png"));
         const auto& opened = harness.scripted.fileDialog.opened;
         QCOMPARE(opened.size(), 3);
         for (const auto& opening : opened) {
@@ -218,16 +218,16 @@ class TestPictureAdder : public QObject {
                     QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
         fillInputs(harness, source("c.png"));
         if (refusal.startsWith(u"no picture"))
-            ui.编辑框3->writeText(QString());
+            ui.addPathBox->writeText(QString());
         if (refusal == u"no description")
-            ui.编辑框4->writeText(QString());
+            ui.addDescriptionBox->writeText(QString());
         if (refusal == u"no category")
-            ui.组合框1->setCurrentItem(-1);
+            ui.addCategoryBox->setCurrentItem(-1);
         if (refusal == u"no category at all")
-            ui.组合框1->clear();
+            ui.addCategoryBox->clear();
         harness.scripted.messages.answers.push_back(
             refusal == u"no picture yes" ? MessageBoxService::AnswerYes : MessageBoxService::AnswerNo);
-        ui.按钮19->click();
+        ui.addButton->click();
         QCOMPARE(harness.scripted.messages.shown.first().text, message);
         QCOMPARE(harness.library.pictureStore.recordCount(), 3);
         QVERIFY(!QFile::exists(fixture.dataPath() + "4.png"));
@@ -236,10 +236,10 @@ class TestPictureAdder : public QObject {
             QCOMPARE(harness.scripted.messages.shown.first().style, 48);
             QCOMPARE(harness.scripted.messages.shown.first().title, QStringLiteral("用户请注意："));
             // Files put back make room again; only the real limit stops adding for the run.
-            QCOMPARE(ui.按钮19->isEnabled(), refusal == u"missing files");
+            QCOMPARE(ui.addButton->isEnabled(), refusal == u"missing files");
         } else {
-            QVERIFY(ui.按钮19->isEnabled());
-            QCOMPARE(ui.编辑框4->text().isEmpty(), refusal == u"no description");
+            QVERIFY(ui.addButton->isEnabled());
+            QCOMPARE(ui.addDescriptionBox->text().isEmpty(), refusal == u"no description");
         }
     }
 
@@ -251,19 +251,19 @@ class TestPictureAdder : public QObject {
         MainWindowControls& ui = harness.ui();
         for (int n = 4; n <= 6; ++n) {
             fillInputs(harness, source(QStringLiteral("d%1.png").arg(n)));
-            ui.编辑框4->writeText(QStringLiteral("第%1张新图").arg(n));
-            ui.按钮19->click();
+            ui.addDescriptionBox->writeText(QStringLiteral("第%1张新图").arg(n));
+            ui.addButton->click();
             QCOMPARE(harness.lastMessages(), QStringList{QStringLiteral("第%1张图片添加成功！").arg(n)});
-            QCOMPARE(ui.透明标签1->text(), QString::number(n));
-            QCOMPARE(ui.超级列表框1->cell(ui.超级列表框1->currentRowIndex(), 1),
+            QCOMPARE(ui.previewSerialLabel->text(), QString::number(n));
+            QCOMPARE(ui.recordList->cell(ui.recordList->currentRowIndex(), 1),
                      QStringLiteral("第%1张新图").arg(n));
         }
-        QVERIFY(ui.按钮19->isEnabled());
+        QVERIFY(ui.addButton->isEnabled());
         QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4", "5", "6"}));
-        ui.超级列表框1->setCurrentRowIndex(4);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
-        ui.编辑框1->writeText(QStringLiteral("第5张新图"));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
+        ui.recordList->setCurrentRowIndex(4);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("5"));
+        ui.searchBox->writeText(QStringLiteral("第5张新图"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("1"));
     }
 
     void failedCopyAddsNothing() {
@@ -273,12 +273,12 @@ class TestPictureAdder : public QObject {
         QVERIFY(LibraryFixture::writePicture(path));
         fillInputs(harness, path);
         QVERIFY(QFile::remove(path));
-        harness.ui().按钮19->click();
+        harness.ui().addButton->click();
         QVERIFY(harness.lastMessages()[0].startsWith(QStringLiteral("图片没有添加：")));
         QCOMPARE(harness.library.pictureStore.recordCount(), 2);
-        QCOMPARE(harness.ui().标签12->text(), QStringLiteral("2"));
+        QCOMPARE(harness.ui().recordCountLabel->text(), QStringLiteral("2"));
         QCOMPARE(QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden).size(), 3);
-        QCOMPARE(harness.ui().编辑框3->text(), path); // the inputs stay for another try
+        QCOMPARE(harness.ui().addPathBox->text(), path); // the inputs stay for another try
     }
 
     void killedAddLeavesAConsistentLibrary_data() {
@@ -323,7 +323,7 @@ class TestPictureAdder : public QObject {
         QVERIFY(QFile::remove(fixture.storePath()));
         WindowHarness harness(fixture.path());
         fillInputs(harness, source("e.png"));
-        harness.ui().按钮19->click();
+        harness.ui().addButton->click();
         QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("没有打开")));
         QVERIFY(!QFile::exists(fixture.storePath()));
     }

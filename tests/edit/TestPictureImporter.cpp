@@ -55,10 +55,10 @@ class TestPictureImporter : public QObject {
         QVERIFY(QDir(pictures.path()).mkdir("sub"));
         WindowHarness harness(fixture.path(), false, [](ScriptedServices&) {});
         MainWindowControls& ui = harness.ui();
-        ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
-        ui.组合框1->insertValueItem(1, QStringLiteral("       人物       "), 2);
-        ui.组合框1->setCurrentItem(-1);
-        QVERIFY(!ui.超级列表框1->accessibleDescription().isEmpty()); // the hint of an empty library
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        ui.addCategoryBox->insertValueItem(1, QStringLiteral("       人物       "), 2);
+        ui.addCategoryBox->setCurrentItem(-1);
+        QVERIFY(!ui.recordList->accessibleDescription().isEmpty()); // the hint of an empty library
 
         drop(harness, {pictures.path()});
         const PictureLibrary& library = harness.library.pictures;
@@ -74,18 +74,18 @@ class TestPictureImporter : public QObject {
             QCOMPARE(library.fileName(n), QString::fromUtf8(name));
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(library.category(n), QStringLiteral("1"));
-        QCOMPARE(ui.标签12->text(), QStringLiteral("10"));
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
-        QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
-        QVERIFY(ui.超级列表框1->accessibleDescription().isEmpty());
+        QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("10"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
+        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(9, 7));
+        QVERIFY(ui.recordList->accessibleDescription().isEmpty());
         const QString said = harness.lastMessages().join("");
         QVERIFY2(said.contains(QStringLiteral("已添加10张图片")) && said.contains("notes.txt") &&
                      said.contains("sub"),
                  qPrintable(said));
         // Every picture shows, told by its content.
         for (int n = 1; n <= 10; ++n) {
-            ui.超级列表框1->setCurrentRowIndex(n - 1);
-            QCOMPARE(ui.图片框1->shownImage().size(), QSize(9, 7));
+            ui.recordList->setCurrentRowIndex(n - 1);
+            QCOMPARE(ui.pictureBox->shownImage().size(), QSize(9, 7));
         }
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
@@ -117,7 +117,7 @@ class TestPictureImporter : public QObject {
         };
         const QStringList before = listing();
         WindowHarness harness(fixture.path());
-        harness.ui().组合框1->insertValueItem(0, QStringLiteral("       未分类       "), 1);
+        harness.ui().addCategoryBox->insertValueItem(0, QStringLiteral("       未分类       "), 1);
         harness.scripted.messages.answers = {MessageBoxService::AnswerNo};
         harness.window->offerToAdd(pictures.path());
         QCOMPARE(harness.library.pictures.RecordCount(), 1);
@@ -150,7 +150,7 @@ class TestPictureImporter : public QObject {
                 QVERIFY(
                     QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
         WindowHarness harness(fixture.path());
-        harness.ui().组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        harness.ui().addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
         if (cancel)
             QTimer::singleShot(0, harness.window.get(), [&harness] {
                 if (auto* progress = harness.window->findChild<QProgressDialog*>("importProgress"))

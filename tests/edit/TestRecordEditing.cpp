@@ -31,12 +31,12 @@ class NoFileGrowth {
     void (*m_oldHandler)(int) = nullptr;
 };
 
-// Gives 组合框2 `count` categories and chooses the last one as a user does.
+// Gives categoryViewBox `count` categories and chooses the last one as a user does.
 void addCategoriesAndChoose(MainWindowControls& ui, int count) {
     for (int k = 1; k <= count; ++k)
-        ui.组合框2->insertValueItem(k, QStringLiteral("       类%1       ").arg(k), k);
-    ui.组合框2->setCurrentItem(count);
-    emit ui.组合框2->itemChosen(count);
+        ui.categoryViewBox->insertValueItem(k, QStringLiteral("       类%1       ").arg(k), k);
+    ui.categoryViewBox->setCurrentItem(count);
+    emit ui.categoryViewBox->itemChosen(count);
 }
 
 } // namespace
@@ -50,20 +50,20 @@ class TestRecordEditing : public QObject {
         MainWindowControls& ui = harness.ui();
         ScriptedMessageBox& messages = harness.scripted.messages;
         PictureStore& store = harness.library.pictureStore;
-        ui.超级列表框1->setCurrentRowIndex(1); // record 2 on preview
+        ui.recordList->setCurrentRowIndex(1); // record 2 on preview
         const auto favourite = [&] {
             store.goTo(2);
             return store.readLogical(5);
         };
 
-        ui.按钮17->click();
+        ui.favouriteButton->click();
         QVERIFY(favourite());
         QCOMPARE(messages.shown.last().text,
                  QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"));
         QCOMPARE(messages.shown.last().title, QStringLiteral("恭喜："));
 
         messages.answers.push_back(MessageBoxService::AnswerNo);
-        ui.按钮17->click();
+        ui.favouriteButton->click();
         QCOMPARE(messages.shown.last().text,
                  QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"));
         QCOMPARE(messages.shown.last().style, 36);
@@ -71,11 +71,11 @@ class TestRecordEditing : public QObject {
         QVERIFY(favourite());
 
         messages.answers.push_back(MessageBoxService::AnswerYes);
-        ui.按钮17->click();
+        ui.favouriteButton->click();
         QVERIFY(!favourite());
         QCOMPARE(messages.shown.size(), 3); // no message after Yes
 
-        ui.按钮17->click();
+        ui.favouriteButton->click();
         QVERIFY(favourite());
         QCOMPARE(messages.shown.size(), 4);
         store.goTo(1);
@@ -85,8 +85,8 @@ class TestRecordEditing : public QObject {
     void favouriteNeedsAPictureOnPreview() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
-        harness.ui().透明标签1->setText(QString());
-        harness.ui().按钮17->click();
+        harness.ui().previewSerialLabel->setText(QString());
+        harness.ui().favouriteButton->click();
         QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
         harness.library.pictureStore.goTo(1);
         QVERIFY(!harness.library.pictureStore.readLogical(5));
@@ -96,11 +96,11 @@ class TestRecordEditing : public QObject {
         LibraryFixture fixture({.records = 1});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.选择框1->click();
+        ui.editInPlaceCheckBox->click();
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         QCOMPARE(harness.scripted.messages.shown[0].title, QStringLiteral("注意：正在修改数据："));
         QVERIFY(harness.scripted.messages.shown[0].text.endsWith(QStringLiteral("你是否进行分类！")));
-        ui.选择框1->click();
+        ui.editInPlaceCheckBox->click();
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
     }
 
@@ -115,44 +115,44 @@ class TestRecordEditing : public QObject {
             return store.readText(4);
         };
 
-        emit ui.超级列表框1->cellDoubleClicked(2, 1); // without the tick: nothing
-        QVERIFY(ui.编辑框5->isHidden());
+        emit ui.recordList->cellDoubleClicked(2, 1); // without the tick: nothing
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
 
-        ui.选择框1->setChecked(true);
-        ui.超级列表框1->setCurrentRowIndex(2); // record 3 on preview
-        emit ui.超级列表框1->cellDoubleClicked(2, 1);
-        QVERIFY(!ui.编辑框5->isHidden());
-        QVERIFY(ui.编辑框5->hasFocus());
-        QCOMPARE(ui.编辑框5->text(), LibraryFixture::descriptionOf(3));
-        ui.编辑框5->selectAll();
-        ui.编辑框5->insert(QStringLiteral("新的描述"));
-        ui.编辑框4->setFocus(); // losing the focus commits
-        QVERIFY(ui.编辑框5->isHidden());
-        QCOMPARE(ui.超级列表框1->cell(2, 1), QStringLiteral("新的描述"));
+        ui.editInPlaceCheckBox->setChecked(true);
+        ui.recordList->setCurrentRowIndex(2); // record 3 on preview
+        emit ui.recordList->cellDoubleClicked(2, 1);
+        QVERIFY(!ui.inPlaceDescriptionBox->isHidden());
+        QVERIFY(ui.inPlaceDescriptionBox->hasFocus());
+        QCOMPARE(ui.inPlaceDescriptionBox->text(), LibraryFixture::descriptionOf(3));
+        ui.inPlaceDescriptionBox->selectAll();
+        ui.inPlaceDescriptionBox->insert(QStringLiteral("新的描述"));
+        ui.addDescriptionBox->setFocus(); // losing the focus commits
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
+        QCOMPARE(ui.recordList->cell(2, 1), QStringLiteral("新的描述"));
         QCOMPARE(description(3), QStringLiteral("新的描述"));
         // The preview's labels and the search show it at once.
-        QCOMPARE(ui.透明标签4->text(), QStringLiteral("新的描述"));
+        QCOMPARE(ui.previewDescriptionLabel->text(), QStringLiteral("新的描述"));
         QCOMPARE(harness.library.pictures.DescriptionColumn()[2], QStringLiteral("新的描述"));
 
-        emit ui.超级列表框1->cellDoubleClicked(1, 1); // Enter commits too
-        ui.编辑框5->selectAll();
-        ui.编辑框5->insert(QStringLiteral("回车确认"));
-        QTest::keyClick(ui.编辑框5, Qt::Key_Return);
-        QVERIFY(ui.编辑框5->isHidden());
-        QVERIFY(ui.超级列表框1->hasFocus());
+        emit ui.recordList->cellDoubleClicked(1, 1); // Enter commits too
+        ui.inPlaceDescriptionBox->selectAll();
+        ui.inPlaceDescriptionBox->insert(QStringLiteral("回车确认"));
+        QTest::keyClick(ui.inPlaceDescriptionBox, Qt::Key_Return);
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
+        QVERIFY(ui.recordList->hasFocus());
         QCOMPARE(description(2), QStringLiteral("回车确认"));
-        QCOMPARE(ui.超级列表框1->cell(1, 1), QStringLiteral("回车确认"));
+        QCOMPARE(ui.recordList->cell(1, 1), QStringLiteral("回车确认"));
 
-        emit ui.超级列表框1->cellDoubleClicked(3, 1);
-        ui.编辑框5->insert(QStringLiteral("作废"));
-        QTest::keyClick(ui.编辑框5, Qt::Key_Escape);
-        QVERIFY(ui.编辑框5->isHidden());
+        emit ui.recordList->cellDoubleClicked(3, 1);
+        ui.inPlaceDescriptionBox->insert(QStringLiteral("作废"));
+        QTest::keyClick(ui.inPlaceDescriptionBox, Qt::Key_Escape);
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
         QVERIFY(harness.window->isVisible()); // Esc cancelled the editor, not the window
         QCOMPARE(description(4), LibraryFixture::descriptionOf(4));
-        QCOMPARE(ui.超级列表框1->cell(3, 1), LibraryFixture::descriptionOf(4));
+        QCOMPARE(ui.recordList->cell(3, 1), LibraryFixture::descriptionOf(4));
 
-        emit ui.超级列表框1->cellDoubleClicked(1, 0); // the serial column is not edited
-        QVERIFY(ui.编辑框5->isHidden());
+        emit ui.recordList->cellDoubleClicked(1, 0); // the serial column is not edited
+        QVERIFY(ui.inPlaceDescriptionBox->isHidden());
     }
 
     // The edit belongs to its record, wherever its row is when it is stored (a row taken away
@@ -162,12 +162,12 @@ class TestRecordEditing : public QObject {
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ui.选择框1->setChecked(true);
-        emit ui.超级列表框1->cellDoubleClicked(3, 1); // record 4
-        ui.编辑框5->setText(QStringLiteral("改过的"));
-        ui.超级列表框1->deleteRow(0); // the rows move up meanwhile
-        ui.编辑框4->setFocus();
-        QCOMPARE(ui.超级列表框1->cell(2, 1), QStringLiteral("改过的"));
+        ui.editInPlaceCheckBox->setChecked(true);
+        emit ui.recordList->cellDoubleClicked(3, 1); // record 4
+        ui.inPlaceDescriptionBox->setText(QStringLiteral("改过的"));
+        ui.recordList->deleteRow(0); // the rows move up meanwhile
+        ui.addDescriptionBox->setFocus();
+        QCOMPARE(ui.recordList->cell(2, 1), QStringLiteral("改过的"));
         harness.library.pictureStore.goTo(4);
         QCOMPARE(harness.library.pictureStore.readText(4), QStringLiteral("改过的"));
         harness.library.pictureStore.goTo(3);
@@ -181,22 +181,22 @@ class TestRecordEditing : public QObject {
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ui.超级列表框1->setCurrentRowIndex(1); // record 2 on preview
-        ui.选择框1->setChecked(true);
-        emit ui.超级列表框1->cellDoubleClicked(1, 1);
-        ui.编辑框5->setText(QStringLiteral("存不下的描述"));
+        ui.recordList->setCurrentRowIndex(1); // record 2 on preview
+        ui.editInPlaceCheckBox->setChecked(true);
+        emit ui.recordList->cellDoubleClicked(1, 1);
+        ui.inPlaceDescriptionBox->setText(QStringLiteral("存不下的描述"));
         {
             const NoFileGrowth diskFull;
-            ui.编辑框4->setFocus();
+            ui.addDescriptionBox->setFocus();
             addCategoriesAndChoose(ui, 2); // an assignment to record 2, of category 3
         }
         const QStringList said = harness.lastMessages(2);
         QVERIFY2(said[0].startsWith(QStringLiteral("图片描述没有保存：")), qPrintable(said[0]));
         QVERIFY2(said[1].startsWith(QStringLiteral("分类没有保存：")), qPrintable(said[1]));
         const QString stored = LibraryFixture::descriptionOf(2);
-        QCOMPARE(ui.超级列表框1->cell(1, 1), stored);
-        QCOMPARE(ui.透明标签4->text(), stored);
-        QCOMPARE(ui.透明标签5->text(), QStringLiteral("3"));
+        QCOMPARE(ui.recordList->cell(1, 1), stored);
+        QCOMPARE(ui.previewDescriptionLabel->text(), stored);
+        QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("3"));
         QCOMPARE(harness.library.pictures.DescriptionColumn()[1], stored);
         QCOMPARE(harness.library.pictures.category(2), QStringLiteral("3"));
         harness.library.pictureStore.goTo(2);
@@ -210,7 +210,7 @@ class TestRecordEditing : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         const QString longest(10000, QChar(u'长')), tooLong(10001, QChar(u'长'));
-        for (EditBox* box : {ui.编辑框4, ui.编辑框5}) {
+        for (EditBox* box : {ui.addDescriptionBox, ui.inPlaceDescriptionBox}) {
             box->insert(tooLong);
             QCOMPARE(box->text(), longest);
         }
@@ -228,19 +228,19 @@ class TestRecordEditing : public QObject {
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ui.选择框1->setChecked(true);
-        emit ui.超级列表框1->cellDoubleClicked(1, 1);
-        ui.编辑框5->setText(QStringLiteral("关窗前写的"));
-        QVERIFY(ui.编辑框5->hasFocus());
+        ui.editInPlaceCheckBox->setChecked(true);
+        emit ui.recordList->cellDoubleClicked(1, 1);
+        ui.inPlaceDescriptionBox->setText(QStringLiteral("关窗前写的"));
+        QVERIFY(ui.inPlaceDescriptionBox->hasFocus());
         harness.window->close();
         harness.library.pictureStore.goTo(2);
         QCOMPARE(harness.library.pictureStore.readText(4), QStringLiteral("关窗前写的"));
 
         harness.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
-        ui.编辑框6->setFocus();
+        ui.downloadAddressBox->setFocus();
         int handled = 0;
-        QObject::connect(ui.编辑框6, &EditBox::lostFocus, harness.window.get(), [&] { ++handled; });
+        QObject::connect(ui.downloadAddressBox, &EditBox::lostFocus, harness.window.get(), [&] { ++handled; });
         harness.window.reset();
         QCOMPARE(handled, 0);
     }

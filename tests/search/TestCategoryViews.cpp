@@ -7,15 +7,15 @@
 
 namespace {
 
-// Chooses item `index` of 组合框2 as a user does.
+// Chooses item `index` of categoryViewBox as a user does.
 void choose(MainWindowControls& ui, int index) {
-    ui.组合框2->setCurrentItem(index);
-    emit ui.组合框2->itemChosen(index);
+    ui.categoryViewBox->setCurrentItem(index);
+    emit ui.categoryViewBox->itemChosen(index);
 }
 
 void addCategories(MainWindowControls& ui, int count) {
     for (int k = 1; k <= count; ++k)
-        ui.组合框2->insertValueItem(k, QStringLiteral("       类%1       ").arg(k), k);
+        ui.categoryViewBox->insertValueItem(k, QStringLiteral("       类%1       ").arg(k), k);
 }
 
 } // namespace
@@ -32,16 +32,16 @@ class TestCategoryViews : public QObject {
         choose(ui, 1);
         QCOMPARE(harness.column(0), (QStringList{"3", "6", "9"}));
         QCOMPARE(harness.column(1)[0], LibraryFixture::descriptionOf(3));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("3"));
-        QVERIFY(!ui.标签13->isHidden() && !ui.标签14->isHidden());
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), -1);
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("3"));
+        QVERIFY(!ui.hitCountCaption->isHidden() && !ui.hitCountLabel->isHidden());
+        QCOMPARE(ui.recordList->currentRowIndex(), -1);
         QCOMPARE(harness.library.CurrentPage, 1);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
 
         choose(ui, 4); // no record carries category 4
-        QCOMPARE(ui.超级列表框1->rowCount(), 0);
-        QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
-        QVERIFY(!ui.标签13->isHidden());
+        QCOMPARE(ui.recordList->rowCount(), 0);
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("0"));
+        QVERIFY(!ui.hitCountCaption->isHidden());
     }
 
     void listsTheFavourites() {
@@ -49,7 +49,7 @@ class TestCategoryViews : public QObject {
         WindowHarness harness(fixture.path());
         choose(harness.ui(), 0);
         QCOMPARE(harness.column(0), (QStringList{"4", "8"}));
-        QCOMPARE(harness.ui().标签14->text(), QStringLiteral("2"));
+        QCOMPARE(harness.ui().hitCountLabel->text(), QStringLiteral("2"));
     }
 
     void categoryTextMustBeExact() {
@@ -76,12 +76,12 @@ class TestCategoryViews : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         addCategories(ui, 3);
-        ui.选择框1->setChecked(true);
-        ui.超级列表框1->setCurrentRowIndex(3); // record 4, category 2
+        ui.editInPlaceCheckBox->setChecked(true);
+        ui.recordList->setCurrentRowIndex(3); // record 4, category 2
         const QStringList rows = harness.column(0);
         choose(ui, 3);
         QCOMPARE(harness.column(0), rows);
-        QCOMPARE(ui.透明标签5->text(), QStringLiteral("3")); // the preview shows what is stored
+        QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("3")); // the preview shows what is stored
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
         harness.library.pictureStore.goTo(4);
         QCOMPARE(harness.library.pictureStore.readText(3), QStringLiteral("3"));
@@ -90,7 +90,7 @@ class TestCategoryViews : public QObject {
         harness.library.pictureStore.goTo(4);
         QCOMPARE(harness.library.pictureStore.readText(3), QStringLiteral("0"));
 
-        ui.选择框1->setChecked(false);
+        ui.editInPlaceCheckBox->setChecked(false);
         choose(ui, 3);
         QVERIFY(!harness.column(0).contains("4"));
     }
@@ -100,8 +100,8 @@ class TestCategoryViews : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         addCategories(ui, 3);
-        ui.超级列表框1->setCurrentRowIndex(-1);
-        ui.选择框1->setChecked(true);
+        ui.recordList->setCurrentRowIndex(-1);
+        ui.editInPlaceCheckBox->setChecked(true);
         choose(ui, 2);
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         QCOMPARE(harness.scripted.messages.shown[0].title, QStringLiteral("注意："));
@@ -114,12 +114,12 @@ class TestCategoryViews : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         addCategories(ui, 2);
-        ui.选择框3->setChecked(true);
+        ui.modifyCategoriesCheckBox->setChecked(true);
         const QStringList rows = harness.column(0);
         choose(ui, 1);
         QCOMPARE(harness.lastMessages(), QStringList{QStringLiteral("请按照右边提示步骤修改分类！！！")});
         QCOMPARE(harness.scripted.messages.shown[0].title, QStringLiteral("信息："));
-        QVERIFY(!ui.按钮5->isEnabled());
+        QVERIFY(!ui.addCategoryButton->isEnabled());
         QCOMPARE(harness.column(0), rows);
     }
 

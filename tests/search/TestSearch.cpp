@@ -57,37 +57,37 @@ class TestSearch : public QObject {
         describe(fixture, {{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.编辑框1->writeText(QStringLiteral("猫"));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("4"));
-        QVERIFY(!ui.标签13->isHidden() && !ui.标签14->isHidden());
+        ui.searchBox->writeText(QStringLiteral("猫"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("4"));
+        QVERIFY(!ui.hitCountCaption->isHidden() && !ui.hitCountLabel->isHidden());
         // The listing is final at once: the hits in record order, no blank rows to clean up.
         QCOMPARE(harness.column(0), (QStringList{"4", "30", "61", "62"}));
         QCOMPARE(harness.column(1)[1], QStringLiteral("两只小猫"));
-        QVERIFY(!ui.时钟1->isActive());
-        QVERIFY(ui.超级列表框1->isVisible() || !ui.超级列表框1->isHidden());
+        QVERIFY(!ui.cleanUpTimer->isActive());
+        QVERIFY(ui.recordList->isVisible() || !ui.recordList->isHidden());
 
-        ui.编辑框1->writeText(QStringLiteral("cAT"));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
+        ui.searchBox->writeText(QStringLiteral("cAT"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("1"));
         QCOMPARE(harness.column(0), QStringList{"62"});
 
-        ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
-        QVERIFY(!ui.标签13->isHidden());
-        QCOMPARE(ui.超级列表框1->rowCount(), 0);
-        QVERIFY(!ui.超级列表框1->isHidden());
+        ui.searchBox->writeText(QStringLiteral("长颈鹿"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("0"));
+        QVERIFY(!ui.hitCountCaption->isHidden());
+        QCOMPARE(ui.recordList->rowCount(), 0);
+        QVERIFY(!ui.recordList->isHidden());
     }
 
     void emptyTextAndPlaceholderDoNothing() {
         LibraryFixture fixture({.records = 5});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
-        ui.编辑框1->writeText(QStringLiteral("号"));
-        ui.时钟1->stop();
+        ui.searchBox->writeText(QStringLiteral("号"));
+        ui.cleanUpTimer->stop();
         const QStringList rows = harness.column(0);
-        ui.编辑框1->writeText(QString());
-        ui.编辑框1->writeText(QStringLiteral("输入汉字就可以搜索相关图片"));
+        ui.searchBox->writeText(QString());
+        ui.searchBox->writeText(QStringLiteral("输入汉字就可以搜索相关图片"));
         QCOMPARE(harness.column(0), rows);
-        QCOMPARE(ui.标签14->text(), QStringLiteral("5"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("5"));
     }
 
     void focusEmptiesAndRestoresTheBox() {
@@ -95,18 +95,18 @@ class TestSearch : public QObject {
         WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
-        ui.编辑框4->setFocus();
+        ui.addDescriptionBox->setFocus();
         QStringList written;
-        QObject::connect(ui.编辑框1, &EditBox::textChangedEvent,
+        QObject::connect(ui.searchBox, &EditBox::textChangedEvent,
                          [&](const QString& t) { written.append(t); });
-        ui.编辑框1->setFocus();
-        QCOMPARE(ui.编辑框1->text(), QString());
-        QTest::keyClicks(ui.编辑框1, "5");
-        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
-        ui.编辑框4->setFocus();
-        QCOMPARE(ui.编辑框1->text(), QStringLiteral("输入汉字就可以搜索相关图片"));
+        ui.searchBox->setFocus();
+        QCOMPARE(ui.searchBox->text(), QString());
+        QTest::keyClicks(ui.searchBox, "5");
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("1"));
+        ui.addDescriptionBox->setFocus();
+        QCOMPARE(ui.searchBox->text(), QStringLiteral("输入汉字就可以搜索相关图片"));
         QCOMPARE(written, (QStringList{"", "5", "输入汉字就可以搜索相关图片"}));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("1"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("1"));
     }
 
     // The search runs over the library as it is now: what is added or edited in this run is found
@@ -119,11 +119,11 @@ class TestSearch : public QObject {
         QString error;
         QCOMPARE(pictures.addPicture(fixture.dataPath() + "1.png", "1", "新来的长颈鹿", false, &error), 3);
         QVERIFY(pictures.setDescription(1, QStringLiteral("长颈鹿和斑马"), &error));
-        ui.编辑框1->writeText(QStringLiteral("长颈鹿"));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("2"));
+        ui.searchBox->writeText(QStringLiteral("长颈鹿"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("2"));
         QCOMPARE(harness.column(0), (QStringList{"1", "3"}));
-        ui.编辑框1->writeText(LibraryFixture::descriptionOf(1));
-        QCOMPARE(ui.标签14->text(), QStringLiteral("0"));
+        ui.searchBox->writeText(LibraryFixture::descriptionOf(1));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("0"));
     }
 
     void filterRunsOverTheColumnsItWasGiven() {
@@ -131,17 +131,17 @@ class TestSearch : public QObject {
         WindowHarness harness(fixture.path());
         SearchFilter copy = harness.window->searchFilter();
         QStringList descriptions{"a"}, serials{"1"};
-        copy.SetUp(harness.ui().编辑框1, harness.ui().超级列表框1, false, descriptions, serials);
-        harness.ui().编辑框1->setText("a");
+        copy.SetUp(harness.ui().searchBox, harness.ui().recordList, false, descriptions, serials);
+        harness.ui().searchBox->setText("a");
         QCOMPARE(copy.Filter(), 1);
-        QCOMPARE(harness.ui().超级列表框1->cell(0, 1), QStringLiteral("a"));
+        QCOMPARE(harness.ui().recordList->cell(0, 1), QStringLiteral("a"));
         descriptions.append("ba");
         serials.append("2");
         QCOMPARE(copy.Filter(), 2);
-        QCOMPARE(harness.ui().超级列表框1->cell(1, 0), QStringLiteral("2"));
+        QCOMPARE(harness.ui().recordList->cell(1, 0), QStringLiteral("2"));
         // The window's own filter still runs over the three descriptions of the library.
         QCOMPARE(harness.window->searchFilter().Filter(), 0);
-        QCOMPARE(harness.ui().超级列表框1->rowCount(), 0);
+        QCOMPARE(harness.ui().recordList->rowCount(), 0);
     }
 };
 

@@ -20,8 +20,8 @@ WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
 
 QStringList WindowHarness::column(int column) {
     QStringList texts;
-    for (int row = 0; row < ui().超级列表框1->rowCount(); ++row)
-        texts.append(ui().超级列表框1->cell(row, column));
+    for (int row = 0; row < ui().recordList->rowCount(); ++row)
+        texts.append(ui().recordList->cell(row, column));
     return texts;
 }
 

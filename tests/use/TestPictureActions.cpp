@@ -40,14 +40,14 @@ class TestPictureActions : public QObject {
         const auto fixture = fiveDistinctPictures();
         WindowHarness harness(fixture->path());
         MainWindowControls& ui = harness.ui();
-        ui.超级列表框1->setCurrentRowIndex(2);
-        press(ui.超级列表框1, Qt::Key_C, Qt::ControlModifier);
+        ui.recordList->setCurrentRowIndex(2);
+        press(ui.recordList, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(harness.scripted.clipboard.pictures.size(), 1);
         QCOMPARE(harness.scripted.clipboard.pictures[0].picture.size(), sizeOf(3));
         QCOMPARE(harness.scripted.clipboard.pictures[0].path, fixture->dataPath() + "3.png");
 
-        ui.超级列表框1->setCurrentRowIndex(3);
-        press(ui.图片框1, Qt::Key_C, Qt::ControlModifier);
+        ui.recordList->setCurrentRowIndex(3);
+        press(ui.pictureBox, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(harness.scripted.clipboard.pictures.last().picture.size(), sizeOf(4));
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
     }
@@ -58,8 +58,8 @@ class TestPictureActions : public QObject {
         QVERIFY(QFile::remove(fixture->dataPath() + "2.png"));
         WindowHarness harness(fixture->path());
         MainWindowControls& ui = harness.ui();
-        ui.超级列表框1->setCurrentRowIndex(1);
-        press(ui.超级列表框1, Qt::Key_C, Qt::ControlModifier);
+        ui.recordList->setCurrentRowIndex(1);
+        press(ui.recordList, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(harness.scripted.clipboard.pictures.size(), 0);
         QVERIFY(harness.lastMessages().join("").contains("2.png"));
         QVERIFY(harness.scripted.clipboard.texts.isEmpty());
@@ -73,22 +73,22 @@ class TestPictureActions : public QObject {
         WindowHarness harness(fixture->path());
         MainWindowControls& ui = harness.ui();
         const QString thirdDescription = LibraryFixture::descriptionOf(3);
-        ui.超级列表框1->setCurrentRowIndex(1);
+        ui.recordList->setCurrentRowIndex(1);
         harness.scripted.messages.answers = {MessageBoxService::AnswerNo};
-        press(ui.超级列表框1, Qt::Key_Delete);
+        press(ui.recordList, Qt::Key_Delete);
         QCOMPARE(harness.library.pictures.RecordCount(), 5);
         QVERIFY(harness.scripted.messages.shown.last().text.contains(LibraryFixture::descriptionOf(2)));
         QVERIFY(harness.scripted.messages.shown.last().style & MessageBoxService::SecondDefault);
 
         harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
-        press(ui.超级列表框1, Qt::Key_Delete);
+        press(ui.recordList, Qt::Key_Delete);
         QCOMPARE(harness.library.pictures.RecordCount(), 4);
-        QCOMPARE(ui.标签12->text(), QStringLiteral("4"));
+        QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("4"));
         QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(harness.column(1)[1], thirdDescription);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("2"));
-        QCOMPARE(ui.透明标签4->text(), thirdDescription);
-        QCOMPARE(ui.图片框1->shownImage().size(), sizeOf(3));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QCOMPARE(ui.previewDescriptionLabel->text(), thirdDescription);
+        QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(3));
         QVERIFY(!QFile::exists(fixture->dataPath() + "2.png"));
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
         bool trashed = false;
@@ -101,18 +101,18 @@ class TestPictureActions : public QObject {
         QVERIFY(trashed);
 
         // The search finds the moved record under its new number.
-        ui.编辑框1->setFocus();
-        ui.编辑框1->writeText(thirdDescription);
+        ui.searchBox->setFocus();
+        ui.searchBox->writeText(thirdDescription);
         QTRY_COMPARE(harness.column(0), QStringList{"2"});
 
         // Deleting the last record shows the one before it.
-        ui.超级列表框1->setCurrentRowIndex(0);
+        ui.recordList->setCurrentRowIndex(0);
         harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
-        ui.编辑框8->writeText("4");
-        ui.按钮20->click();
-        press(ui.超级列表框1, Qt::Key_Delete);
+        ui.recordNumberBox->writeText("4");
+        ui.jumpToRecordButton->click();
+        press(ui.recordList, Qt::Key_Delete);
         QCOMPARE(harness.library.pictures.RecordCount(), 3);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
 
         PictureStore store;
         QVERIFY(store.open(fixture->storePath(), storePassword()));

@@ -184,7 +184,7 @@ class TestRealWindow : public QObject {
             return std::abs(c.red() - 230) < 8 && std::abs(c.green() - 120) < 8 &&
                    std::abs(c.blue() - 20) < 8;
         };
-        QTRY_VERIFY(isOrange(pictureCentre(real.window->controls().图片框1)));
+        QTRY_VERIFY(isOrange(pictureCentre(real.window->controls().pictureBox)));
     }
 
     // A hot key setting that cannot be used leaves the program without one and says so where a
@@ -224,7 +224,7 @@ class TestRealWindow : public QObject {
         // The key is grabbed with the icon, once the window is painted.
         QTRY_VERIFY(!real.window->windowIcon().isNull());
         MainWindowControls& ui = real.window->controls();
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
 
         QProcess other;
         other.start("xmessage", {"-geometry", "+900+600", "another program"});
@@ -238,24 +238,24 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
 
         pressKeys({"Down"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         pressKeys({"Num_Lock", "Down", "Num_Lock"}); // Num Lock is no modifier to the user
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         pressKeys({"ctrl+Down"}); // another key combination is not ours
         QTest::qWait(300);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         other.kill();
         other.waitForFinished();
 
         // In our own list Down steps through the hot key; the list never moves by itself.
         x11Tool("xdotool", {"windowfocus", "--sync", QString::number(real.window->winId())});
         QTRY_VERIFY(real.window->isActiveWindow());
-        ui.超级列表框1->setFocus();
+        ui.recordList->setFocus();
         pressKeys({"Down"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("4"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("4"));
         QTest::qWait(200);
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 3);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("4"));
+        QCOMPARE(ui.recordList->currentRowIndex(), 3);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("4"));
     }
 
     // While the window is active the hot key is its controls' own: Down chooses in a combo box and
@@ -270,25 +270,25 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY(real.window->isActiveWindow());
         MainWindowControls& ui = real.window->controls();
         for (int k = 0; k < 3; ++k)
-            ui.组合框1->insertValueItem(k, QStringLiteral("       类%1       ").arg(k + 1), k + 1);
-        ui.组合框1->setCurrentItem(0);
-        ui.组合框1->setFocus();
+            ui.addCategoryBox->insertValueItem(k, QStringLiteral("       类%1       ").arg(k + 1), k + 1);
+        ui.addCategoryBox->setCurrentItem(0);
+        ui.addCategoryBox->setFocus();
         pressKeys({"Down"});
-        QTRY_COMPARE(ui.组合框1->currentItem(), 1);
+        QTRY_COMPARE(ui.addCategoryBox->currentItem(), 1);
         pressKeys({"Down"});
-        QTRY_COMPARE(ui.组合框1->currentItem(), 2);
+        QTRY_COMPARE(ui.addCategoryBox->currentItem(), 2);
         QTest::qWait(200);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
 
-        ui.超级列表框1->setFocus();
+        ui.recordList->setFocus();
         pressKeys({"Right", "Right"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         pressKeys({"Left"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         pressKeys({"Down"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         QTest::qWait(200);
-        QCOMPARE(ui.超级列表框1->currentRowIndex(), 2);
+        QCOMPARE(ui.recordList->currentRowIndex(), 2);
     }
 
     void rightArrowOnNextButtonSteps() {
@@ -296,13 +296,13 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
-        ui.按钮16->setFocus();
+        ui.nextPictureButton->setFocus();
         pressKeys({"Right"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
-        QVERIFY(ui.超级列表框1->hasFocus());
-        ui.按钮16->setFocus();
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QVERIFY(ui.recordList->hasFocus());
+        ui.nextPictureButton->setFocus();
         pressKeys({"Left"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
     }
 
     // F11 from the search box: the picture over the whole screen on black, shrunk to fit; the
@@ -320,7 +320,7 @@ class TestRealWindow : public QObject {
         real.window->activateWindow();
         QTRY_VERIFY(real.window->isActiveWindow());
         MainWindowControls& ui = real.window->controls();
-        ui.编辑框1->setFocus();
+        ui.searchBox->setFocus();
         pressKeys({"F11"});
         FullScreenView* view = real.window->fullScreenView();
         QTRY_VERIFY(view->isVisible());
@@ -330,7 +330,7 @@ class TestRealWindow : public QObject {
         QCOMPARE(view->geometry(), screen);
 
         pressKeys({"Right"}); // record 2, the big red picture
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         QTest::qWait(300);
         const QImage shown = onScreen(view);
         // 2000x1500 in 1280x1024: 1280x960, with black bands of 32 above and below.
@@ -343,17 +343,17 @@ class TestRealWindow : public QObject {
         // Down is also the global hot key: one press, one step, to the picture read ahead at
         // screen size meanwhile.
         pressKeys({"Down"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         QTest::qWait(300);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         const QColor green = onScreen(view).pixelColor(screen.width() / 2, screen.height() / 2);
         QVERIFY2(green.green() > 180 && green.red() < 60, qPrintable(green.name()));
         pressKeys({"Left", "Left"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
         pressKeys({"Escape"});
         QTRY_VERIFY(!view->isVisible());
         QVERIFY(real.window->isVisible());
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
     }
 
     // A library with one file more than its records (the default picture) takes picture after
@@ -365,7 +365,7 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
-        ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
         ScriptedMessageBox& messages = real.scripted.messages;
         // The store tool reads the library while each add's message waits for the user.
         QStringList listedWhileShown;
@@ -385,14 +385,14 @@ class TestRealWindow : public QObject {
             const QString path = sources.filePath(QStringLiteral("new%1.png").arg(k));
             QVERIFY(picture.save(path));
             real.scripted.fileDialog.answers.push_back(path);
-            clickOn(ui.按钮18);
-            QTRY_COMPARE(ui.编辑框3->text(), path);
-            clickOn(ui.编辑框4);
-            QTRY_VERIFY(ui.编辑框4->hasFocus());
+            clickOn(ui.browseButton);
+            QTRY_COMPARE(ui.addPathBox->text(), path);
+            clickOn(ui.addDescriptionBox);
+            QTRY_VERIFY(ui.addDescriptionBox->hasFocus());
             typeText(QStringLiteral("giraffe%1").arg(k + 4));
-            QTRY_COMPARE(ui.编辑框4->text(), QStringLiteral("giraffe%1").arg(k + 4));
-            ui.组合框1->setCurrentItem(0);
-            clickOn(ui.按钮19);
+            QTRY_COMPARE(ui.addDescriptionBox->text(), QStringLiteral("giraffe%1").arg(k + 4));
+            ui.addCategoryBox->setCurrentItem(0);
+            clickOn(ui.addButton);
             QTRY_COMPARE(lastSaid(), QStringLiteral("第%1张图片添加成功！").arg(k + 4));
         }
         for (const auto& shown : messages.shown)
@@ -402,45 +402,45 @@ class TestRealWindow : public QObject {
             QVERIFY2(listedWhileShown[k].contains(QStringLiteral("\tgiraffe%1\t").arg(k + 4)),
                      qPrintable(listedWhileShown[k]));
         messages.whileShown = {};
-        QVERIFY(ui.按钮19->isEnabled());
-        QCOMPARE(ui.标签12->text(), QStringLiteral("6"));
+        QVERIFY(ui.addButton->isEnabled());
+        QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("6"));
 
         // The last one is the current row and is on preview, drawn.
-        ListView* list = ui.超级列表框1;
+        ListView* list = ui.recordList;
         QCOMPARE(list->currentRowIndex(), 5);
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("6"));
-        QTRY_COMPARE(pictureCentre(ui.图片框1), colours[2]);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("6"));
+        QTRY_COMPARE(pictureCentre(ui.pictureBox), colours[2]);
         QTest::qWait(300); // let it paint before the picture is taken
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-adds.png");
         clickVisibleRow(list, 0);
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
-        QTRY_COMPARE(pictureCentre(ui.图片框1), QColor(160, 100, 200)); // the fixture's picture
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
+        QTRY_COMPARE(pictureCentre(ui.pictureBox), QColor(160, 100, 200)); // the fixture's picture
         clickVisibleRow(list, 5);
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("6"));
-        QTRY_COMPARE(pictureCentre(ui.图片框1), colours[2]);
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("6"));
+        QTRY_COMPARE(pictureCentre(ui.pictureBox), colours[2]);
 
         // The second one is found by its description, and an edit of it in place is found by the
         // next search and shown over its picture.
         const auto searchFindsRecord5 = [&](const QString& text) {
-            clickOn(ui.编辑框1);
-            QTRY_COMPARE(ui.编辑框1->text(), QString());
+            clickOn(ui.searchBox);
+            QTRY_COMPARE(ui.searchBox->text(), QString());
             typeText(text);
-            QTRY_COMPARE(ui.标签14->text(), QStringLiteral("1"));
+            QTRY_COMPARE(ui.hitCountLabel->text(), QStringLiteral("1"));
             QTRY_COMPARE(list->rowCount(), 1);
             QCOMPARE(list->cell(0, 0), QStringLiteral("5"));
         };
         searchFindsRecord5(QStringLiteral("giraffe5"));
         clickVisibleRow(list, 0);
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("5"));
-        QTRY_COMPARE(pictureCentre(ui.图片框1), colours[1]);
-        ui.选择框1->setChecked(true);
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("5"));
+        QTRY_COMPARE(pictureCentre(ui.pictureBox), colours[1]);
+        ui.editInPlaceCheckBox->setChecked(true);
         clickCell(list, 0, 1, 2);
-        QTRY_VERIFY(ui.编辑框5->isVisible());
+        QTRY_VERIFY(ui.inPlaceDescriptionBox->isVisible());
         pressKeys({"ctrl+a"});
         typeText(QStringLiteral("zebra"));
         pressKeys({"Return"});
-        QTRY_VERIFY(ui.编辑框5->isHidden());
-        QCOMPARE(ui.透明标签4->text(), QStringLiteral("zebra"));
+        QTRY_VERIFY(ui.inPlaceDescriptionBox->isHidden());
+        QCOMPARE(ui.previewDescriptionLabel->text(), QStringLiteral("zebra"));
         QCOMPARE(list->cell(0, 1), QStringLiteral("zebra"));
         searchFindsRecord5(QStringLiteral("zebra"));
         QTest::qWait(300);
@@ -448,16 +448,16 @@ class TestRealWindow : public QObject {
 
         // Steps after a look at each picture (their neighbours read ahead meanwhile) show the
         // pictures of their records, the added ones included.
-        const QList<std::pair<KeyButton*, QColor>> steps{{ui.按钮16, colours[2]},
-                                                         {ui.按钮15, colours[1]},
-                                                         {ui.按钮15, colours[0]},
-                                                         {ui.按钮16, colours[1]}};
+        const QList<std::pair<KeyButton*, QColor>> steps{{ui.nextPictureButton, colours[2]},
+                                                         {ui.previousPictureButton, colours[1]},
+                                                         {ui.previousPictureButton, colours[0]},
+                                                         {ui.nextPictureButton, colours[1]}};
         for (const auto& [button, colour] : steps) {
             QTest::qWait(500);
             clickOn(button);
-            QTRY_COMPARE(pictureCentre(ui.图片框1), colour);
+            QTRY_COMPARE(pictureCentre(ui.pictureBox), colour);
         }
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("5"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("5"));
     }
 
     // An animated WebP comes in through 浏览 and 添加 as N.webp, and its frames take turns on the
@@ -476,16 +476,16 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
-        ui.组合框1->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
         real.scripted.fileDialog.answers.push_back(path);
-        clickOn(ui.按钮18);
-        QTRY_COMPARE(ui.编辑框3->text(), path);
-        clickOn(ui.编辑框4);
-        QTRY_VERIFY(ui.编辑框4->hasFocus());
+        clickOn(ui.browseButton);
+        QTRY_COMPARE(ui.addPathBox->text(), path);
+        clickOn(ui.addDescriptionBox);
+        QTRY_VERIFY(ui.addDescriptionBox->hasFocus());
         typeText(QStringLiteral("dancing"));
-        QTRY_COMPARE(ui.编辑框4->text(), QStringLiteral("dancing"));
-        ui.组合框1->setCurrentItem(0);
-        clickOn(ui.按钮19);
+        QTRY_COMPARE(ui.addDescriptionBox->text(), QStringLiteral("dancing"));
+        ui.addCategoryBox->setCurrentItem(0);
+        clickOn(ui.addButton);
         QTRY_VERIFY(!real.scripted.messages.shown.isEmpty());
         QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
         QCOMPARE(real.library.pictures.fileName(4), QStringLiteral("4.webp"));
@@ -493,7 +493,7 @@ class TestRealWindow : public QObject {
 
         // Over a second and a half the preview shows both frames, each more than once; then so does
         // the full-screen view.
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("4"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("4"));
         const auto takesTurns = [&](const std::function<QColor()>& centre) {
             int reds = 0, blues = 0, changes = 0;
             QColor last;
@@ -507,7 +507,7 @@ class TestRealWindow : public QObject {
             }
             return reds >= 5 && blues >= 5 && changes >= 3;
         };
-        QVERIFY(takesTurns([&] { return pictureCentre(ui.图片框1); }));
+        QVERIFY(takesTurns([&] { return pictureCentre(ui.pictureBox); }));
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-animated-webp.png");
         pressKeys({"F11"});
         FullScreenView* view = real.window->fullScreenView();
@@ -540,7 +540,7 @@ class TestRealWindow : public QObject {
         QVERIFY(program.waitForStarted());
         const QString id = programWindow();
         QVERIFY2(!id.isEmpty(), "the window did not appear");
-        // 加群: 按钮8 at (303, 10) in 分组框5 at (8, 66) in 分组框1 at (272, 2), 56 x 24.
+        // 加群: joinGroupButton at (303, 10) in feedbackGroup at (8, 66) in categoryGroup at (272, 2), 56 x 24.
         x11Tool("xdotool", {"mousemove", "--window", id, "611", "90", "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen), 10000);
         QFile handedOn(seen);
@@ -566,29 +566,29 @@ class TestRealWindow : public QObject {
         QTest::qWait(300);
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-after-start-up.png");
 
-        ui.编辑框1->writeText(QStringLiteral("6"));
-        QVERIFY(!ui.标签13->isHidden());
-        QTRY_COMPARE(ui.超级列表框1->rowCount(), 12); // the blank rows are gone
+        ui.searchBox->writeText(QStringLiteral("6"));
+        QVERIFY(!ui.hitCountCaption->isHidden());
+        QTRY_COMPARE(ui.recordList->rowCount(), 12); // the blank rows are gone
         QTest::qWait(300);
         const QImage window = onScreen(real.window.get());
         window.save(SCREENSHOT_DIR "/window-during-search.png");
-        // Under 标签13 only its own black text and the hit count of 标签14 show: none of the red of
+        // Under hitCountCaption only its own black text and the hit count of hitCountLabel show: none of the red of
         // the page and picture totals it lies over.
-        const QRect hits = ui.标签14->geometry();
-        const QRect line = ui.标签13->geometry();
+        const QRect hits = ui.hitCountLabel->geometry();
+        const QRect line = ui.hitCountCaption->geometry();
         QCOMPARE(redPixels(window, QRect(line.left(), line.top(), hits.left() - line.left(), line.height())),
                  0);
         QCOMPARE(redPixels(window,
                            QRect(hits.right() + 1, line.top(), line.right() - hits.right(), line.height())),
                  0);
-        QCOMPARE(redPixels(window, hits), redPixels(ui.标签14->grab().toImage(), ui.标签14->rect()));
+        QCOMPARE(redPixels(window, hits), redPixels(ui.hitCountLabel->grab().toImage(), ui.hitCountLabel->rect()));
     }
 
     void textsAreDrawnFromTheFontsOwnBitmaps() {
         LibraryFixture fixture({.records = 3});
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        EditBox* search = real.window->controls().编辑框1;
+        EditBox* search = real.window->controls().searchBox;
         QTest::qWait(300);
         // Crisp words: inside its border the search box shows its white and the pure red of its
         // text, and no pink of a smoothed edge.
@@ -622,23 +622,23 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
         MainWindowControls& ui = real.window->controls();
-        ui.编辑框8->writeText(QStringLiteral("30"));
-        ui.按钮20->click(); // the list scrolls down to row 30
-        QCOMPARE(ui.透明标签1->text(), QStringLiteral("30"));
-        ui.按钮3->click();
+        ui.recordNumberBox->writeText(QStringLiteral("30"));
+        ui.jumpToRecordButton->click(); // the list scrolls down to row 30
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("30"));
+        ui.nextPageButton->click();
         QTest::qWait(200);
-        clickVisibleRow(ui.超级列表框1, 0);
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("31"));
-        ui.按钮2->click();
+        clickVisibleRow(ui.recordList, 0);
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("31"));
+        ui.firstPageButton->click();
         QTest::qWait(200);
-        clickVisibleRow(ui.超级列表框1, 2);
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("3"));
+        clickVisibleRow(ui.recordList, 2);
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
 
         // Home and End move between rows, not columns.
         pressKeys({"End"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("30"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("30"));
         pressKeys({"Home"});
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("1"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
     }
 
     void fileDialogSpeaksChineseAndStartsInThePictures() {
@@ -675,9 +675,9 @@ class TestRealWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
         MainWindowControls& ui = real.window->controls();
         const QString address = QStringLiteral("https://example.org/下载/最新版");
-        ui.编辑框6->setText(address);
-        clickOn(ui.编辑框6);
-        QTRY_VERIFY(!ui.标签19->isHidden());
+        ui.downloadAddressBox->setText(address);
+        clickOn(ui.downloadAddressBox);
+        QTRY_VERIFY(!ui.copiedNoticeLabel->isHidden());
 
         QProcess reader;
         reader.start("xclip", {"-o", "-selection", "clipboard"});
@@ -693,9 +693,9 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
-        ListView* list = ui.超级列表框1;
+        ListView* list = ui.recordList;
         clickVisibleRow(list, 1);
-        QTRY_COMPARE(ui.透明标签1->text(), QStringLiteral("2"));
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         QTRY_VERIFY(list->hasFocus());
         pressKeys({"ctrl+c"});
         // The clipboard is served by this process: xclip is waited for with the event loop running.
@@ -746,7 +746,7 @@ class TestRealWindow : public QObject {
         LibraryFixture fixture({.records = 0, .defaultPicture = false});
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        ListView* list = real.window->controls().超级列表框1;
+        ListView* list = real.window->controls().recordList;
         // Below the first three rows, where the hint's later lines are and no row will be.
         const auto inkBelowThreeRows = [list] {
             const QImage shown = onScreen(list->viewport());
@@ -763,7 +763,7 @@ class TestRealWindow : public QObject {
         QTemporaryDir pictures;
         for (const char* name : {"a.png", "b.png", "c.png"})
             QVERIFY(LibraryFixture::writePicture(pictures.filePath(name)));
-        real.window->controls().组合框1->insertValueItem(0, QStringLiteral("       未分类       "), 1);
+        real.window->controls().addCategoryBox->insertValueItem(0, QStringLiteral("       未分类       "), 1);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(pictures.path())});
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -870,7 +870,7 @@ class TestRealWindow : public QObject {
         QVERIFY(writeBluePicture(fixture.dataPath() + "2.png"));
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        ListView* list = real.window->controls().超级列表框1;
+        ListView* list = real.window->controls().recordList;
         QProcess receiver;
         receiver.start(DROP_RECEIVER, {});
         QVERIFY(receiver.waitForStarted());
@@ -879,7 +879,7 @@ class TestRealWindow : public QObject {
         const QPoint from =
             list->viewport()->mapToGlobal(list->visualRect(list->model()->index(1, 0)).center());
         clickAt(from);
-        QTRY_COMPARE(real.window->controls().透明标签1->text(), QStringLiteral("2"));
+        QTRY_COMPARE(real.window->controls().previewSerialLabel->text(), QStringLiteral("2"));
         // The drag goes on while this process runs its events: xdotool is not waited for.
         QProcess drag;
         const auto at = [](QPoint p) {
@@ -895,8 +895,8 @@ class TestRealWindow : public QObject {
                  qPrintable(received));
         QVERIFY2(received.contains("picture 64x48"), qPrintable(received));
         drag.waitForFinished();
-        QCOMPARE(real.window->controls().透明标签1->text(), QStringLiteral("2"));
-        QCOMPARE(real.window->controls().编辑框3->text(), QString()); // not dropped on the window itself
+        QCOMPARE(real.window->controls().previewSerialLabel->text(), QStringLiteral("2"));
+        QCOMPARE(real.window->controls().addPathBox->text(), QString()); // not dropped on the window itself
     }
 };
 
