@@ -184,7 +184,8 @@ int main(int argc, char* argv[]) {
                 step[n] += s;
         }
     }
-    if (ui.previewSerialLabel->text() != QString::number(kPictures) || boxPaints.paints < (kRounds + 1) * kPictures) {
+    if (ui.previewSerialLabel->text() != QString::number(kPictures) ||
+        boxPaints.paints < (kRounds + 1) * kPictures) {
         std::fprintf(stderr, "the steps did not end where expected or the box was not painted after each\n");
         return 1;
     }
@@ -287,7 +288,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("\n");
 
-    harness.library.CurrentPage = 1;
+    harness.library.browsing.showPage(1);
     const double page = meanMicroseconds(33, [&] {
         ui.nextPageButton->click();
         ui.recordList->viewport()->repaint();

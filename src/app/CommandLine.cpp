@@ -21,7 +21,7 @@ void printLine(FILE* stream, const QString& text) {
 }
 
 // The hot key a setting names, or none after saying why the setting cannot be used.
-std::optional<HotKey> hotKeyOf(const QString& text, const char* from, QString* unusable) {
+std::optional<QKeyCombination> hotKeyOf(const QString& text, const char* from, QString* unusable) {
     QString problem;
     if (const auto key = HotKeySetting::parse(text, &problem)) {
         unusable->clear();

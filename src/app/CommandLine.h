@@ -13,7 +13,7 @@ namespace CommandLine {
 
 struct Options {
     QString library; // empty: the default library folder
-    std::optional<HotKey> hotKey = HotKeySetting::kStandard;
+    std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard;
     // Why the hot key setting could not be used (then there is no hot key), for the window to say.
     QString hotKeyProblem;
 };

@@ -5,7 +5,6 @@
 #include "app/controls/EditBox.h"
 #include "app/controls/FileDialogControl.h"
 #include "app/controls/GroupBox.h"
-#include "app/controls/HotKeyLabel.h"
 #include "app/controls/KeyButton.h"
 #include "app/controls/ListView.h"
 #include "app/controls/PictureBox.h"
@@ -46,7 +45,7 @@ void setTextColour(QWidget* widget, Colour colour, QPalette::ColorRole role) {
 }
 
 QLabel* makeLabel(const Control& c, QWidget* parent) {
-    QLabel* label = (c.look & HotKeyFeedback) ? new HotKeyLabel(parent) : new QLabel(parent);
+    auto* label = new QLabel(parent);
     label->setText(QString::fromUtf8(c.text));
     label->setWordWrap(c.look & Wraps);
     const Qt::Alignment vertical = (c.look & Wraps) ? Qt::AlignTop : Qt::AlignVCenter;
@@ -78,9 +77,7 @@ GroupBox* makeGroupBox(const Control& c, QWidget* parent) {
 
 ListView* makeListView(QWidget* parent) {
     auto* list = new ListView(parent);
-    list->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("            描述")});
-    list->setColumnWidth(0, kSerialColumnWidth);
-    list->setColumnWidth(1, kDescriptionColumnWidth);
+    list->setColumnWidths({kSerialColumnWidth, kDescriptionColumnWidth});
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AccessibleNames.h"
+#include "app/BrowsingViews.h"
 #include "app/FocusOrder.h"
 #include "app/LayoutBuilder.h"
 #include "app/StartUp.h"
@@ -10,7 +11,6 @@
 #include "library/files/LibraryLayout.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/platform/PlatformServices.h"
-#include "library/text/TextRules.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -49,13 +49,29 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services(services), library(library), storeOpening(begunOpening(library)),
-      ui(builtWindow(this, services)), pages(ui, library, services.messages),
-      preview(ui, library, services.messages, pages), searchBox(ui, filter),
-      categoryViews(ui, library, services.messages), pictureAdder(ui, library, services.messages, preview),
-      pictureImporter(ui, library, services.messages, preview, this), categoryEditor(ui, services.messages),
-      favouriteEditor(ui, library, services.messages), descriptionEditor(ui, library, services.messages),
-      feedbackLinks(ui, services), m_pictureActions(ui, library, services, preview, favouriteEditor,
-                                                    [this](const QString& text) { sayForAWhile(text); }),
+      ui(builtWindow(this, services)),
+      pages(library.browsing, library.pictures, ui.pageNumberBox, ui.cleanUpTimer, services.messages),
+      preview(library.browsing, library.pictures,
+              {ui.pictureBox, ui.recordList, ui.categoryViewBox, ui.recordNumberBox}, services.messages,
+              pages),
+      searchBox(library.browsing, library.pictures, ui.searchBox),
+      categoryViews(
+          library.browsing, library.pictures,
+          {ui.categoryViewBox, ui.editInPlaceCheckBox, ui.modifyCategoriesCheckBox, ui.addCategoryButton},
+          services.messages),
+      pictureAdder({ui.addPathBox, ui.addDescriptionBox, ui.addCategoryBox, ui.addFavouriteCheckBox,
+                    ui.addButton, ui.fileDialog, ui.pictureBox},
+                   library, services.messages, preview),
+      pictureImporter(ui.addCategoryBox, library, services.messages, preview, this),
+      categoryEditor({ui.addCategoryBox, ui.categoryViewBox, ui.categoryNameBox, ui.addCategoryButton,
+                      ui.modifyCategoriesCheckBox},
+                     services.messages),
+      favouriteEditor(library.browsing, library.pictures, ui.editInPlaceCheckBox, services.messages),
+      descriptionEditor({ui.recordList, ui.inPlaceDescriptionBox, ui.editInPlaceCheckBox}, library.browsing,
+                        library.pictures, services.messages),
+      feedbackLinks({ui.downloadAddressBox, ui.copiedNoticeLabel}, services),
+      m_pictureActions(library, services, preview, favouriteEditor,
+                       [this](const QString& text) { sayForAWhile(text); }),
       fullScreen(new FullScreenView(ui.pictureBox, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
@@ -71,6 +87,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     setFocusInReadingOrder(ui);
     nameForScreenReaders(ui);
     ui.searchBox->setCancelOnEscape(true);
+    connectBrowsingViews(library.browsing, library.pictures, ui, this);
     bindEvents();
 }
 
@@ -86,13 +103,18 @@ void MainWindow::bindEvents() {
     connect(ui.firstPageButton, &QPushButton::clicked, this, [this] { pages.firstPage(); });
     connect(ui.nextPageButton, &QPushButton::clicked, this, [this] { pages.nextPage(); });
     connect(ui.jumpToPageButton, &QPushButton::clicked, this, [this] { pages.jumpToPage(); });
-    connect(ui.cleanUpTimer, &QTimer::timeout, this, [this] { pages.removeOneBlankRow(); });
 
-    connect(ui.recordList, &ListView::currentRowChangedEvent, this, [this] { preview.ShowRow(); });
+    connect(&library.browsing, &BrowsingModel::currentRowChanged, this,
+            [this](int row) { preview.ShowRow(row); });
     connect(ui.previousPictureButton, &QPushButton::clicked, this, [this] { preview.StepPrevious(); });
     connect(ui.nextPictureButton, &QPushButton::clicked, this, [this] { preview.StepNext(); });
-    connect(ui.nextPictureButton, &KeyButton::keyDown, this, [this](int key) { preview.keyDown(key); });
-    connect(ui.hotKeyFeedbackLabel, &HotKeyLabel::feedback, this, [this] { preview.StepNext(); });
+    connect(ui.nextPictureButton, &KeyButton::arrowKeyPressed, this,
+            [this](Qt::Key key) { preview.keyDown(key); });
+    // The global hot key, pressed in another program.
+    connect(&services.hotKeys, &HotKeyService::pressed, this, [this](QKeyCombination key) {
+        if (key == hotKey)
+            preview.StepNext();
+    });
     connect(ui.pictureBox, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
     connect(ui.jumpToRecordButton, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
     // F11 wherever the focus is in the window; the view steps as the window does.
@@ -103,25 +125,15 @@ void MainWindow::bindEvents() {
     connect(fullScreen, &FullScreenView::stepForward, this, [this] { preview.StepNext(); });
     connect(fullScreen, &FullScreenView::stepBack, this, [this] { preview.StepPrevious(); });
 
-    // While the library is empty, the list says how pictures come in.
-    connect(&library.pictures, &PictureLibrary::recordCountChanged, this, [this](int records) {
-        ui.recordList->setEmptyHint(
-            records > 0 ? QString()
-                        : QStringLiteral("图库里还没有图片。\n\n图库文件夹：%1\n\n添加图片的方法：\n"
-                                         "· 点右下方的“浏览”选一张图片，写上描述，再点“添加”；\n"
-                                         "· 把图片或装着图片的文件夹拖到窗口上；\n"
-                                         "· 在终端里用 picture-store import 一次导入一个文件夹的图片。")
-                              .arg(QDir::toNativeSeparators(LibraryFolder::path())));
-    });
-
     // The picture's own menu on a row of the list, on the preview and in the full-screen view.
     ListView* list = ui.recordList;
-    list->setDragData([this](int row) { return m_pictureActions.dragData(recordOfRow(row)); });
+    const BrowsingModel& browsing = library.browsing;
+    list->setDragData(
+        [this, &browsing](int row) { return m_pictureActions.dragData(browsing.recordAt(row)); });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
-        const int row = list->rowAt(at.y());
-        if (row >= 0 && recordOfRow(row) > 0)
-            m_pictureActions.showMenu(recordOfRow(row), list->viewport()->mapToGlobal(at), this);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list, &browsing](QPoint at) {
+        if (const int n = browsing.recordAt(list->rowAt(at.y())); n > 0)
+            m_pictureActions.showMenu(n, list->viewport()->mapToGlobal(at), this);
     });
     ui.pictureBox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.pictureBox, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -166,7 +178,8 @@ void MainWindow::bindEvents() {
             pictureImporter.importDropped(addresses);
     });
     connect(ui.addCategoryButton, &QPushButton::clicked, this, [this] { categoryEditor.addCategory(); });
-    connect(ui.renameCategoryButton, &QPushButton::clicked, this, [this] { categoryEditor.modifyCategory(); });
+    connect(ui.renameCategoryButton, &QPushButton::clicked, this,
+            [this] { categoryEditor.modifyCategory(); });
     connect(ui.modifyCategoriesCheckBox, &QCheckBox::clicked, this, [this] { categoryEditor.switchModes(); });
     connect(ui.favouriteButton, &QPushButton::clicked, this, [this] { favouriteEditor.toggleFavourite(); });
     connect(ui.editInPlaceCheckBox, &QCheckBox::clicked, this, [this] { favouriteEditor.editingNotice(); });
@@ -175,20 +188,16 @@ void MainWindow::bindEvents() {
     connect(ui.inPlaceDescriptionBox, &EditBox::lostFocus, this, [this] { descriptionEditor.commit(); });
     connect(ui.inPlaceDescriptionBox, &EditBox::returnPressed, this, [this] { descriptionEditor.confirm(); });
     connect(ui.inPlaceDescriptionBox, &EditBox::escapePressed, this, [this] { descriptionEditor.cancel(); });
-    // What is stored anew is shown at once: in the list's row of the record and in the preview.
-    connect(&library.pictures, &PictureLibrary::recordChanged, this, [this](int n) {
-        pages.recordChanged(n);
-        preview.recordChanged(n);
-    });
 
     connect(ui.contactAuthorButton, &QPushButton::clicked, this, [this] { feedbackLinks.contactAuthor(); });
     connect(ui.joinGroupButton, &QPushButton::clicked, this, [this] { feedbackLinks.joinGroup(); });
-    connect(ui.downloadAddressBox, &EditBox::leftButtonDown, this, [this] { feedbackLinks.copyDownloadAddress(); });
+    connect(ui.downloadAddressBox, &EditBox::leftButtonDown, this,
+            [this] { feedbackLinks.copyDownloadAddress(); });
     connect(ui.downloadAddressBox, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
 }
 
 std::optional<int> MainWindow::startUp() {
-    return StartUp(ui, library, services, storeOpening, pages, filter).run();
+    return StartUp(ui, library, services, storeOpening, pages).run();
 }
 
 void MainWindow::centreOnScreen() {
@@ -222,11 +231,8 @@ void MainWindow::finishShowing() {
     // first fetches the whole keyboard map from the X server: both wait until the window is on
     // the screen.
     setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
-    if (hotKey) {
-        HotKeyLabel* feedbackLabel = ui.hotKeyFeedbackLabel;
-        services.hotKeys.registerHotKey(this, hotKey->modifiers, hotKey->virtualKey,
-                                        [feedbackLabel] { emit feedbackLabel->feedback(); });
-    }
+    if (hotKey)
+        services.hotKeys.grab(*hotKey);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -246,20 +252,16 @@ void MainWindow::offerToAdd(const QString& folder) {
             "“%1”不是图库，而是一个放着图片的文件夹。\r\n要把其中的图片添加到你的图库（%2）吗？\r\n"
             "文件夹本身不会有任何改动。")
             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(LibraryFolder::path()));
-    if (services.messages.show(question, MessageBoxService::YesNoQuestion, QStringLiteral("添加图片")) ==
-        MessageBoxService::AnswerYes)
+    if (services.messages.show(question, MessageBoxService::Style::Question, QStringLiteral("添加图片")) ==
+        MessageBoxService::Answer::Yes)
         pictureImporter.importDropped({QUrl::fromLocalFile(folder)});
-}
-
-int MainWindow::recordOfRow(int row) const {
-    const int n = TextRules::textToInteger(ui.recordList->cell(row, 0));
-    return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;
 }
 
 bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
     ListView* list = ui.recordList;
     const bool onList = watched == list;
-    const int n = onList ? recordOfRow(list->currentRowIndex()) : m_pictureActions.recordOnShow();
+    const int n =
+        onList ? library.browsing.recordAt(list->currentRowIndex()) : m_pictureActions.recordOnShow();
     if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) {
         m_pictureActions.copyPicture(n);
         return true;
@@ -290,13 +292,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QKeyCombination pressed(
         key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier),
         Qt::Key(key->key()));
-    if (hotKey && pressed == HotKeySetting::keyCombination(*hotKey)) {
+    if (pressed == hotKey) {
         preview.StepNext();
         return true;
     }
     if (watched == ui.recordList && pressed.keyboardModifiers() == Qt::NoModifier &&
         (pressed.key() == Qt::Key_Right || pressed.key() == Qt::Key_Left)) {
-        preview.keyDown(pressed.key() == Qt::Key_Right ? 39 : 37);
+        preview.keyDown(pressed.key());
         return true;
     }
     if (pictureKey(watched, pressed))

@@ -14,7 +14,6 @@
 #include "library/store/StoreOpening.h"
 #include "search/CategoryViews.h"
 #include "search/SearchBox.h"
-#include "search/SearchFilter.h"
 #include "use/PictureActions.h"
 
 #include <QWidget>
@@ -31,7 +30,7 @@ class MainWindow : public QWidget {
 
     // The global hot key the window grabs once it is first painted (the Down arrow unless set),
     // none for no hot key.
-    void setHotKey(std::optional<HotKey> key) { hotKey = key; }
+    void setHotKey(std::optional<QKeyCombination> key) { hotKey = key; }
     // Loads the library; the exit code when the program has to stop at once, none when it runs.
     std::optional<int> startUp();
     void centreOnScreen();
@@ -45,7 +44,6 @@ class MainWindow : public QWidget {
 
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }
-    SearchFilter& searchFilter() { return filter; }
     PictureActions& pictureActions() { return m_pictureActions; }
 
   protected:
@@ -60,8 +58,6 @@ class MainWindow : public QWidget {
     // What nobody waits for while the window is first shown: its icon and the global hot key.
     // Done once, after the first paint.
     void finishShowing();
-    // The record of the list's row `row` (0 for a blank row or none).
-    int recordOfRow(int row) const;
     // Ctrl+C, Delete and the menu keys on the list (the record of its current row) or the
     // picture (the record on preview); true when the key was one of them.
     bool pictureKey(QObject* watched, QKeyCombination pressed);
@@ -71,7 +67,6 @@ class MainWindow : public QWidget {
     // Begun before the controls are built (unless it was earlier), so that both go on at once.
     StoreOpening& storeOpening;
     MainWindowControls ui;
-    SearchFilter filter;
     PagedList pages;
     Preview preview;
     SearchBox searchBox;
@@ -86,5 +81,5 @@ class MainWindow : public QWidget {
     FullScreenView* fullScreen;
     bool m_closed = false;
     bool m_showingFinished = false;
-    std::optional<HotKey> hotKey = HotKeySetting::kStandard;
+    std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard;
 };

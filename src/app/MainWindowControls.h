@@ -3,7 +3,6 @@
 #include "app/controls/ComboBox.h"
 #include "app/controls/EditBox.h"
 #include "app/controls/FileDialogControl.h"
-#include "app/controls/HotKeyLabel.h"
 #include "app/controls/KeyButton.h"
 #include "app/controls/ListView.h"
 #include "app/controls/PictureBox.h"
@@ -36,7 +35,6 @@ struct MainWindowControls {
     KeyButton* jumpToPageButton;         // 按钮4
     EditBox* pageNumberBox;              // 编辑框2
     QLabel* pageNumberUnitLabel;         // 标签10
-    HotKeyLabel* hotKeyFeedbackLabel;    // 标签9
     QTimer* cleanUpTimer;                // 时钟1
     QGroupBox* categoryGroup;            // 分组框1
     QLabel* previewRealNameLabel;        // 透明标签2

@@ -11,7 +11,7 @@
 #include <QApplication>
 
 int runProgram(PlatformServices& services, LibraryState& library,
-               const std::function<void(MainWindow&)>& running, std::optional<HotKey> hotKey,
+               const std::function<void(MainWindow&)>& running, std::optional<QKeyCombination> hotKey,
                const QString& hotKeyProblem) {
     FatalReport::installMessageBox(&services.messages);
     InterfaceLanguage::useInterfaceFont();

@@ -15,4 +15,5 @@ struct PlatformServices;
 // key, none for no hot key; `hotKeyProblem` says why the hot key the user set could not be used.
 int runProgram(PlatformServices& services, LibraryState& library,
                const std::function<void(MainWindow&)>& running = {},
-               std::optional<HotKey> hotKey = HotKeySetting::kStandard, const QString& hotKeyProblem = {});
+               std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard,
+               const QString& hotKeyProblem = {});

@@ -1,6 +1,5 @@
 #include "app/StartUp.h"
 
-#include "app/ListFiles.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowOfLibrary.h"
 #include "browse/PagedList.h"
@@ -14,13 +13,9 @@
 #include "library/settings/CategoryFile.h"
 #include "library/store/StoreOpening.h"
 #include "library/store/StorePassword.h"
-#include "library/text/TextRules.h"
-#include "search/SearchFilter.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-using TextRules::integerToText;
 
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
@@ -32,9 +27,8 @@ QString storeFile() {
 } // namespace
 
 StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-                 StoreOpening& opening, PagedList& pages, SearchFilter& searchFilter)
-    : ui(ui), library(library), services(services), opening(opening), pages(pages),
-      searchFilter(searchFilter) {}
+                 StoreOpening& opening, PagedList& pages)
+    : ui(ui), library(library), services(services), opening(opening), pages(pages) {}
 
 std::optional<int> StartUp::run() {
     if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
@@ -42,18 +36,19 @@ std::optional<int> StartUp::run() {
         if (WindowOfLibrary::bringForward(LibraryFolder::path()))
             return 0;
         services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"),
-                               MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+                               MessageBoxService::Style::Warning, QStringLiteral("用户请注意"));
         // Scripts and desktop launchers can tell that this start came to nothing.
         return 1;
     }
     // The files the data folder holds now; the live library keeps their number up to date.
     QStringList LibraryFileList;
-    ListFiles(LibraryFolder::dataDirectory(), QStringLiteral("*.*"), LibraryFileList, true);
+    for (const QString& name : FileOps::listFiles(LibraryFolder::dataDirectory()))
+        LibraryFileList.append(LibraryFolder::dataDirectory() + name);
     if (LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
                            "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
-            MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+            MessageBoxService::Style::Warning, QStringLiteral("用户请注意"));
         // The opening begun in the background is of no use now: the store is left closed.
         QString unused;
         opening.finish(&unused);
@@ -68,11 +63,8 @@ std::optional<int> StartUp::run() {
     // live library from now on.
     PictureLibrary& pictures = library.pictures;
     pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()));
-    ui.pageCountLabel->setText(integerToText(pictures.PageCount()));
-    ui.recordCountLabel->setText(integerToText(pictures.RecordCount()));
-    library.CurrentPage = 1;
     pages.ShowPage(1);
-    ui.recordList->setCurrentRowIndex(0);
+    library.browsing.setCurrentRow(0);
     // Decoded while the window is being shown, painted when ready. A library without a default
     // picture (an imported one, say) keeps record 1's, which the first row put on preview.
     const QByteArray defaultPicture =
@@ -81,9 +73,7 @@ std::optional<int> StartUp::run() {
         ui.pictureBox->setPictureBytes(defaultPicture, PictureBox::Decoding::Ahead);
     else
         ui.pictureBox->setPictureBytes(ui.pictureBox->pictureBytes(), PictureBox::Decoding::Ahead);
-    searchFilter.SetUp(ui.searchBox, ui.recordList, true, pictures.DescriptionColumn(),
-                       pictures.SerialColumn());
-    // The clean-up runs only while the search has left blank rows; until then it rests.
+    // The clean-up runs only while a listing has blank rows; until then it rests.
     ui.cleanUpTimer->setInterval(kCleanUpPeriodMs);
     loadCategories();
     return std::nullopt;
@@ -104,7 +94,7 @@ void StartUp::openStore() {
                                "\"%1\" 图片所在的文件夹")
                     .arg(folder);
     services.messages.show(text + QStringLiteral("\r\n程序将以空图库运行，不能添加图片。"),
-                           MessageBoxService::OkExclamation, QStringLiteral("用户请注意"));
+                           MessageBoxService::Style::Warning, QStringLiteral("用户请注意"));
 }
 
 bool StartUp::askForPassword(QString* reason) {

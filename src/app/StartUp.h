@@ -5,21 +5,20 @@
 #include <optional>
 
 class PagedList;
-class SearchFilter;
 class StoreOpening;
 struct LibraryState;
 struct MainWindowControls;
 struct PlatformServices;
 
 // Loads the library into the window, in order: the files of the data folder (refusing to run
-// with 1000 or more), the record store, every record into the live library, the totals, the first
-// page, record 1 in the preview, the default picture, the search, the clean-up timer, the
+// with 1000 or more), the record store, every record into the live library (the totals follow it),
+// the first page, record 1 in the preview, the default picture, the clean-up timer, the
 // categories. The window grabs its global hot key itself, once it is on the screen.
 class StartUp {
   public:
     // `opening` is the store's opening, begun while the window was built.
     StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices& services, StoreOpening& opening,
-            PagedList& pages, SearchFilter& searchFilter);
+            PagedList& pages);
 
     // The exit code when the program must stop at once: 0 for too many files, 1 for a library in
     // use by another program; none when the window runs.
@@ -38,5 +37,4 @@ class StartUp {
     PlatformServices& services;
     StoreOpening& opening;
     PagedList& pages;
-    SearchFilter& searchFilter;
 };

@@ -27,7 +27,7 @@ const QList<Container>& containers() {
              {"按钮4", Button, 176, 464, 48, 24, "跳转到"},
              {"编辑框2", EditBox, 232, 464, 24, 24, ""},
              {"标签10", Label, 256, 464, 16, 24, "页"},
-             {"标签9", Label, 208, 376, 56, 40, "热键反馈", Default, Hidden | HotKeyFeedback},
+             {"标签9", Label, 208, 376, 56, 40, "热键反馈", Default, Hidden},
              {"标签5", Label, 208, 376, 56, 40, "热键反馈", Default, Hidden},
              {"时钟1", Timer, 0, 0, 0, 0, "0"},
              {"时钟2", Timer, 0, 0, 0, 0, "1000"},

@@ -33,7 +33,6 @@ enum Look : unsigned {
     SingleBorder = 1 << 4,    // a single-line border instead of the sunken one
     ColouredCaption = 1 << 5, // the colour applies to a group box's or check box's caption
     IntegerInput = 1 << 6,    // edit box in integer input mode
-    HotKeyFeedback = 1 << 7,  // the label that reports the presses of the global hot key
 };
 
 struct Control {

@@ -1,35 +1,32 @@
 #pragma once
 
-#include <QtGlobal>
-
-struct LibraryState;
+class BrowsingModel;
+class EditBox;
 class MessageBoxService;
-struct MainWindowControls;
+class PictureLibrary;
+class QTimer;
 
 // The list a page of thirty records at a time, the four paging buttons and the clean-up timer
-// that removes rows whose first column is empty.
+// that takes away rows whose record has no serial.
 class PagedList {
   public:
-    PagedList(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
+    PagedList(BrowsingModel& browsing, const PictureLibrary& library, EditBox* pageNumberBox,
+              QTimer* cleanUpTimer, MessageBoxService& messages);
 
-    // Replaces the rows with page p and writes p into the page label; leaves no row current.
-    // Callers set CurrentPage first.
+    // Lists page p and makes it the current page; leaves no row current.
     void ShowPage(int p);
 
-    void previousPage();      // previousPageButton
-    void firstPage();         // firstPageButton
-    void nextPage();          // nextPageButton
-    void jumpToPage();        // jumpToPageButton, the page typed into pageNumberBox
-    void removeOneBlankRow(); // cleanUpTimer
-    // Record n was stored anew: its row, in whatever the list shows, shows its description now.
-    void recordChanged(int n);
+    void previousPage(); // 上一页
+    void firstPage();    // 到首页
+    void nextPage();     // 下一页
+    void jumpToPage();   // 跳转到, the page typed into the page number box
 
   private:
-    MainWindowControls& ui;
-    LibraryState& library;
+    void removeOneBlankRow();
+
+    BrowsingModel& browsing;
+    const PictureLibrary& library;
+    EditBox* pageNumberBox;
+    QTimer* cleanUpTimer;
     MessageBoxService& messages;
-    // The page this last filled, the record count then, and the list's rows as it left them.
-    int m_filledPage = 0;
-    int m_filledRecordCount = -1;
-    quint64 m_filledVersion = 0;
 };

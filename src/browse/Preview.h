@@ -5,14 +5,17 @@
 
 #include <functional>
 
-struct LibraryState;
-struct MainWindowControls;
+class BrowsingModel;
+class ComboBox;
+class EditBox;
 class MessageBoxService;
 class PagedList;
+class PictureBox;
+class PictureLibrary;
+class QWidget;
 
-// The preview of one record (its picture and the transparent labels over it) and the ways to
-// move it: choosing a row, stepping forward and back, jumping to a record. The record on show is
-// the number in previewSerialLabel.
+// The preview of one record (its picture; its labels follow the record on show) and the ways to
+// move it: choosing a row, stepping forward and back, jumping to a record.
 class Preview {
   public:
     // A record's picture as the preview takes it: its file, the bytes read from it and the stamp
@@ -23,36 +26,43 @@ class Preview {
         std::optional<FileOps::FileStamp> stamp;
         QStringList ahead;
     };
+    // The controls the preview uses besides the picture: a step shows the list with the focus and
+    // the category box back on its first item; 跳到并关联第 takes the record number box's number.
+    struct Controls {
+        PictureBox* picture;
+        QWidget* list;
+        ComboBox* categoryViewBox;
+        EditBox* recordNumberBox;
+    };
 
-    Preview(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages, PagedList& pages);
+    Preview(BrowsingModel& browsing, const PictureLibrary& library, const Controls& controls,
+            MessageBoxService& messages, PagedList& pages);
 
-    void ShowRow();      // the list's current row changed
-    void StepNext();     // nextPictureButton, Right on nextPictureButton, the hot key, a click on the picture
-    void StepPrevious(); // previousPictureButton, Left on nextPictureButton
+    void ShowRow(int row); // a row of the list became current
+    void StepNext();       // 下一张, Right on it, the hot key, a click on the picture
+    void StepPrevious();   // 上一张, Left on 下一张
     void SelectRecordRow();
     void JumpToRecord(int n);
-    void jumpClicked(); // jumpToRecordButton, the number typed into recordNumberBox
+    void jumpClicked(); // 跳到并关联第, the number typed into the record number box
     // Empties the preview: no picture and no record (the library has none left).
     void showNothing();
-    void keyDown(int virtualKey);
-    // Record n was stored anew: the labels show it as it is now when it is on show.
-    void recordChanged(int n);
+    // Right steps forward, Left back.
+    void keyDown(Qt::Key key);
     // Is told of each record's picture just before the picture box takes it.
     void setPictureListener(std::function<void(const ShownPicture&)> listener) {
         m_listener = std::move(listener);
     }
 
   private:
-    void showRecord(int n, bool withRealName);
+    void showRecord(int n);
     // Hands the picture box record n's picture, read ahead if it was, and has the records a step
     // from n read ahead.
     void showPicture(int n);
-    // The file name, description and category of record n into their labels.
-    void writeLabels(int n);
     void step(int n);
 
-    MainWindowControls& ui;
-    LibraryState& library;
+    BrowsingModel& browsing;
+    const PictureLibrary& library;
+    Controls ui;
     MessageBoxService& messages;
     PagedList& pages;
     PictureFileCache pictures;

@@ -1,13 +1,16 @@
 #include "edit/CategoryEditor.h"
 
-#include "app/MainWindowControls.h"
+#include "app/controls/ComboBox.h"
+#include "app/controls/EditBox.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/settings/CategoryFile.h"
 #include "library/settings/ProfileDocument.h"
 
-CategoryEditor::CategoryEditor(MainWindowControls& ui, MessageBoxService& messages)
-    : ui(ui), messages(messages) {}
+#include <QCheckBox>
+
+CategoryEditor::CategoryEditor(const Controls& controls, MessageBoxService& messages)
+    : ui(controls), messages(messages) {}
 
 void CategoryEditor::switchModes() {
     ui.addCategoryButton->setEnabled(!ui.modifyCategoriesCheckBox->isChecked());
@@ -17,7 +20,7 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem) {
     static const QString kForbidden = QStringLiteral("[]=\r\n");
     if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return kForbidden.contains(c); })) {
         messages.show(QStringLiteral("分类名称中不能有“[”、“]”、“=”或换行，请重新输入！！！"),
-                      MessageBoxService::Ok, QStringLiteral("注意："));
+                      MessageBoxService::Style::Ok, QStringLiteral("注意："));
         return false;
     }
     // The category file finds sections by name without outer blanks and ASCII case: two such
@@ -27,7 +30,7 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem) {
         if (i != ownItem && ProfileDocument::sameName(ui.addCategoryBox->itemTextAt(i), padded)) {
             messages.show(QStringLiteral("已经有“") + name.trimmed() +
                               QStringLiteral("”这个分类了，请换一个名称！！！"),
-                          MessageBoxService::Ok, QStringLiteral("注意："));
+                          MessageBoxService::Style::Ok, QStringLiteral("注意："));
             return false;
         }
     }
@@ -59,7 +62,7 @@ void CategoryEditor::modifyCategory() {
     }
     if (a == 0) {
         messages.show(QStringLiteral("其他分类均可改变，但常用图片分类为基本分类，不容改变！！！"),
-                      MessageBoxService::Ok, QStringLiteral("注意："));
+                      MessageBoxService::Style::Ok, QStringLiteral("注意："));
         return;
     }
     const QString t = CategoryFile::padded(ui.categoryNameBox->text());
@@ -73,6 +76,6 @@ void CategoryEditor::modifyCategory() {
 void CategoryEditor::saveCategories() {
     QString error;
     if (!CategoryFile::save(LibraryFolder::categoryFilePath(), ui.addCategoryBox->itemTexts(), &error))
-        messages.show(QStringLiteral("分类没有保存到“配置.ini”：") + error, MessageBoxService::OkExclamation,
+        messages.show(QStringLiteral("分类没有保存到“配置.ini”：") + error, MessageBoxService::Style::Warning,
                       QStringLiteral("注意："));
 }

@@ -2,14 +2,24 @@
 
 #include <QString>
 
-struct MainWindowControls;
+class ComboBox;
+class EditBox;
+class QAbstractButton;
+class QCheckBox;
 class MessageBoxService;
 
 // Adding categories and renaming them in both category boxes. The category file is saved after
 // every change, so no category is lost to a crash.
 class CategoryEditor {
   public:
-    CategoryEditor(MainWindowControls& ui, MessageBoxService& messages);
+    struct Controls {
+        ComboBox* addCategoryBox;  // the categories
+        ComboBox* categoryViewBox; // the favourites, then the categories
+        EditBox* categoryNameBox;
+        QAbstractButton* addCategoryButton;
+        QCheckBox* modifyCategoriesCheckBox;
+    };
+    CategoryEditor(const Controls& controls, MessageBoxService& messages);
 
     void switchModes();    // modifyCategoriesCheckBox
     void addCategory();    // addCategoryButton
@@ -23,6 +33,6 @@ class CategoryEditor {
     // addCategoryBox) already has, with a message; true when the name can be used.
     bool acceptName(const QString& name, int ownItem);
 
-    MainWindowControls& ui;
+    Controls ui;
     MessageBoxService& messages;
 };

@@ -1,29 +1,27 @@
 #include "edit/DescriptionEditor.h"
 
-#include "app/MainWindowControls.h"
-#include "library/LibraryState.h"
+#include "app/controls/EditBox.h"
+#include "app/controls/ListView.h"
+#include "library/BrowsingModel.h"
+#include "library/PictureLibrary.h"
 #include "library/platform/MessageBoxService.h"
-#include "library/text/TextRules.h"
+
+#include <QCheckBox>
 
 #include <utility>
 
-namespace {
-constexpr int kDescriptionColumn = 1;
-}
-
-DescriptionEditor::DescriptionEditor(MainWindowControls& ui, LibraryState& library,
-                                     MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages) {}
+DescriptionEditor::DescriptionEditor(const Controls& controls, const BrowsingModel& browsing,
+                                     PictureLibrary& library, MessageBoxService& messages)
+    : ui(controls), browsing(browsing), library(library), messages(messages) {}
 
 void DescriptionEditor::cellDoubleClicked(int row, int column) {
     ListView* list = ui.recordList;
-    const int n = TextRules::textToInteger(list->cell(row, 0));
-    if (!ui.editInPlaceCheckBox->isChecked() || column != kDescriptionColumn || n < 1 ||
-        n > library.pictures.RecordCount())
+    const int n = browsing.recordAt(row);
+    if (!ui.editInPlaceCheckBox->isChecked() || column != BrowsingModel::DescriptionColumn || n < 1)
         return;
     m_record = n;
     EditBox* editor = ui.inPlaceDescriptionBox;
-    editor->writeText(list->cell(row, column));
+    editor->writeText(library.description(n));
     const QRect cell = list->visualRect(list->model()->index(row, column));
     const QPoint topLeft = list->viewport()->mapTo(editor->parentWidget(), cell.topLeft());
     editor->setGeometry(QRect(topLeft, cell.size()).adjusted(0, 0, 0, 1));
@@ -42,8 +40,8 @@ void DescriptionEditor::commit() {
         return;
     ui.inPlaceDescriptionBox->hide();
     QString error;
-    if (!library.pictures.setDescription(n, ui.inPlaceDescriptionBox->text(), &error))
-        messages.show(QStringLiteral("图片描述没有保存：") + error, MessageBoxService::OkExclamation,
+    if (!library.setDescription(n, ui.inPlaceDescriptionBox->text(), &error))
+        messages.show(QStringLiteral("图片描述没有保存：") + error, MessageBoxService::Style::Warning,
                       QStringLiteral("注意："));
 }
 

@@ -2,16 +2,25 @@
 
 #include <QString>
 
-struct LibraryState;
-struct MainWindowControls;
+class BrowsingModel;
+class EditBox;
+class ListView;
+class PictureLibrary;
+class QCheckBox;
 class MessageBoxService;
 
-// The in-place editor inPlaceDescriptionBox for a picture's description: with editInPlaceCheckBox ticked, a double-click on
-// a description cell opens it over that cell; losing the focus or Enter stores the text, Esc
+// The in-place editor inPlaceDescriptionBox for a picture's description: with editInPlaceCheckBox ticked, a
+// double-click on a description cell opens it over that cell; losing the focus or Enter stores the text, Esc
 // cancels.
 class DescriptionEditor {
   public:
-    DescriptionEditor(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
+    struct Controls {
+        ListView* recordList;
+        EditBox* inPlaceDescriptionBox;
+        QCheckBox* editInPlaceCheckBox;
+    };
+    DescriptionEditor(const Controls& controls, const BrowsingModel& browsing, PictureLibrary& library,
+                      MessageBoxService& messages);
 
     void cellDoubleClicked(int row, int column);
     void commit();  // inPlaceDescriptionBox lost the focus
@@ -19,8 +28,9 @@ class DescriptionEditor {
     void cancel();  // Esc in inPlaceDescriptionBox
 
   private:
-    MainWindowControls& ui;
-    LibraryState& library;
+    Controls ui;
+    const BrowsingModel& browsing;
+    PictureLibrary& library;
     MessageBoxService& messages;
     int m_record = 0; // the record whose description is being edited, 0 when none
 };

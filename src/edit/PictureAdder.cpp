@@ -1,6 +1,9 @@
 #include "edit/PictureAdder.h"
 
-#include "app/MainWindowControls.h"
+#include "app/controls/ComboBox.h"
+#include "app/controls/EditBox.h"
+#include "app/controls/FileDialogControl.h"
+#include "app/controls/PictureBox.h"
 #include "browse/Preview.h"
 #include "library/LibraryState.h"
 #include "library/files/FileOps.h"
@@ -8,6 +11,7 @@
 #include "library/platform/MessageBoxService.h"
 #include "library/text/TextRules.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 
 using TextRules::integerToText;
@@ -17,9 +21,9 @@ namespace {
 constexpr int kMissingFilesNamed = 10;
 } // namespace
 
-PictureAdder::PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+PictureAdder::PictureAdder(const Controls& controls, LibraryState& library, MessageBoxService& messages,
                            Preview& preview)
-    : ui(ui), library(library), messages(messages), preview(preview) {}
+    : ui(controls), library(library), messages(messages), preview(preview) {}
 
 void PictureAdder::browse() {
     FileDialogControl* dialog = ui.fileDialog;
@@ -29,7 +33,8 @@ void PictureAdder::browse() {
     dialog->open();
     const QString path = dialog->fileName();
     if (path.isEmpty()) {
-        messages.show(QStringLiteral("请选择要添加的图片"), MessageBoxService::Ok, QStringLiteral("注意："));
+        messages.show(QStringLiteral("请选择要添加的图片"), MessageBoxService::Style::Ok,
+                      QStringLiteral("注意："));
         return;
     }
     take(path);
@@ -48,7 +53,7 @@ void PictureAdder::dropped(const QList<QUrl>& addresses) {
     const QString path =
         addresses.size() == 1 && addresses[0].isLocalFile() ? addresses[0].toLocalFile() : QString();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
-        messages.show(QStringLiteral("一次只能拖入一个本机上的图片文件"), MessageBoxService::Ok,
+        messages.show(QStringLiteral("一次只能拖入一个本机上的图片文件"), MessageBoxService::Style::Ok,
                       QStringLiteral("注意："));
         return;
     }
@@ -58,15 +63,15 @@ void PictureAdder::dropped(const QList<QUrl>& addresses) {
 void PictureAdder::add() {
     if (!library.pictureStore.isOpen()) {
         messages.show(QStringLiteral("图片数据库 data.edb 没有打开，不能添加图片！！！"),
-                      MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
+                      MessageBoxService::Style::Warning, QStringLiteral("用户请注意："));
         return;
     }
     if (!haveRoom())
         return;
     const bool favourite = ui.addFavouriteCheckBox->isChecked();
     if (ui.addPathBox->text().isEmpty()) {
-        if (messages.show(QStringLiteral("请添加即将录入的图片"), MessageBoxService::YesNo) ==
-            MessageBoxService::AnswerYes)
+        if (messages.show(QStringLiteral("请添加即将录入的图片"), MessageBoxService::Style::YesNo) ==
+            MessageBoxService::Answer::Yes)
             browse();
         return;
     }
@@ -87,18 +92,15 @@ void PictureAdder::add() {
     const int category = ui.addCategoryBox->itemValueAt(ui.addCategoryBox->currentItem());
     QString error;
     PictureLibrary& pictures = library.pictures;
-    const int n = pictures.addPicture(ui.addPathBox->text(), integerToText(category), ui.addDescriptionBox->text(),
-                                      favourite, &error);
+    const int n = pictures.addPicture(ui.addPathBox->text(), integerToText(category),
+                                      ui.addDescriptionBox->text(), favourite, &error);
     if (n == 0) {
-        messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::OkExclamation,
+        messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::Style::Warning,
                       QStringLiteral("注意："));
         return;
     }
     if (!error.isEmpty())
-        messages.show(error, MessageBoxService::OkExclamation, QStringLiteral("注意："));
-    ui.pageCountLabel->setText(integerToText(pictures.PageCount()));
-    ui.recordCountLabel->setText(integerToText(n));
-
+        messages.show(error, MessageBoxService::Style::Warning, QStringLiteral("注意："));
     ui.addPathBox->writeText(QString());
     ui.addDescriptionBox->writeText(QString());
     ui.addCategoryBox->setCurrentItem(-1);
@@ -107,7 +109,7 @@ void PictureAdder::add() {
     // The new picture is shown at once, on its page, as a jump to it would show it.
     preview.JumpToRecord(n);
     messages.show(QStringLiteral("第") + integerToText(n) + QStringLiteral("张图片添加成功！"),
-                  MessageBoxService::Ok, QStringLiteral("主人：恭喜你"));
+                  MessageBoxService::Style::Ok, QStringLiteral("主人：恭喜你"));
 }
 
 bool PictureAdder::haveRoom() {
@@ -116,7 +118,7 @@ bool PictureAdder::haveRoom() {
         messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
                            "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！"),
-            MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
+            MessageBoxService::Style::Warning, QStringLiteral("用户请注意："));
         ui.addButton->setEnabled(false);
         return false;
     }
@@ -129,7 +131,7 @@ bool PictureAdder::haveRoom() {
                                      "请先把这些文件放回 data 文件夹，再添加新图片。")
                           .arg(room.missingFiles.size())
                           .arg(named.join(QStringLiteral("、"))),
-                      MessageBoxService::OkExclamation, QStringLiteral("用户请注意："));
+                      MessageBoxService::Style::Warning, QStringLiteral("用户请注意："));
         return false;
     }
     return true;

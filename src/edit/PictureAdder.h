@@ -4,7 +4,12 @@
 #include <QUrl>
 
 struct LibraryState;
-struct MainWindowControls;
+class ComboBox;
+class EditBox;
+class FileDialogControl;
+class PictureBox;
+class QAbstractButton;
+class QCheckBox;
 class MessageBoxService;
 class Preview;
 
@@ -13,7 +18,17 @@ class Preview;
 class PictureAdder {
   public:
     // `preview` shows each picture as it is added.
-    PictureAdder(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+    // The add area, and the picture box that shows the picture chosen.
+    struct Controls {
+        EditBox* addPathBox;
+        EditBox* addDescriptionBox;
+        ComboBox* addCategoryBox;
+        QCheckBox* addFavouriteCheckBox;
+        QAbstractButton* addButton;
+        FileDialogControl* fileDialog;
+        PictureBox* pictureBox;
+    };
+    PictureAdder(const Controls& controls, LibraryState& library, MessageBoxService& messages,
                  Preview& preview);
 
     void browse();
@@ -27,7 +42,7 @@ class PictureAdder {
     // Whether the library has room for one more picture now; says why not when it has none.
     bool haveRoom();
 
-    MainWindowControls& ui;
+    Controls ui;
     LibraryState& library;
     MessageBoxService& messages;
     Preview& preview;

@@ -1,6 +1,6 @@
 #include "edit/PictureImporter.h"
 
-#include "app/MainWindowControls.h"
+#include "app/controls/ComboBox.h"
 #include "browse/Preview.h"
 #include "library/LibraryState.h"
 #include "library/files/FileOps.h"
@@ -80,25 +80,26 @@ Batch collect(const QList<QUrl>& addresses) {
 
 } // namespace
 
-PictureImporter::PictureImporter(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+PictureImporter::PictureImporter(ComboBox* addCategoryBox, LibraryState& library, MessageBoxService& messages,
                                  Preview& preview, QWidget* window)
-    : ui(ui), library(library), messages(messages), preview(preview), window(window) {}
+    : addCategoryBox(addCategoryBox), library(library), messages(messages), preview(preview), window(window) {
+}
 
 void PictureImporter::importDropped(const QList<QUrl>& addresses) {
     const auto warn = [this](const QString& text) {
-        messages.show(text, MessageBoxService::OkExclamation, QStringLiteral("注意："));
+        messages.show(text, MessageBoxService::Style::Warning, QStringLiteral("注意："));
     };
     if (!library.pictureStore.isOpen()) {
         warn(QStringLiteral("图片数据库没有打开，不能添加图片。"));
         return;
     }
-    if (ui.addCategoryBox->count() == 0) {
+    if (addCategoryBox->count() == 0) {
         warn(QStringLiteral(
             "还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，点它右边的“添加”。"));
         return;
     }
-    const int chosen = ui.addCategoryBox->currentItem() >= 0 ? ui.addCategoryBox->currentItem() : 0;
-    const QString category = integerToText(ui.addCategoryBox->itemValueAt(chosen));
+    const int chosen = addCategoryBox->currentItem() >= 0 ? addCategoryBox->currentItem() : 0;
+    const QString category = integerToText(addCategoryBox->itemValueAt(chosen));
     const Batch batch = collect(addresses);
     for (const QString& picture : batch.pictures)
         if (FileOps::isFileNotLink(picture) &&
@@ -136,16 +137,13 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
             return !progress.wasCanceled();
         });
         if (first == 0 && problem.isEmpty()) {
-            messages.show(QStringLiteral("已取消，这一批图片一张也没有添加。"), MessageBoxService::Ok,
+            messages.show(QStringLiteral("已取消，这一批图片一张也没有添加。"), MessageBoxService::Style::Ok,
                           QStringLiteral("添加图片"));
             return;
         }
     }
     if (first > 0) {
-        ui.pageCountLabel->setText(integerToText(library.pictures.PageCount()));
-        ui.recordCountLabel->setText(integerToText(library.pictures.RecordCount()));
         preview.JumpToRecord(first);
-        preview.ShowRow();
     }
     QString text = first > 0 ? QStringLiteral("已添加%1张图片（第%2至第%3张）。")
                                    .arg(pictures.size())
@@ -162,6 +160,7 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
             text += QStringLiteral("\r\n……");
     }
     messages.show(text,
-                  first > 0 && problem.isEmpty() ? MessageBoxService::Ok : MessageBoxService::OkExclamation,
+                  first > 0 && problem.isEmpty() ? MessageBoxService::Style::Ok
+                                                 : MessageBoxService::Style::Warning,
                   QStringLiteral("添加图片"));
 }

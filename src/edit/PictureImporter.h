@@ -4,7 +4,7 @@
 #include <QUrl>
 
 struct LibraryState;
-struct MainWindowControls;
+class ComboBox;
 class MessageBoxService;
 class Preview;
 class QWidget;
@@ -15,7 +15,8 @@ class QWidget;
 // nothing of the batch, and one message at the end naming every file left out and why.
 class PictureImporter {
   public:
-    PictureImporter(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages,
+    // The batch's category is the one chosen in `addCategoryBox`.
+    PictureImporter(ComboBox* addCategoryBox, LibraryState& library, MessageBoxService& messages,
                     Preview& preview, QWidget* window);
 
     // The dropped files, and the files directly in the dropped folders, in name order. The
@@ -24,7 +25,7 @@ class PictureImporter {
     void importDropped(const QList<QUrl>& addresses);
 
   private:
-    MainWindowControls& ui;
+    ComboBox* addCategoryBox;
     LibraryState& library;
     MessageBoxService& messages;
     Preview& preview;

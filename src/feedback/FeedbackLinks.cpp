@@ -1,11 +1,13 @@
 #include "feedback/FeedbackLinks.h"
 
 #include "app/Addresses.h"
-#include "app/MainWindowControls.h"
+#include "app/controls/EditBox.h"
 #include "library/platform/PlatformServices.h"
 
-FeedbackLinks::FeedbackLinks(MainWindowControls& ui, PlatformServices& services)
-    : ui(ui), services(services) {}
+#include <QLabel>
+
+FeedbackLinks::FeedbackLinks(const Controls& controls, PlatformServices& services)
+    : ui(controls), services(services) {}
 
 void FeedbackLinks::contactAuthor() {
     services.addresses.open(QString::fromUtf8(Addresses::kContact));

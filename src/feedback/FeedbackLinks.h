@@ -1,12 +1,17 @@
 #pragma once
 
-struct MainWindowControls;
+class EditBox;
+class QLabel;
 struct PlatformServices;
 
 // The feedback box: the two links and the download address that a click copies.
 class FeedbackLinks {
   public:
-    FeedbackLinks(MainWindowControls& ui, PlatformServices& services);
+    struct Controls {
+        EditBox* downloadAddressBox;
+        QLabel* copiedNoticeLabel;
+    };
+    FeedbackLinks(const Controls& controls, PlatformServices& services);
 
     void contactAuthor();       // contactAuthorButton
     void joinGroup();           // joinGroupButton
@@ -14,6 +19,6 @@ class FeedbackLinks {
     void hideCopyNotice();      // downloadAddressBox lost the focus
 
   private:
-    MainWindowControls& ui;
+    Controls ui;
     PlatformServices& services;
 };

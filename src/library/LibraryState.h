@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/BrowsingModel.h"
 #include "library/PictureLibrary.h"
 #include "library/files/LibraryLock.h"
 #include "library/store/PictureStore.h"
@@ -8,14 +9,14 @@
 #include <optional>
 
 // The library as the window's handlers see it: the live picture library over the record store,
-// and the page of the list on show.
+// and what the window shows of it.
 struct LibraryState {
     // Held while the window runs: no maintenance command changes the library under it.
     LibraryLock lock;
     // Opened at start-up; read and written through `pictures` from then on.
     PictureStore pictureStore;
     PictureLibrary pictures{pictureStore};
-    int CurrentPage = 1;
+    BrowsingModel browsing{pictures};
     // The store's first opening, begun as early as the folder is known (it waits for its worker
     // before the store and the lock go).
     std::optional<StoreOpening> opening;

@@ -29,15 +29,15 @@ PictureLibrary::PictureLibrary(PictureStore& store) : m_store(store) {}
 void PictureLibrary::load(const QString& dataDirectory, int files) {
     m_dataDirectory = dataDirectory;
     m_fileCount = files;
-    if (!m_store.isOpen())
-        return;
-    // One pass over the store per field; a store of another layout ends the program here, at the
-    // first read, as it would at any later one.
-    m_serials = m_store.readTextColumn(kSerial);
-    m_descriptions = m_store.readTextColumn(kDescription);
-    m_fileNames = m_store.readTextColumn(kFileName);
-    m_categories = m_store.readTextColumn(kCategory);
-    m_favourites = m_store.readLogicalColumn(kFavourite);
+    if (m_store.isOpen()) {
+        // One pass over the store per field; a store of another layout ends the program here, at
+        // the first read, as it would at any later one.
+        m_serials = m_store.readTextColumn(kSerial);
+        m_descriptions = m_store.readTextColumn(kDescription);
+        m_fileNames = m_store.readTextColumn(kFileName);
+        m_categories = m_store.readTextColumn(kCategory);
+        m_favourites = m_store.readLogicalColumn(kFavourite);
+    }
     emit recordCountChanged(RecordCount());
 }
 

@@ -1,14 +1,18 @@
 #include "search/CategoryViews.h"
 
-#include "app/MainWindowControls.h"
-#include "library/LibraryState.h"
+#include "app/controls/ComboBox.h"
+#include "library/BrowsingModel.h"
+#include "library/PictureLibrary.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/text/TextRules.h"
 
+#include <QCheckBox>
+
 using TextRules::integerToText;
 
-CategoryViews::CategoryViews(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages)
-    : ui(ui), library(library), messages(messages) {}
+CategoryViews::CategoryViews(BrowsingModel& browsing, PictureLibrary& library, const Controls& controls,
+                             MessageBoxService& messages)
+    : browsing(browsing), library(library), ui(controls), messages(messages) {}
 
 void CategoryViews::itemChosen() {
     if (ui.editInPlaceCheckBox->isChecked()) {
@@ -29,57 +33,32 @@ void CategoryViews::itemChosen() {
 
 void CategoryViews::assignToCurrentRow() {
     const int c = ui.categoryViewBox->itemValueAt(ui.categoryViewBox->currentItem());
-    const int row = ui.recordList->currentRowIndex();
-    const int n = TextRules::textToInteger(ui.recordList->cell(row, 0));
+    const int n = browsing.recordAt(browsing.currentRow());
     // Without a chosen picture the category would land on record 1.
-    if (row < 0 || n < 1 || n > library.pictures.RecordCount()) {
+    if (n < 1) {
         messages.show(QStringLiteral("请先在左边列表中选中要分类的图片，再选择分类！！！"),
-                      MessageBoxService::Ok, QStringLiteral("注意："));
+                      MessageBoxService::Style::Ok, QStringLiteral("注意："));
         return;
     }
     QString error;
-    if (!library.pictures.setCategory(n, integerToText(c), &error))
-        messages.show(QStringLiteral("分类没有保存：") + error, MessageBoxService::OkExclamation,
+    if (!library.setCategory(n, integerToText(c), &error))
+        messages.show(QStringLiteral("分类没有保存：") + error, MessageBoxService::Style::Warning,
                       QStringLiteral("注意："));
 }
 
-void CategoryViews::appendHit(int n, int& hits) {
-    const PictureLibrary& pictures = library.pictures;
-    const int row = ui.recordList->appendRow();
-    ui.recordList->setCell(row, 0, pictures.serial(n));
-    ui.recordList->setCell(row, 1, pictures.description(n));
-    ++hits;
-    ui.hitCountLabel->setText(integerToText(hits));
-    ui.hitCountCaption->show();
-    ui.hitCountLabel->show();
-}
-
-// A listing without hits says so instead of keeping an earlier count.
-void CategoryViews::showNoHits(int hits) {
-    if (hits > 0)
-        return;
-    ui.hitCountLabel->setText(integerToText(0));
-    ui.hitCountCaption->show();
-    ui.hitCountLabel->show();
-}
-
 void CategoryViews::ListCategory(int c) {
-    ui.recordList->deleteAllRows();
     const QString wanted = integerToText(c);
-    const PictureLibrary& pictures = library.pictures;
-    int hits = 0;
-    for (int n = 1; n <= pictures.RecordCount(); ++n)
-        if (pictures.category(n) == wanted)
-            appendHit(n, hits);
-    showNoHits(hits);
+    QList<int> hits;
+    for (int n = 1; n <= library.RecordCount(); ++n)
+        if (library.category(n) == wanted)
+            hits.append(n);
+    browsing.showHits(hits);
 }
 
 void CategoryViews::ListFavourites() {
-    ui.recordList->deleteAllRows();
-    const PictureLibrary& pictures = library.pictures;
-    int hits = 0;
-    for (int n = 1; n <= pictures.RecordCount(); ++n)
-        if (pictures.favourite(n))
-            appendHit(n, hits);
-    showNoHits(hits);
+    QList<int> hits;
+    for (int n = 1; n <= library.RecordCount(); ++n)
+        if (library.favourite(n))
+            hits.append(n);
+    browsing.showHits(hits);
 }

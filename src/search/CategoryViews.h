@@ -1,14 +1,25 @@
 #pragma once
 
-struct LibraryState;
-struct MainWindowControls;
+class BrowsingModel;
+class ComboBox;
 class MessageBoxService;
+class PictureLibrary;
+class QAbstractButton;
+class QCheckBox;
 
-// The category box categoryViewBox: choosing an item lists that category's pictures or the favourites, or,
-// in data-editing mode, assigns the category to the picture of the list's current row.
+// The category box 快捷分类选择: choosing an item lists that category's pictures or the favourites,
+// or, in data-editing mode, assigns the category to the picture of the list's current row.
 class CategoryViews {
   public:
-    CategoryViews(MainWindowControls& ui, LibraryState& library, MessageBoxService& messages);
+    struct Controls {
+        ComboBox* categoryViewBox;
+        QCheckBox* editInPlaceCheckBox;      // 勾上双击可修改: data-editing mode
+        QCheckBox* modifyCategoriesCheckBox; // 修改: the categories are being renamed
+        QAbstractButton* addCategoryButton;
+    };
+
+    CategoryViews(BrowsingModel& browsing, PictureLibrary& library, const Controls& controls,
+                  MessageBoxService& messages);
 
     void itemChosen();
     void ListCategory(int c);
@@ -16,11 +27,9 @@ class CategoryViews {
 
   private:
     void assignToCurrentRow();
-    // A row for record n; the running count of hits into the hit-count labels.
-    void appendHit(int n, int& hits);
-    void showNoHits(int hits);
 
-    MainWindowControls& ui;
-    LibraryState& library;
+    BrowsingModel& browsing;
+    PictureLibrary& library;
+    Controls ui;
     MessageBoxService& messages;
 };

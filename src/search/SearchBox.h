@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QList>
+#include "library/BrowsingModel.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
-class SearchFilter;
-struct MainWindowControls;
+class EditBox;
+class PictureLibrary;
 
-// The search box searchBox: every change of its text runs the search, and it empties itself while
-// it has the focus and shows its placeholder when it loses it.
+// The search box: every change of its text lists the hits, and it empties itself while it has the
+// focus and shows its placeholder when it loses it.
 class SearchBox {
   public:
-    SearchBox(MainWindowControls& ui, SearchFilter& filter);
+    SearchBox(BrowsingModel& browsing, const PictureLibrary& library, EditBox* box);
 
     static QString placeholder() { return QStringLiteral("输入汉字就可以搜索相关图片"); }
 
@@ -25,17 +25,9 @@ class SearchBox {
     bool cancel();
 
   private:
-    // What the list showed before the search began: its rows, the hit count and the current row.
-    struct Listing {
-        QList<QStringList> rows;
-        bool hitCountShown = false;
-        QString hitCount;
-        int currentRow = -1;
-    };
-    Listing listingOnShow() const;
-    void wakeCleanUp();
-
-    MainWindowControls& ui;
-    SearchFilter& filter;
-    std::optional<Listing> m_before;
+    BrowsingModel& browsing;
+    const PictureLibrary& library;
+    EditBox* box;
+    // What the list showed before the search began.
+    std::optional<BrowsingModel::Listing> m_before;
 };

@@ -1,36 +1,18 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
+#include <QStringView>
 
-class EditBox;
-class ListView;
+class PictureLibrary;
 
-// The incremental search over the descriptions. It runs over the live library's description and
-// serial columns, as they are now, and never reads the record store.
-class SearchFilter {
-  public:
-    SearchFilter() = default;
-    ~SearchFilter() = default;
-    SearchFilter(const SearchFilter&) = default;
-    SearchFilter& operator=(const SearchFilter&) = default;
+// The incremental search over the descriptions, run over the live library as it is now.
+namespace SearchFilter {
 
-    // The two columns are the library's own and must outlive the filter; entry i of one belongs
-    // to entry i of the other.
-    void SetUp(EditBox* searchBox, ListView* resultList, bool keepVisible,
-               const QStringList& descriptionColumn, const QStringList& serialColumn);
+// The records whose description holds `text`, in record order.
+QList<int> hits(const PictureLibrary& library, QStringView text);
 
-    // Rebuilds the result list with a row for each description that holds the text of the search
-    // box, in record order. Gives the hits.
-    int Filter();
+// Whether `description` holds `text`, ASCII letters compared without regard to case and every
+// other character only equal to itself.
+bool matches(QStringView description, QStringView text);
 
-    // Whether `description` holds `text`, ASCII letters compared without regard to case and every
-    // other character only equal to itself.
-    static bool matches(QStringView description, QStringView text);
-
-  private:
-    EditBox* search_box = nullptr;
-    ListView* result_list = nullptr;
-    bool keep_visible = false;
-    const QStringList* descriptions = nullptr;
-    const QStringList* serials = nullptr;
-};
+} // namespace SearchFilter

@@ -1,6 +1,5 @@
 #include "use/PictureActions.h"
 
-#include "app/MainWindowControls.h"
 #include "browse/Preview.h"
 #include "edit/FavouriteEditor.h"
 #include "library/LibraryState.h"
@@ -9,27 +8,23 @@
 #include "library/pictures/PictureDecoder.h"
 #include "library/platform/PictureMimeData.h"
 #include "library/platform/PlatformServices.h"
-#include "library/text/TextRules.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QUrl>
 
-using TextRules::integerToText;
-
-PictureActions::PictureActions(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-                               Preview& preview, FavouriteEditor& favourites,
-                               std::function<void(const QString&)> sayForAWhile)
-    : ui(ui), library(library), services(services), preview(preview), favourites(favourites),
+PictureActions::PictureActions(LibraryState& library, PlatformServices& services, Preview& preview,
+                               FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile)
+    : library(library), services(services), preview(preview), favourites(favourites),
       say(std::move(sayForAWhile)) {}
 
 int PictureActions::recordOnShow() const {
-    const int n = TextRules::textToInteger(ui.previewSerialLabel->text());
+    const int n = library.browsing.recordOnShow();
     return n >= 1 && n <= library.pictures.RecordCount() ? n : 0;
 }
 
 void PictureActions::refuse(const QString& text) {
-    services.messages.show(text, MessageBoxService::Ok, QStringLiteral("注意："));
+    services.messages.show(text, MessageBoxService::Style::Ok, QStringLiteral("注意："));
 }
 
 bool PictureActions::isRecord(int n) {
@@ -113,29 +108,25 @@ void PictureActions::deletePicture(int n) {
                        "后面的图片序号依次减一。")
             .arg(n)
             .arg(pictures.description(n));
-    if (services.messages.show(question, MessageBoxService::YesNoQuestion | MessageBoxService::SecondDefault,
-                               QStringLiteral("删除图片")) != MessageBoxService::AnswerYes)
+    if (services.messages.show(question, MessageBoxService::Style::RiskyQuestion,
+                               QStringLiteral("删除图片")) != MessageBoxService::Answer::Yes)
         return;
     QString problem;
     if (!pictures.removePicture(n, &problem)) {
         services.messages.show(QStringLiteral("第%1张图片没有删除：").arg(n) + problem,
-                               MessageBoxService::OkExclamation, QStringLiteral("注意："));
+                               MessageBoxService::Style::Warning, QStringLiteral("注意："));
         return;
     }
-    ui.pageCountLabel->setText(integerToText(pictures.PageCount()));
-    ui.recordCountLabel->setText(integerToText(pictures.RecordCount()));
-    ui.hitCountCaption->hide();
-    ui.hitCountLabel->hide();
+    library.browsing.hideHitCount();
     // The record that took the deleted one's place is shown, or the one before at the end.
     const int shown = std::min(n, pictures.RecordCount());
     if (shown >= 1) {
         preview.JumpToRecord(shown);
-        preview.ShowRow();
     } else {
         preview.showNothing();
     }
     if (!problem.isEmpty())
-        services.messages.show(problem, MessageBoxService::OkExclamation, QStringLiteral("注意："));
+        services.messages.show(problem, MessageBoxService::Style::Warning, QStringLiteral("注意："));
     else
         say(QStringLiteral("第%1张图片已删除，图片文件在回收站中").arg(n));
 }

@@ -9,7 +9,6 @@
 
 class FavouriteEditor;
 struct LibraryState;
-struct MainWindowControls;
 struct PlatformServices;
 class Preview;
 class QMimeData;
@@ -21,9 +20,8 @@ class QWidget;
 // and changes nothing.
 class PictureActions {
   public:
-    PictureActions(MainWindowControls& ui, LibraryState& library, PlatformServices& services,
-                   Preview& preview, FavouriteEditor& favourites,
-                   std::function<void(const QString&)> sayForAWhile);
+    PictureActions(LibraryState& library, PlatformServices& services, Preview& preview,
+                   FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile);
 
     // The record on preview (0 when none).
     int recordOnShow() const;
@@ -50,7 +48,6 @@ class PictureActions {
     // Whether n is a record of the library; says so when it is not.
     bool isRecord(int n);
 
-    MainWindowControls& ui;
     LibraryState& library;
     PlatformServices& services;
     Preview& preview;

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(std::optional<HotKey>)
+Q_DECLARE_METATYPE(std::optional<QKeyCombination>)
 
 // The program's command line and its hot key setting.
 class TestCommandLine : public QObject {
@@ -14,8 +14,8 @@ class TestCommandLine : public QObject {
         QTest::addColumn<QString>("setting"); // PICTURE_MANAGER_HOTKEY, "-" for unset
         QTest::addColumn<int>("exitCode");    // -1: the program runs
         QTest::addColumn<QString>("library");
-        QTest::addColumn<std::optional<HotKey>>("hotKey");
-        const std::optional<HotKey> down = HotKeySetting::kStandard;
+        QTest::addColumn<std::optional<QKeyCombination>>("hotKey");
+        const std::optional<QKeyCombination> down = HotKeySetting::kStandard;
         QTest::newRow("nothing") << QStringList{} << "-" << -1 << "" << down;
         QTest::newRow("help") << QStringList{"--help"} << "-" << 0 << "" << down;
         QTest::newRow("version") << QStringList{"--version"} << "-" << 0 << "" << down;
@@ -23,22 +23,26 @@ class TestCommandLine : public QObject {
         QTest::newRow("two folders") << QStringList{"a", "b"} << "-" << 2 << "" << down;
         QTest::newRow("folder and hot key in any order")
             << QStringList{"photos", "--hotkey", "Ctrl+Alt+Down"} << "-" << -1 << "photos"
-            << std::optional<HotKey>(HotKey{5, 40});
+            << std::optional<QKeyCombination>(
+                   QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Down));
         QTest::newRow("no hot key") << QStringList{"--hotkey", "none"} << "-" << -1 << ""
-                                    << std::optional<HotKey>();
+                                    << std::optional<QKeyCombination>();
         QTest::newRow("setting") << QStringList{} << "Shift+F9" << -1 << ""
-                                 << std::optional<HotKey>(HotKey{2, 0x78});
-        QTest::newRow("option over setting")
-            << QStringList{"--hotkey", "Q"} << "F9" << -1 << "" << std::optional<HotKey>(HotKey{0, 'Q'});
+                                 << std::optional<QKeyCombination>(
+                                        QKeyCombination(Qt::ShiftModifier, Qt::Key_F9));
+        QTest::newRow("option over setting") << QStringList{"--hotkey", "Q"} << "F9" << -1 << ""
+                                             << std::optional<QKeyCombination>(QKeyCombination(Qt::Key_Q));
         QTest::newRow("key names in any case") << QStringList{"--hotkey", "ctrl+alt+down"} << "-" << -1 << ""
-                                               << std::optional<HotKey>(HotKey{5, 40});
-        QTest::newRow("f key in lower case") << QStringList{"--hotkey", "shift+f9"} << "-" << -1 << ""
-                                             << std::optional<HotKey>(HotKey{2, 0x78});
+                                               << std::optional<QKeyCombination>(QKeyCombination(
+                                                      Qt::ControlModifier | Qt::AltModifier, Qt::Key_Down));
+        QTest::newRow("f key in lower case")
+            << QStringList{"--hotkey", "shift+f9"} << "-" << -1 << ""
+            << std::optional<QKeyCombination>(QKeyCombination(Qt::ShiftModifier, Qt::Key_F9));
         // An unusable setting gives no hot key, not the Down arrow the user wanted to free.
         QTest::newRow("unusable key: none")
-            << QStringList{"--hotkey", "Meta+Tab"} << "-" << -1 << "" << std::optional<HotKey>();
+            << QStringList{"--hotkey", "Meta+Tab"} << "-" << -1 << "" << std::optional<QKeyCombination>();
         QTest::newRow("unusable setting: none")
-            << QStringList{} << "Ctrl+K, Ctrl+L" << -1 << "" << std::optional<HotKey>();
+            << QStringList{} << "Ctrl+K, Ctrl+L" << -1 << "" << std::optional<QKeyCombination>();
         QTest::newRow("-- ends options")
             << QStringList{"--", "--odd-folder"} << "-" << -1 << "--odd-folder" << down;
     }
@@ -47,7 +51,7 @@ class TestCommandLine : public QObject {
         QFETCH(QString, setting);
         QFETCH(int, exitCode);
         QFETCH(QString, library);
-        QFETCH(std::optional<HotKey>, hotKey);
+        QFETCH(std::optional<QKeyCombination>, hotKey);
         if (setting == u"-")
             qunsetenv("PICTURE_MANAGER_HOTKEY");
         else

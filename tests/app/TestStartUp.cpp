@@ -48,7 +48,7 @@ class TestStartUp : public QObject {
         QCOMPARE(ui.pageCountLabel->text(), QString::number(pages));
         QCOMPARE(ui.recordCountLabel->text(), QString::number(records));
         QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("1"));
-        QCOMPARE(harness.library.CurrentPage, 1);
+        QCOMPARE(harness.library.browsing.currentPage(), 1);
         QCOMPARE(ui.recordList->rowCount(), rows);
         QStringList serials;
         for (int k = 1; k <= rows; ++k)
@@ -62,15 +62,15 @@ class TestStartUp : public QObject {
         QCOMPARE(ui.previewDescriptionLabel->text(),
                  records ? LibraryFixture::descriptionOf(1) : QStringLiteral("图片内容描述"));
         QCOMPARE(ui.previewCategoryLabel->text(), records ? QStringLiteral("2") : QStringLiteral("图类型"));
-        QCOMPARE(ui.previewRealNameLabel->text(), records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
+        QCOMPARE(ui.previewRealNameLabel->text(),
+                 records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
         // The default picture replaces record 1's picture (8 × 6) in the box.
         QCOMPARE(ui.pictureBox->shownImage().size(), QSize(20, 10));
         // The global hot key is grabbed once the window is on the screen.
-        QVERIFY(harness.scripted.hotKeys.registered.isEmpty());
+        QVERIFY(harness.scripted.hotKeys.grabbed.isEmpty());
         harness.window->show();
-        QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
-        QCOMPARE(harness.scripted.hotKeys.registered[0].keyCode, 40);
-        QCOMPARE(harness.scripted.hotKeys.registered[0].modifiers, 0);
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 1);
+        QCOMPARE(harness.scripted.hotKeys.grabbed[0], QKeyCombination(Qt::Key_Down));
     }
 
     // A window shown but never painted (started minimized, say) grabs its hot key all the same.
@@ -79,7 +79,7 @@ class TestStartUp : public QObject {
         WindowHarness harness(fixture.path());
         harness.window->setUpdatesEnabled(false); // no paint
         harness.window->show();
-        QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 1);
         QVERIFY(!harness.window->windowIcon().isNull());
     }
 
@@ -115,7 +115,7 @@ class TestStartUp : public QObject {
             shown.text,
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n      "
                            "程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"));
-        QCOMPARE(shown.style, 48);
+        QCOMPARE(shown.style, MessageBoxService::Style::Warning);
         QCOMPARE(shown.title, QStringLiteral("用户请注意"));
         QVERIFY(!harness.library.pictureStore.isOpen());
         QCOMPARE(harness.ui().categoryViewBox->count(), 1);
@@ -136,8 +136,9 @@ class TestStartUp : public QObject {
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(out.startsWith(QStringLiteral("MESSAGE[用户请注意|48]      程序使用图片最大使用量为999张")),
-                 qPrintable(out));
+        QVERIFY2(
+            out.startsWith(QStringLiteral("MESSAGE[用户请注意|Warning]      程序使用图片最大使用量为999张")),
+            qPrintable(out));
         QVERIFY(!out.contains("STARTED"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), categories);
@@ -225,7 +226,8 @@ class TestStartUp : public QObject {
         QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("0"));
         QCOMPARE(ui.recordList->rowCount(), 0);
         // No action reads the store now: none of these ends the program.
-        for (QPushButton* button : {ui.nextPageButton, ui.previousPageButton, ui.firstPageButton, ui.nextPictureButton, ui.previousPictureButton, ui.favouriteButton})
+        for (QPushButton* button : {ui.nextPageButton, ui.previousPageButton, ui.firstPageButton,
+                                    ui.nextPictureButton, ui.previousPictureButton, ui.favouriteButton})
             button->click();
         ui.categoryViewBox->setCurrentItem(0);
         emit ui.categoryViewBox->itemChosen(0);

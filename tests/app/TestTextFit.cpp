@@ -103,13 +103,14 @@ class TestTextFit : public QObject {
         const QFontMetrics metrics(header->font());
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int column = 0; column < 2; ++column) {
-            const QString title = list->horizontalHeaderItem(column)->text();
+            const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
             QVERIFY2(metrics.horizontalAdvance(title) + 2 * margin <= header->sectionSize(column),
                      qPrintable(title));
         }
         // "描述" ends before the check box that lies over the list's top right corner.
-        const int titleEnd = list->x() + list->frameWidth() + header->sectionPosition(1) + margin +
-                             metrics.horizontalAdvance(list->horizontalHeaderItem(1)->text());
+        const int titleEnd =
+            list->x() + list->frameWidth() + header->sectionPosition(1) + margin +
+            metrics.horizontalAdvance(list->model()->headerData(1, Qt::Horizontal).toString());
         QVERIFY2(titleEnd <= harness->ui().editInPlaceCheckBox->x(), qPrintable(QString::number(titleEnd)));
     }
 };

@@ -42,7 +42,7 @@ class TestWindowLayout : public QObject {
                     expectedClass = "QGroupBox";
                     break;
                 case Kind::ListView:
-                    expectedClass = "QTableWidget";
+                    expectedClass = "QTableView";
                     break;
                 case Kind::PictureBox:
                     expectedClass = "QFrame";
@@ -85,8 +85,9 @@ class TestWindowLayout : public QObject {
         QCOMPARE(harness.window->windowTitle(), QStringLiteral("溯昙图片管理器 V4.O"));
         QCOMPARE(harness.window->minimumSize(), harness.window->maximumSize());
         QVERIFY(!(harness.window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(ui.recordList->horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
-        QCOMPARE(ui.recordList->horizontalHeaderItem(1)->text(), QStringLiteral("            描述"));
+        QCOMPARE(ui.recordList->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
+        QCOMPARE(ui.recordList->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("            描述"));
         QCOMPARE(ui.recordList->columnWidth(0), 37);
         QCOMPARE(ui.recordList->columnWidth(1), 189);
         QCOMPARE(ui.recordList->selectionMode(), QAbstractItemView::SingleSelection);
@@ -124,17 +125,17 @@ class TestWindowLayout : public QObject {
         QCOMPARE(changes, (QStringList{"a", "a"}));
 
         QList<int> rows;
-        QObject::connect(ui.recordList, &ListView::currentRowChangedEvent,
+        QObject::connect(&harness.library.browsing, &BrowsingModel::currentRowChanged,
                          [&](int row) { rows.append(row); });
         ui.recordList->setCurrentRowIndex(0); // already current after start-up
         ui.recordList->setCurrentRowIndex(2);
         ui.recordList->setCurrentRowIndex(-1);
         ui.recordList->setCurrentRowIndex(1);
-        QCOMPARE(rows, (QList<int>{2, 1}));
+        QCOMPARE(rows, (QList<int>{2, -1, 1}));
+        QCOMPARE(ui.recordList->currentRowIndex(), 1);
         QCOMPARE(ui.recordList->cell(7, 0), QString());
-        ui.recordList->deleteRow(-1);
         QCOMPARE(ui.recordList->rowCount(), 3);
-        QCOMPARE(ui.recordList->findRow("3"), 2);
+        QCOMPARE(harness.library.browsing.rowOfRecord(3), 2);
 
         int chosen = 0;
         QObject::connect(ui.categoryViewBox, &ComboBox::itemChosen, [&] { ++chosen; });

@@ -1,9 +1,21 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 
+#include "library/filing/LibraryFolder.h"
+
 #include <QtTest>
 
 namespace {
+
+// Takes the serials of `records` away, in the store and in the live library: their rows are blank.
+void blankSerials(WindowHarness& harness, const QList<int>& records) {
+    PictureStore& store = harness.library.pictureStore;
+    for (const int n : records) {
+        store.goTo(n);
+        QVERIFY(store.writeText(1, QString()));
+    }
+    harness.library.pictures.load(LibraryFolder::dataDirectory(), harness.library.pictures.fileCount());
+}
 
 QStringList serials(int first, int last) {
     QStringList texts;
@@ -38,7 +50,7 @@ class TestPagedList : public QObject {
         ui.recordList->setCurrentRowIndex(2);
         ui.nextPageButton->click(); // next on the last page: nothing, not even a refill
         QCOMPARE(ui.recordList->currentRowIndex(), 2);
-        QCOMPARE(harness.library.CurrentPage, 3);
+        QCOMPARE(harness.library.browsing.currentPage(), 3);
         ui.previousPageButton->click();
         QCOMPARE(harness.column(0), serials(31, 60));
         ui.hitCountCaption->show();
@@ -46,7 +58,7 @@ class TestPagedList : public QObject {
         ui.firstPageButton->click();
         QCOMPARE(harness.column(0), serials(1, 30));
         QVERIFY(ui.hitCountCaption->isHidden() && ui.hitCountLabel->isHidden());
-        QCOMPARE(harness.library.CurrentPage, 1);
+        QCOMPARE(harness.library.browsing.currentPage(), 1);
     }
 
     // A short page replaced by a full page, or a page by a list of hits, leaves the current row in
@@ -73,20 +85,21 @@ class TestPagedList : public QObject {
     // The current row moves up as blank rows above it are taken away by the clean-up timer (rows
     // of records without a serial), and stays in view.
     void currentRowStaysInViewWhileBlankRowsGo() {
-        WindowHarness harness(LibraryFixture::shared(40).path(), true);
+        LibraryFixture fixture({.records = 65});
+        WindowHarness harness(fixture.path(), true);
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         ListView* list = ui.recordList;
-        list->deleteAllRows();
-        list->appendRows(20); // blank
-        for (int n = 21; n <= 65; ++n) {
-            const int row = list->appendRow();
-            list->setCell(row, 0, QString::number(n));
-            list->setCell(row, 1, LibraryFixture::descriptionOf(n));
-        }
+        QList<int> firstTwenty, all;
+        for (int n = 1; n <= 65; ++n)
+            (n <= 20 ? firstTwenty : all).append(n);
+        blankSerials(harness, firstTwenty);
+        ui.cleanUpTimer->stop();
+        harness.library.browsing.showHits(firstTwenty + all);
+        ui.cleanUpTimer->stop(); // ticked by hand below
         list->setCurrentRowIndex(30);
         list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtTop);
-        while (list->nextBlankRow() >= 0) {
+        while (harness.library.browsing.nextBlankRow() >= 0) {
             ui.cleanUpTimer->timeout({});
             QVERIFY2(currentRowInView(list), qPrintable(QString::number(list->rowCount())));
         }
@@ -126,9 +139,9 @@ class TestPagedList : public QObject {
         ui.hitCountCaption->show();
         ui.pageNumberBox->writeText(typed);
         ui.jumpToPageButton->click();
-        QCOMPARE(harness.library.CurrentPage, page);
+        QCOMPARE(harness.library.browsing.currentPage(), page);
         QCOMPARE(ui.currentPageLabel->text(), QString::number(page));
-        QCOMPARE(ui.recordList->item(0, 0)->text(), QString::number(page * 30 - 29));
+        QCOMPARE(ui.recordList->cell(0, 0), QString::number(page * 30 - 29));
         QCOMPARE(ui.pageNumberBox->text(), QString());
         QVERIFY(!ui.hitCountCaption->isHidden());
         QCOMPARE(ui.pageNumberBox->inputMode(), typed.isEmpty() ? EditBox::Normal : EditBox::IntegerText);
@@ -149,11 +162,11 @@ class TestPagedList : public QObject {
         LibraryFixture fixture({.records = 7});
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
+        blankSerials(harness, {1, 2, 4, 6});
         ui.cleanUpTimer->stop();
-        ui.recordList->deleteAllRows();
-        const QStringList rows{"", "3", "", "", "5", ""};
-        for (const QString& serial : rows)
-            ui.recordList->setCell(ui.recordList->appendRow(), 0, serial);
+        harness.library.browsing.showHits({1, 3, 2, 4, 5, 6}); // serials "", "3", "", "", "5", ""
+        QVERIFY(ui.cleanUpTimer->isActive());
+        ui.cleanUpTimer->stop();
         QList<QStringList> afterEachTick;
         QObject::connect(ui.cleanUpTimer, &QTimer::timeout, [&] { afterEachTick.append(harness.column(0)); });
         ui.cleanUpTimer->start(10);
@@ -169,7 +182,7 @@ class TestPagedList : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         ui.nextPageButton->click();
-        QCOMPARE(harness.library.CurrentPage, 1);
+        QCOMPARE(harness.library.browsing.currentPage(), 1);
         ui.firstPageButton->click();
         QCOMPARE(ui.recordList->rowCount(), 0);
         QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("1"));

@@ -23,7 +23,7 @@ class TestPreview : public QObject {
         QCOMPARE(ui.previewDescriptionLabel->text(), LibraryFixture::descriptionOf(5));
         QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("3"));
         QCOMPARE(ui.pictureBox->shownImage().size(), QSize(8, 6));
-        QCOMPARE(harness.library.CurrentPage, 1);
+        QCOMPARE(harness.library.browsing.currentPage(), 1);
     }
 
     void stepsAcrossPageBoundaries_data() {
@@ -57,7 +57,7 @@ class TestPreview : public QObject {
         QCOMPARE(ui.previewRealNameLabel->text(), QString::number(shown) + ".png");
         QCOMPARE(ui.recordList->cell(0, 0), QString::number(firstRow));
         QCOMPARE(ui.recordList->currentRowIndex(), currentRow);
-        QCOMPARE(harness.library.CurrentPage, (shown + 29) / 30);
+        QCOMPARE(harness.library.browsing.currentPage(), (shown + 29) / 30);
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
         if (shown != from) {
             QVERIFY(ui.recordList->hasFocus());
@@ -69,7 +69,7 @@ class TestPreview : public QObject {
     void everyTriggerSteps() {
         WindowHarness harness(LibraryFixture::shared(65).path(), true);
         MainWindowControls& ui = harness.ui();
-        QTRY_COMPARE(harness.scripted.hotKeys.registered.size(), 1);
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 1);
         ui.nextPictureButton->click();
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         harness.scripted.hotKeys.press();
@@ -109,7 +109,7 @@ class TestPreview : public QObject {
     void stepFromEmptyPreviewShowsRecordOne() {
         WindowHarness harness(LibraryFixture::shared(65).path());
         MainWindowControls& ui = harness.ui();
-        ui.previewSerialLabel->setText(QString());
+        harness.library.browsing.setRecordOnShow(0);
         ui.previousPictureButton->click();
         QCOMPARE(ui.previewSerialLabel->text(), QString());
         ui.nextPictureButton->click();
@@ -143,14 +143,14 @@ class TestPreview : public QObject {
             QCOMPARE(harness.lastMessages(), QStringList{message});
             QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
             QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
-            QCOMPARE(harness.library.CurrentPage, 1);
+            QCOMPARE(harness.library.browsing.currentPage(), 1);
             return;
         }
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("65"));
         QCOMPARE(ui.previewDescriptionLabel->text(), LibraryFixture::descriptionOf(65));
         QCOMPARE(ui.recordList->rowCount(), 5);
         QCOMPARE(ui.recordList->currentRowIndex(), 4);
-        QCOMPARE(harness.library.CurrentPage, 3);
+        QCOMPARE(harness.library.browsing.currentPage(), 3);
     }
 
     void rowBeyondTheFilesFoundKeepsThePreview() {

@@ -67,7 +67,7 @@ class TestPictureAdder : public QObject {
         // The new picture is shown as a jump to it shows it: its page, its row, its labels.
         QCOMPARE(harness.column(0), QStringList{"31"});
         QCOMPARE(ui.recordList->currentRowIndex(), 0);
-        QCOMPARE(harness.library.CurrentPage, 2);
+        QCOMPARE(harness.library.browsing.currentPage(), 2);
         QCOMPARE(ui.currentPageLabel->text(), QStringLiteral("2"));
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("31"));
         QCOMPARE(ui.previewDescriptionLabel->text(), QStringLiteral("新的图片"));
@@ -226,14 +226,14 @@ class TestPictureAdder : public QObject {
         if (refusal == u"no category at all")
             ui.addCategoryBox->clear();
         harness.scripted.messages.answers.push_back(
-            refusal == u"no picture yes" ? MessageBoxService::AnswerYes : MessageBoxService::AnswerNo);
+            refusal == u"no picture yes" ? MessageBoxService::Answer::Yes : MessageBoxService::Answer::No);
         ui.addButton->click();
         QCOMPARE(harness.scripted.messages.shown.first().text, message);
         QCOMPARE(harness.library.pictureStore.recordCount(), 3);
         QVERIFY(!QFile::exists(fixture.dataPath() + "4.png"));
         QCOMPARE(harness.scripted.fileDialog.opened.size(), refusal == u"no picture yes" ? 2 : 1);
         if (refusal == u"capacity" || refusal == u"missing files") {
-            QCOMPARE(harness.scripted.messages.shown.first().style, 48);
+            QCOMPARE(harness.scripted.messages.shown.first().style, MessageBoxService::Style::Warning);
             QCOMPARE(harness.scripted.messages.shown.first().title, QStringLiteral("用户请注意："));
             // Files put back make room again; only the real limit stops adding for the run.
             QCOMPARE(ui.addButton->isEnabled(), refusal == u"missing files");

@@ -118,11 +118,11 @@ class TestPictureImporter : public QObject {
         const QStringList before = listing();
         WindowHarness harness(fixture.path());
         harness.ui().addCategoryBox->insertValueItem(0, QStringLiteral("       未分类       "), 1);
-        harness.scripted.messages.answers = {MessageBoxService::AnswerNo};
+        harness.scripted.messages.answers = {MessageBoxService::Answer::No};
         harness.window->offerToAdd(pictures.path());
         QCOMPARE(harness.library.pictures.RecordCount(), 1);
         QVERIFY(harness.lastMessages().join("").contains(pictures.path()));
-        harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
+        harness.scripted.messages.answers = {MessageBoxService::Answer::Yes};
         harness.window->offerToAdd(pictures.path());
         QCOMPARE(harness.library.pictures.RecordCount(), 3);
         QCOMPARE(harness.library.pictures.description(3), QStringLiteral("y"));

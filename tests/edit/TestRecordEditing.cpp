@@ -62,15 +62,15 @@ class TestRecordEditing : public QObject {
                  QStringLiteral("该图片已经设置为常用图片了！可以放心使用！！！"));
         QCOMPARE(messages.shown.last().title, QStringLiteral("恭喜："));
 
-        messages.answers.push_back(MessageBoxService::AnswerNo);
+        messages.answers.push_back(MessageBoxService::Answer::No);
         ui.favouriteButton->click();
         QCOMPARE(messages.shown.last().text,
                  QStringLiteral("该图片已经设置为常用图片了\r\n请问是否取消图片常用设置？"));
-        QCOMPARE(messages.shown.last().style, 36);
+        QCOMPARE(messages.shown.last().style, MessageBoxService::Style::Question);
         QCOMPARE(messages.shown.last().title, QStringLiteral("主人：请勿重复"));
         QVERIFY(favourite());
 
-        messages.answers.push_back(MessageBoxService::AnswerYes);
+        messages.answers.push_back(MessageBoxService::Answer::Yes);
         ui.favouriteButton->click();
         QVERIFY(!favourite());
         QCOMPARE(messages.shown.size(), 3); // no message after Yes
@@ -85,7 +85,7 @@ class TestRecordEditing : public QObject {
     void favouriteNeedsAPictureOnPreview() {
         LibraryFixture fixture({.records = 3});
         WindowHarness harness(fixture.path());
-        harness.ui().previewSerialLabel->setText(QString());
+        harness.library.browsing.setRecordOnShow(0);
         harness.ui().favouriteButton->click();
         QCOMPARE(harness.scripted.messages.shown.last().title, QStringLiteral("注意："));
         harness.library.pictureStore.goTo(1);
@@ -115,12 +115,12 @@ class TestRecordEditing : public QObject {
             return store.readText(4);
         };
 
-        emit ui.recordList->cellDoubleClicked(2, 1); // without the tick: nothing
+        emit ui.recordList->cellDoubleClickedEvent(2, 1); // without the tick: nothing
         QVERIFY(ui.inPlaceDescriptionBox->isHidden());
 
         ui.editInPlaceCheckBox->setChecked(true);
         ui.recordList->setCurrentRowIndex(2); // record 3 on preview
-        emit ui.recordList->cellDoubleClicked(2, 1);
+        emit ui.recordList->cellDoubleClickedEvent(2, 1);
         QVERIFY(!ui.inPlaceDescriptionBox->isHidden());
         QVERIFY(ui.inPlaceDescriptionBox->hasFocus());
         QCOMPARE(ui.inPlaceDescriptionBox->text(), LibraryFixture::descriptionOf(3));
@@ -134,7 +134,7 @@ class TestRecordEditing : public QObject {
         QCOMPARE(ui.previewDescriptionLabel->text(), QStringLiteral("新的描述"));
         QCOMPARE(harness.library.pictures.DescriptionColumn()[2], QStringLiteral("新的描述"));
 
-        emit ui.recordList->cellDoubleClicked(1, 1); // Enter commits too
+        emit ui.recordList->cellDoubleClickedEvent(1, 1); // Enter commits too
         ui.inPlaceDescriptionBox->selectAll();
         ui.inPlaceDescriptionBox->insert(QStringLiteral("回车确认"));
         QTest::keyClick(ui.inPlaceDescriptionBox, Qt::Key_Return);
@@ -143,7 +143,7 @@ class TestRecordEditing : public QObject {
         QCOMPARE(description(2), QStringLiteral("回车确认"));
         QCOMPARE(ui.recordList->cell(1, 1), QStringLiteral("回车确认"));
 
-        emit ui.recordList->cellDoubleClicked(3, 1);
+        emit ui.recordList->cellDoubleClickedEvent(3, 1);
         ui.inPlaceDescriptionBox->insert(QStringLiteral("作废"));
         QTest::keyClick(ui.inPlaceDescriptionBox, Qt::Key_Escape);
         QVERIFY(ui.inPlaceDescriptionBox->isHidden());
@@ -151,7 +151,7 @@ class TestRecordEditing : public QObject {
         QCOMPARE(description(4), LibraryFixture::descriptionOf(4));
         QCOMPARE(ui.recordList->cell(3, 1), LibraryFixture::descriptionOf(4));
 
-        emit ui.recordList->cellDoubleClicked(1, 0); // the serial column is not edited
+        emit ui.recordList->cellDoubleClickedEvent(1, 0); // the serial column is not edited
         QVERIFY(ui.inPlaceDescriptionBox->isHidden());
     }
 
@@ -163,9 +163,9 @@ class TestRecordEditing : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         ui.editInPlaceCheckBox->setChecked(true);
-        emit ui.recordList->cellDoubleClicked(3, 1); // record 4
+        emit ui.recordList->cellDoubleClickedEvent(3, 1); // record 4
         ui.inPlaceDescriptionBox->setText(QStringLiteral("改过的"));
-        ui.recordList->deleteRow(0); // the rows move up meanwhile
+        harness.library.browsing.showHits({2, 3, 4, 5}); // the rows move up meanwhile
         ui.addDescriptionBox->setFocus();
         QCOMPARE(ui.recordList->cell(2, 1), QStringLiteral("改过的"));
         harness.library.pictureStore.goTo(4);
@@ -183,7 +183,7 @@ class TestRecordEditing : public QObject {
         MainWindowControls& ui = harness.ui();
         ui.recordList->setCurrentRowIndex(1); // record 2 on preview
         ui.editInPlaceCheckBox->setChecked(true);
-        emit ui.recordList->cellDoubleClicked(1, 1);
+        emit ui.recordList->cellDoubleClickedEvent(1, 1);
         ui.inPlaceDescriptionBox->setText(QStringLiteral("存不下的描述"));
         {
             const NoFileGrowth diskFull;
@@ -229,7 +229,7 @@ class TestRecordEditing : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         ui.editInPlaceCheckBox->setChecked(true);
-        emit ui.recordList->cellDoubleClicked(1, 1);
+        emit ui.recordList->cellDoubleClickedEvent(1, 1);
         ui.inPlaceDescriptionBox->setText(QStringLiteral("关窗前写的"));
         QVERIFY(ui.inPlaceDescriptionBox->hasFocus());
         harness.window->close();
@@ -240,7 +240,8 @@ class TestRecordEditing : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
         ui.downloadAddressBox->setFocus();
         int handled = 0;
-        QObject::connect(ui.downloadAddressBox, &EditBox::lostFocus, harness.window.get(), [&] { ++handled; });
+        QObject::connect(ui.downloadAddressBox, &EditBox::lostFocus, harness.window.get(),
+                         [&] { ++handled; });
         harness.window.reset();
         QCOMPARE(handled, 0);
     }

@@ -257,7 +257,7 @@ class TestPictureStore : public QObject {
         const QString shown = QString::fromUtf8(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 255);
-        QVERIFY2(shown.startsWith("MESSAGE[错误|16]运行时出错!"), qPrintable(shown));
+        QVERIFY2(shown.startsWith("MESSAGE[错误|Error]运行时出错!"), qPrintable(shown));
         QVERIFY2(shown.contains(message), qPrintable(shown));
     }
 };

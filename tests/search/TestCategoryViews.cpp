@@ -35,7 +35,7 @@ class TestCategoryViews : public QObject {
         QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("3"));
         QVERIFY(!ui.hitCountCaption->isHidden() && !ui.hitCountLabel->isHidden());
         QCOMPARE(ui.recordList->currentRowIndex(), -1);
-        QCOMPARE(harness.library.CurrentPage, 1);
+        QCOMPARE(harness.library.browsing.currentPage(), 1);
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
 
         choose(ui, 4); // no record carries category 4

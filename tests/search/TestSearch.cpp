@@ -125,24 +125,6 @@ class TestSearch : public QObject {
         ui.searchBox->writeText(LibraryFixture::descriptionOf(1));
         QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("0"));
     }
-
-    void filterRunsOverTheColumnsItWasGiven() {
-        LibraryFixture fixture({.records = 3});
-        WindowHarness harness(fixture.path());
-        SearchFilter copy = harness.window->searchFilter();
-        QStringList descriptions{"a"}, serials{"1"};
-        copy.SetUp(harness.ui().searchBox, harness.ui().recordList, false, descriptions, serials);
-        harness.ui().searchBox->setText("a");
-        QCOMPARE(copy.Filter(), 1);
-        QCOMPARE(harness.ui().recordList->cell(0, 1), QStringLiteral("a"));
-        descriptions.append("ba");
-        serials.append("2");
-        QCOMPARE(copy.Filter(), 2);
-        QCOMPARE(harness.ui().recordList->cell(1, 0), QStringLiteral("2"));
-        // The window's own filter still runs over the three descriptions of the library.
-        QCOMPARE(harness.window->searchFilter().Filter(), 0);
-        QCOMPARE(harness.ui().recordList->rowCount(), 0);
-    }
 };
 
 QTEST_MAIN(TestSearch)

@@ -2,21 +2,40 @@
 
 #include <cstdio>
 
-int ScriptedMessageBox::present(const QString& text, int style, const QString& title,
-                                const QString& details) {
+const char* ScriptedMessageBox::styleName(Style style) {
+    switch (style) {
+    case Style::Ok:
+        return "Ok";
+    case Style::YesNo:
+        return "YesNo";
+    case Style::Question:
+        return "Question";
+    case Style::RiskyQuestion:
+        return "RiskyQuestion";
+    case Style::Warning:
+        return "Warning";
+    case Style::Error:
+        return "Error";
+    }
+    return "?";
+}
+
+MessageBoxService::Answer ScriptedMessageBox::present(const QString& text, Style style, const QString& title,
+                                                      const QString& details) {
     shown.append({text, style, title, details});
     if (echoToStdout) {
-        std::printf("MESSAGE[%s|%d]%s\n", title.toUtf8().constData(), style, text.toUtf8().constData());
+        std::printf("MESSAGE[%s|%s]%s\n", title.toUtf8().constData(), styleName(style),
+                    text.toUtf8().constData());
         std::fflush(stdout);
     }
     if (whileShown)
         whileShown(shown.last());
     if (!answers.empty()) {
-        const int answer = answers.front();
+        const Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    return (style & 4) ? AnswerYes : AnswerOk;
+    return asksYesOrNo(style) ? Answer::Yes : Answer::Ok;
 }
 
 std::optional<QString> ScriptedFileDialog::openFile(const QString& title, const QString& filter,
@@ -27,9 +46,4 @@ std::optional<QString> ScriptedFileDialog::openFile(const QString& title, const 
     const std::optional<QString> answer = answers.front();
     answers.pop_front();
     return answer;
-}
-
-int ScriptedHotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress) {
-    registered.append({modifiers, keyCode, std::move(onPress)});
-    return 33000 + int(registered.size());
 }

@@ -15,18 +15,19 @@ class ScriptedMessageBox : public MessageBoxService {
   public:
     struct Shown {
         QString text;
-        int style;
+        Style style;
         QString title;
         QString details; // the system's own texts, shown apart
     };
     QList<Shown> shown;
-    std::deque<int> answers; // answers in order; OK (or Yes for a question) when the script is empty
-    bool echoToStdout = false;
+    std::deque<Answer> answers; // answers in order; OK (or Yes for a question) when the script is empty
+    bool echoToStdout = false;  // each box as a line "MESSAGE[title|style name]text"
+    static const char* styleName(Style style);
     // Runs while a box is "open", before it is answered.
     std::function<void(const Shown&)> whileShown;
 
   protected:
-    int present(const QString& text, int style, const QString& title, const QString& details) override;
+    Answer present(const QString& text, Style style, const QString& title, const QString& details) override;
 };
 
 class ScriptedFileDialog : public FileDialogService {
@@ -62,13 +63,13 @@ class RecordingClipboard : public ClipboardService {
 
 class ScriptedHotKeys : public HotKeyService {
   public:
-    struct Registered {
-        int modifiers, keyCode;
-        std::function<void()> onPress;
-    };
-    QList<Registered> registered;
-    int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) override;
-    void press(int index = 0) { registered.at(index).onPress(); }
+    QList<QKeyCombination> grabbed;
+    bool grab(QKeyCombination key) override {
+        grabbed.append(key);
+        return true;
+    }
+    // The key grabbed `index`th pressed in another program.
+    void press(int index = 0) { emit pressed(grabbed.at(index)); }
 };
 
 class ScriptedPasswordPrompt : public PasswordPrompt {

@@ -74,13 +74,13 @@ class TestPictureActions : public QObject {
         MainWindowControls& ui = harness.ui();
         const QString thirdDescription = LibraryFixture::descriptionOf(3);
         ui.recordList->setCurrentRowIndex(1);
-        harness.scripted.messages.answers = {MessageBoxService::AnswerNo};
+        harness.scripted.messages.answers = {MessageBoxService::Answer::No};
         press(ui.recordList, Qt::Key_Delete);
         QCOMPARE(harness.library.pictures.RecordCount(), 5);
         QVERIFY(harness.scripted.messages.shown.last().text.contains(LibraryFixture::descriptionOf(2)));
-        QVERIFY(harness.scripted.messages.shown.last().style & MessageBoxService::SecondDefault);
+        QCOMPARE(harness.scripted.messages.shown.last().style, MessageBoxService::Style::RiskyQuestion);
 
-        harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
+        harness.scripted.messages.answers = {MessageBoxService::Answer::Yes};
         press(ui.recordList, Qt::Key_Delete);
         QCOMPARE(harness.library.pictures.RecordCount(), 4);
         QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("4"));
@@ -107,7 +107,7 @@ class TestPictureActions : public QObject {
 
         // Deleting the last record shows the one before it.
         ui.recordList->setCurrentRowIndex(0);
-        harness.scripted.messages.answers = {MessageBoxService::AnswerYes};
+        harness.scripted.messages.answers = {MessageBoxService::Answer::Yes};
         ui.recordNumberBox->writeText("4");
         ui.jumpToRecordButton->click();
         press(ui.recordList, Qt::Key_Delete);

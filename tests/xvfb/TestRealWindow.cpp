@@ -264,8 +264,8 @@ class TestRealWindow : public QObject {
         LibraryFixture fixture({.records = 40});
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
-        QTRY_VERIFY(!real.window->windowIcon().isNull());     // the hot key is registered
-        QCOMPARE(real.scripted.hotKeys.registered.size(), 0); // the real one, not the script's
+        QTRY_VERIFY(!real.window->windowIcon().isNull());  // the hot key is registered
+        QCOMPARE(real.scripted.hotKeys.grabbed.size(), 0); // the real one, not the script's
         real.window->activateWindow();
         QTRY_VERIFY(real.window->isActiveWindow());
         MainWindowControls& ui = real.window->controls();
@@ -540,7 +540,8 @@ class TestRealWindow : public QObject {
         QVERIFY(program.waitForStarted());
         const QString id = programWindow();
         QVERIFY2(!id.isEmpty(), "the window did not appear");
-        // 加群: joinGroupButton at (303, 10) in feedbackGroup at (8, 66) in categoryGroup at (272, 2), 56 x 24.
+        // 加群: joinGroupButton at (303, 10) in feedbackGroup at (8, 66) in categoryGroup at (272, 2), 56
+        // x 24.
         x11Tool("xdotool", {"mousemove", "--window", id, "611", "90", "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen), 10000);
         QFile handedOn(seen);
@@ -572,8 +573,8 @@ class TestRealWindow : public QObject {
         QTest::qWait(300);
         const QImage window = onScreen(real.window.get());
         window.save(SCREENSHOT_DIR "/window-during-search.png");
-        // Under hitCountCaption only its own black text and the hit count of hitCountLabel show: none of the red of
-        // the page and picture totals it lies over.
+        // Under hitCountCaption only its own black text and the hit count of hitCountLabel show: none of the
+        // red of the page and picture totals it lies over.
         const QRect hits = ui.hitCountLabel->geometry();
         const QRect line = ui.hitCountCaption->geometry();
         QCOMPARE(redPixels(window, QRect(line.left(), line.top(), hits.left() - line.left(), line.height())),
@@ -581,7 +582,8 @@ class TestRealWindow : public QObject {
         QCOMPARE(redPixels(window,
                            QRect(hits.right() + 1, line.top(), line.right() - hits.right(), line.height())),
                  0);
-        QCOMPARE(redPixels(window, hits), redPixels(ui.hitCountLabel->grab().toImage(), ui.hitCountLabel->rect()));
+        QCOMPARE(redPixels(window, hits),
+                 redPixels(ui.hitCountLabel->grab().toImage(), ui.hitCountLabel->rect()));
     }
 
     void textsAreDrawnFromTheFontsOwnBitmaps() {

@@ -5,16 +5,10 @@
 void KeyButton::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
-        emit keyDown(37);
-        return;
     case Qt::Key_Up:
-        emit keyDown(38);
-        return;
     case Qt::Key_Right:
-        emit keyDown(39);
-        return;
     case Qt::Key_Down:
-        emit keyDown(40);
+        emit arrowKeyPressed(Qt::Key(event->key()));
         return;
     default:
         QPushButton::keyPressEvent(event);

@@ -2,15 +2,14 @@
 
 #include <QPushButton>
 
-// A button that reports the arrow keys pressed while it has the focus, as virtual key codes
-// (37 Left, 38 Up, 39 Right, 40 Down).
+// A button that reports the arrow keys pressed while it has the focus.
 class KeyButton : public QPushButton {
     Q_OBJECT
   public:
     using QPushButton::QPushButton;
 
   signals:
-    void keyDown(int virtualKey);
+    void arrowKeyPressed(Qt::Key key);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

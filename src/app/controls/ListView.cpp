@@ -1,5 +1,7 @@
 #include "app/controls/ListView.h"
 
+#include "library/BrowsingModel.h"
+
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
@@ -8,29 +10,7 @@
 
 #include <utility>
 
-namespace {
-
-// A cell of the list; a screen reader says its whole row, whichever cell it is on. The text is
-// made when it is asked for, so that filling the list costs nothing more.
-class RowCell : public QTableWidgetItem {
-  public:
-    using QTableWidgetItem::QTableWidgetItem;
-    QVariant data(int role) const override {
-        const QTableWidget* list = tableWidget();
-        if (role != Qt::AccessibleTextRole || !list)
-            return QTableWidgetItem::data(role);
-        const int at = row();
-        const auto textOf = [&](int column) {
-            const QTableWidgetItem* cell = list->item(at, column);
-            return cell ? cell->text() : QString();
-        };
-        return QStringLiteral("序号 %1，描述 %2").arg(textOf(0), textOf(1));
-    }
-};
-
-} // namespace
-
-ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent) {
+ListView::ListView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,20 +28,60 @@ ListView::ListView(QWidget* parent) : QTableWidget(0, 2, parent) {
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
-    connect(this, &QTableWidget::currentCellChanged, this, &ListView::onCurrentCellChanged);
-    connect(this, &QTableWidget::cellDoubleClicked, this, &ListView::cellDoubleClickedEvent);
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit cellDoubleClickedEvent(index.row(), index.column()); });
 }
 
-void ListView::onCurrentCellChanged(int row, int, int previousRow, int) {
-    if (!m_quiet && row >= 0 && row != previousRow)
-        emit currentRowChangedEvent(row);
+void ListView::setBrowsingModel(BrowsingModel* model) {
+    m_model = model;
+    setModel(model);
+    setColumnWidths(m_columnWidths);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_following && current.isValid())
+                    m_model->setCurrentRow(current.row());
+            });
+    connect(model, &BrowsingModel::currentRowChanged, this, &ListView::followCurrentRow);
+    // A new listing is seen from its top.
+    connect(model, &BrowsingModel::listingReplaced, this, [this] {
+        followCurrentRow(-1);
+        scrollToTop();
+    });
+    // The current row moves up with the rows taken away above it: one that was in view stays so.
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] {
+        const QModelIndex current = currentIndex();
+        m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (std::exchange(m_currentInView, false))
+            scrollToCurrentRow();
+    });
+}
+
+void ListView::setColumnWidths(const QList<int>& widths) {
+    m_columnWidths = widths;
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths[column]);
+}
+
+void ListView::followCurrentRow(int row) {
+    const bool wasFollowing = std::exchange(m_following, true);
+    if (row < 0) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else {
+        selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollToCurrentRow();
+    }
+    m_following = wasFollowing;
 }
 
 // Taking the focus may make the first row current; that is not a user's choice of a row.
 void ListView::focusInEvent(QFocusEvent* event) {
-    const bool wasQuiet = std::exchange(m_quiet, true);
-    QTableWidget::focusInEvent(event);
-    m_quiet = wasQuiet;
+    const bool wasFollowing = std::exchange(m_following, true);
+    QTableView::focusInEvent(event);
+    m_following = wasFollowing;
 }
 
 // The list moves between rows, not cells: Home and End go to the first and the last row, as
@@ -69,75 +89,15 @@ void ListView::focusInEvent(QFocusEvent* event) {
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     if (action == MoveHome || action == MoveEnd)
         modifiers |= Qt::ControlModifier;
-    return QTableWidget::moveCursor(action, modifiers);
+    return QTableView::moveCursor(action, modifiers);
 }
 
-int ListView::appendRow() {
-    return appendRows(1);
-}
-
-int ListView::appendRows(int count) {
-    const int first = rowCount();
-    ++m_contentVersion;
-    const bool wasQuiet = std::exchange(m_quiet, true);
-    setRowCount(first + std::max(count, 0));
-    m_quiet = wasQuiet;
-    return first;
-}
-
-void ListView::setCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    ++m_contentVersion;
-    if (column == 0 && text.isEmpty())
-        m_blankSearchFrom = std::min(m_blankSearchFrom, row);
-    if (QTableWidgetItem* existing = item(row, column))
-        existing->setText(text);
-    else
-        setItem(row, column, new RowCell(text));
+int ListView::rowCount() const {
+    return m_model ? m_model->rowCount() : 0;
 }
 
 QString ListView::cell(int row, int column) const {
-    const QTableWidgetItem* found = item(row, column);
-    return found ? found->text() : QString();
-}
-
-void ListView::deleteRow(int row) {
-    if (row < 0 || row >= rowCount())
-        return;
-    ++m_contentVersion;
-    // The current row moves up with the rows taken away above it: one that was in view stays so.
-    const QModelIndex current = currentIndex();
-    const bool currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
-    const bool wasQuiet = std::exchange(m_quiet, true);
-    removeRow(row);
-    m_quiet = wasQuiet;
-    if (row < m_blankSearchFrom)
-        --m_blankSearchFrom;
-    if (currentInView)
-        scrollToCurrentRow();
-}
-
-void ListView::deleteAllRows() {
-    ++m_contentVersion;
-    const bool wasQuiet = std::exchange(m_quiet, true);
-    setRowCount(0);
-    scrollToTop();
-    m_quiet = wasQuiet;
-    m_blankSearchFrom = 0;
-}
-
-int ListView::findRow(const QString& firstColumnText) const {
-    for (int row = 0; row < rowCount(); ++row)
-        if (cell(row, 0) == firstColumnText)
-            return row;
-    return -1;
-}
-
-int ListView::nextBlankRow() {
-    while (m_blankSearchFrom < rowCount() && !cell(m_blankSearchFrom, 0).isEmpty())
-        ++m_blankSearchFrom;
-    return m_blankSearchFrom < rowCount() ? m_blankSearchFrom : -1;
+    return m_model ? m_model->index(row, column).data().toString() : QString();
 }
 
 int ListView::currentRowIndex() const {
@@ -146,17 +106,8 @@ int ListView::currentRowIndex() const {
 }
 
 void ListView::setCurrentRowIndex(int row) {
-    if (row < 0) {
-        const bool wasQuiet = std::exchange(m_quiet, true);
-        setCurrentCell(-1, -1);
-        clearSelection();
-        m_quiet = wasQuiet;
-        return;
-    }
-    if (row >= rowCount())
-        return;
-    setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollToCurrentRow();
+    if (m_model)
+        m_model->setCurrentRow(row);
 }
 
 // Rows just added are laid out later: the scroll range is brought up to date first, or the row
@@ -196,7 +147,7 @@ void ListView::setEmptyHint(const QString& hint) {
 }
 
 void ListView::paintEvent(QPaintEvent* event) {
-    QTableWidget::paintEvent(event);
+    QTableView::paintEvent(event);
     if (m_emptyHint.isEmpty())
         return;
     QPainter painter(viewport());

@@ -1,37 +1,29 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QList>
+#include <QTableView>
 
 #include <functional>
 
-// The report-mode list: rows of two text columns, whole-row single selection that stays visible
-// without the focus. currentRowChangedEvent is raised when a row gains the focus mark, by the user
-// or by setCurrentRowIndex, before that write returns; deleting rows never raises it.
-class ListView : public QTableWidget {
+class BrowsingModel;
+
+// The report-mode list over the browsing model: rows of two text columns, whole-row single
+// selection that stays visible without the focus. It shows the model's listing and current row;
+// a row the user makes current becomes the model's current row.
+class ListView : public QTableView {
     Q_OBJECT
   public:
     explicit ListView(QWidget* parent = nullptr);
 
-    int appendRow();
-    // Appends `count` empty rows at once; gives the index of the first.
-    int appendRows(int count);
-    void setCell(int row, int column, const QString& text);
+    void setBrowsingModel(BrowsingModel* model);
+    BrowsingModel* browsingModel() const { return m_model; }
+    // Kept for whatever model the list shows.
+    void setColumnWidths(const QList<int>& widths);
+
+    int rowCount() const;
     QString cell(int row, int column) const; // "" outside the rows
-    void deleteRow(int row);                 // -1 deletes nothing
-    // Also brings the view back to its top, where the rows filled next begin.
-    void deleteAllRows();
-    int findRow(const QString& firstColumnText) const;
-    // The topmost row whose first column is empty, -1 when there is none. The rows above the last
-    // one found are not looked at again, so that taking blank rows away from the top one at a time
-    // costs nothing per row.
-    int nextBlankRow();
-
-    // Changes whenever a row is added, deleted or a cell written: equal versions, equal rows.
-    quint64 contentVersion() const { return m_contentVersion; }
-
-    int currentRowIndex() const; // -1 when none
-    // n >= 0 selects row n, gives it the focus mark and scrolls it into view; -1 clears the
-    // selection quietly.
+    int currentRowIndex() const;             // -1 when none
+    // Chooses row `row` as a user would (-1 for none).
     void setCurrentRowIndex(int row);
 
     // A text drawn over the list while it is set (an empty hint draws nothing): what to do when
@@ -43,7 +35,6 @@ class ListView : public QTableWidget {
     void setDragData(std::function<QMimeData*(int row)> dataOf);
 
   signals:
-    void currentRowChangedEvent(int row);
     void cellDoubleClickedEvent(int row, int column);
 
   protected:
@@ -53,12 +44,16 @@ class ListView : public QTableWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+    // The model's current row, selected and scrolled into view.
+    void followCurrentRow(int row);
     void scrollToCurrentRow();
 
-    bool m_quiet = false;
-    int m_blankSearchFrom = 0; // every row above it has a first column
-    quint64 m_contentVersion = 0;
+    BrowsingModel* m_model = nullptr;
+    QList<int> m_columnWidths;
+    // Set while the list follows the model or takes the focus: its current row is then no user's choice.
+    bool m_following = false;
+    // Whether the current row was in view before rows were taken away.
+    bool m_currentInView = false;
     std::function<QMimeData*(int row)> m_dragData;
     QString m_emptyHint;
 };

@@ -17,36 +17,45 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-int QtMessageBox::present(const QString& text, int style, const QString& title, const QString& details) {
+MessageBoxService::Answer QtMessageBox::present(const QString& text, Style style, const QString& title,
+                                                const QString& details) {
     QMessageBox box;
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setDetailedText(details);
-    const int buttons = style & 0x0F;
-    // The default button is set below; the icon is in the next four bits.
-    const int icon = style & 0xF0;
-    box.setIcon(icon == 16   ? QMessageBox::Critical
-                : icon == 32 ? QMessageBox::Question
-                : icon == 48 ? QMessageBox::Warning
-                : icon == 64 ? QMessageBox::Information
-                             : QMessageBox::NoIcon);
-    if (buttons == 4) {
+    switch (style) {
+    case Style::Question:
+    case Style::RiskyQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Style::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Style::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Style::Ok:
+    case Style::YesNo:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (asksYesOrNo(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
         box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
-        box.setDefaultButton(style & SecondDefault ? QMessageBox::No : QMessageBox::Yes);
+        box.setDefaultButton(style == Style::RiskyQuestion ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return AnswerYes;
+        return Answer::Yes;
     case QMessageBox::No:
-        return AnswerNo;
+        return Answer::No;
     default:
-        return AnswerOk;
+        return Answer::Ok;
     }
 }
 

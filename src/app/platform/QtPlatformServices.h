@@ -10,7 +10,7 @@
 // grab for the global hot key.
 class QtMessageBox : public MessageBoxService {
   protected:
-    int present(const QString& text, int style, const QString& title, const QString& details) override;
+    Answer present(const QString& text, Style style, const QString& title, const QString& details) override;
 };
 
 class QtFileDialog : public FileDialogService {
@@ -40,7 +40,7 @@ class X11HotKeys : public HotKeyService {
   public:
     X11HotKeys();
     ~X11HotKeys() override;
-    int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) override;
+    bool grab(QKeyCombination key) override;
 
   private:
     class Filter;

@@ -11,31 +11,33 @@
 
 namespace {
 
-constexpr int kFirstIdentifier = 33001;
-
-KeySym keySymOf(int virtualKey) {
-    switch (virtualKey) {
-    case 37:
+KeySym keySymOf(Qt::Key key) {
+    switch (key) {
+    case Qt::Key_Left:
         return XK_Left;
-    case 38:
+    case Qt::Key_Up:
         return XK_Up;
-    case 39:
+    case Qt::Key_Right:
         return XK_Right;
-    case 40:
+    case Qt::Key_Down:
         return XK_Down;
     default:
         break;
     }
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
-        return KeySym(virtualKey | 0x20); // X keysyms of letters are the lower-case ASCII codes
-    if (virtualKey >= 0x70 && virtualKey <= 0x7B)
-        return XK_F1 + KeySym(virtualKey - 0x70);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return XK_0 + KeySym(key - Qt::Key_0);
+    // The key of a letter is its lower-case keysym: Shift is a modifier of its own.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return XK_a + KeySym(key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return XK_F1 + KeySym(key - Qt::Key_F1);
     return NoSymbol;
 }
 
-unsigned x11Modifiers(int modifiers) {
-    return ((modifiers & 1) ? ControlMask : 0u) | ((modifiers & 2) ? ShiftMask : 0u) |
-           ((modifiers & 4) ? Mod1Mask : 0u);
+unsigned x11Modifiers(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ControlModifier) ? ControlMask : 0u) |
+           (modifiers.testFlag(Qt::ShiftModifier) ? ShiftMask : 0u) |
+           (modifiers.testFlag(Qt::AltModifier) ? Mod1Mask : 0u);
 }
 
 // Caps Lock and Num Lock are not modifiers to a user: the key is grabbed with each of them.
@@ -56,8 +58,10 @@ class X11HotKeys::Filter : public QAbstractNativeEventFilter {
     struct Grab {
         unsigned keyCode;
         unsigned modifiers;
-        std::function<void()> onPress;
+        QKeyCombination key;
     };
+    explicit Filter(HotKeyService& service) : service(service) {}
+    HotKeyService& service;
     QList<Grab> grabs;
     Display* display = nullptr;
     bool grabbed = false;
@@ -99,7 +103,8 @@ class X11HotKeys::Filter : public QAbstractNativeEventFilter {
                 continue;
             // Handled after the native event, so that a handler may open a dialog safely.
             if (kind == XCB_KEY_PRESS)
-                QMetaObject::invokeMethod(qGuiApp, grab.onPress, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &service, [this, key = grab.key] { emit service.pressed(key); }, Qt::QueuedConnection);
             return true; // the key never reaches a window of ours
         }
         return false;
@@ -116,18 +121,18 @@ X11HotKeys::~X11HotKeys() {
     }
 }
 
-int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::function<void()> onPress) {
+bool X11HotKeys::grab(QKeyCombination key) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return 0;
+        return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 ? x11->display() : nullptr;
-    const KeySym symbol = keySymOf(keyCode);
+    const KeySym symbol = keySymOf(key.key());
     if (!display || symbol == NoSymbol)
-        return 0;
+        return false;
     const KeyCode code = XKeysymToKeycode(display, symbol);
     if (code == 0)
-        return 0;
-    const unsigned wanted = x11Modifiers(modifiers);
+        return false;
+    const unsigned wanted = x11Modifiers(key.keyboardModifiers());
     const Window root = DefaultRootWindow(display);
 
     XSync(display, False);
@@ -142,10 +147,10 @@ int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::functi
         for (const unsigned lock : kLockVariants)
             XUngrabKey(display, code, wanted | lock, root);
         XSync(display, False);
-        return 0;
+        return false;
     }
     if (!m_filter) {
-        m_filter = std::make_unique<Filter>();
+        m_filter = std::make_unique<Filter>(*this);
         m_filter->display = display;
         m_filter->grabbed = true;
         qGuiApp->installNativeEventFilter(m_filter.get());
@@ -156,10 +161,10 @@ int X11HotKeys::registerHotKey(QWidget*, int modifiers, int keyCode, std::functi
                                                    filter->setGrabbed(state != Qt::ApplicationActive);
                                                });
     }
-    m_filter->grabs.append({code, wanted, std::move(onPress)});
+    m_filter->grabs.append({code, wanted, key});
     if (!m_filter->grabbed) // the program is active: the key stays with it for now
         for (const unsigned lock : kLockVariants)
             XUngrabKey(display, code, wanted | lock, root);
     m_filter->setGrabbed(QGuiApplication::applicationState() != Qt::ApplicationActive);
-    return kFirstIdentifier + int(m_filter->grabs.size()) - 1;
+    return true;
 }

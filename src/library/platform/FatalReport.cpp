@@ -30,7 +30,7 @@ void report(const QString& message, int code) {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     std::fflush(stderr);
     if (MessageBoxService* box = installedBox())
-        box->show(text, MessageBoxService::StopIcon, QStringLiteral("错误"));
+        box->show(text, MessageBoxService::Style::Error, QStringLiteral("错误"));
     // Every store write is already on disk, so nothing is lost by leaving at once.
     std::_Exit(-1);
 }

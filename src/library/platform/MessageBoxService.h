@@ -7,37 +7,32 @@
 // Modal message boxes without an owner window.
 class MessageBoxService {
   public:
-    // Style values: buttons plus an icon.
-    // SecondDefault makes the second button (No) the one Enter presses.
-    enum Style {
-        Ok = 0,
-        YesNo = 4,
-        StopIcon = 16,
-        YesNoQuestion = 36,
-        OkExclamation = 48,
-        SecondDefault = 256
+    // A box's buttons and icon.
+    enum class Style {
+        Ok,            // an OK button alone
+        YesNo,         // Yes and No, Enter answers Yes
+        Question,      // Yes and No with the question icon, Enter answers Yes
+        RiskyQuestion, // Yes and No with the question icon, Enter answers No
+        Warning,       // OK with the exclamation icon
+        Error,         // OK with the stop icon
     };
-    // What a box answers.
-    enum Answer {
-        AnswerOk = 0,
-        AnswerCancel = 1,
-        AnswerAbort = 2,
-        AnswerRetry = 3,
-        AnswerIgnore = 4,
-        AnswerYes = 5,
-        AnswerNo = 6
-    };
+    // The button that closed a box; Ok too for a box closed without one.
+    enum class Answer { Ok, Yes, No };
 
     virtual ~MessageBoxService() = default;
 
     // The system's own texts in `text` (see ErrorWording) are shown apart, as details.
-    int show(const QString& text, int style = Ok, const QString& title = defaultTitle()) {
+    Answer show(const QString& text, Style style = Style::Ok, const QString& title = defaultTitle()) {
         QString words = text;
         const QString details = ErrorWording::takeDetails(words);
         return present(words, style, title, details);
     }
     static QString defaultTitle() { return QStringLiteral("信息："); }
+    static bool asksYesOrNo(Style style) {
+        return style == Style::YesNo || style == Style::Question || style == Style::RiskyQuestion;
+    }
 
   protected:
-    virtual int present(const QString& text, int style, const QString& title, const QString& details) = 0;
+    virtual Answer present(const QString& text, Style style, const QString& title,
+                           const QString& details) = 0;
 };

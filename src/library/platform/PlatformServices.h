@@ -2,13 +2,13 @@
 
 #include "library/platform/MessageBoxService.h"
 
+#include <QKeyCombination>
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QImage;
-class QWidget;
 
 // A file-open dialog; the chosen full path, or nothing when the user cancels.
 class FileDialogService {
@@ -37,14 +37,18 @@ class ClipboardService {
     virtual void setPicture(const QImage& picture, const QString& path) = 0;
 };
 
-// A system-wide hot key. Modifiers are sums of 1 Ctrl, 2 Shift, 4 Alt; key codes are the virtual
-// key codes of the layout (37 to 40 the arrow keys). Gives an identifier from 33001 up, or 0 when
-// the key cannot be had. The key is taken from other programs only: while a window of this program
-// is active, it goes to the focused control as any key does.
-class HotKeyService {
+// System-wide hot keys. A key is taken from other programs only: while a window of this program is
+// active, it goes to the focused control as any key does.
+class HotKeyService : public QObject {
+    Q_OBJECT
   public:
-    virtual ~HotKeyService() = default;
-    virtual int registerHotKey(QWidget* owner, int modifiers, int keyCode, std::function<void()> onPress) = 0;
+    // Takes `key` from the other programs; false when it cannot be had (another program holds it,
+    // or the session lets no program take keys).
+    virtual bool grab(QKeyCombination key) = 0;
+
+  signals:
+    // A key grabbed was pressed in another program.
+    void pressed(QKeyCombination key);
 };
 
 // A box asking for a password, which it masks as it is typed; the text typed, or nothing when the

@@ -1,0 +1,56 @@
+#include "app/BrowsingViews.h"
+
+#include "app/MainWindowControls.h"
+#include "library/BrowsingModel.h"
+#include "library/PictureLibrary.h"
+#include "library/filing/LibraryFolder.h"
+#include "library/text/TextRules.h"
+
+#include <QDir>
+
+using TextRules::integerToText;
+
+namespace {
+
+QString emptyLibraryHint() {
+    return QStringLiteral("图库里还没有图片。\n\n图库文件夹：%1\n\n添加图片的方法：\n"
+                          "· 点右下方的“浏览”选一张图片，写上描述，再点“添加”；\n"
+                          "· 把图片或装着图片的文件夹拖到窗口上；\n"
+                          "· 在终端里用 picture-store import 一次导入一个文件夹的图片。")
+        .arg(QDir::toNativeSeparators(LibraryFolder::path()));
+}
+
+} // namespace
+
+void connectBrowsingViews(BrowsingModel& browsing, const PictureLibrary& library, MainWindowControls& ui,
+                          QObject* context) {
+    ui.recordList->setBrowsingModel(&browsing);
+
+    // The record on preview: its serial, file name, description and category over the picture.
+    QObject::connect(&browsing, &BrowsingModel::recordOnShowChanged, context, [&library, &ui](int n) {
+        const bool shown = n >= 1;
+        ui.previewSerialLabel->setText(shown ? integerToText(n) : QString());
+        ui.previewRealNameLabel->setText(library.fileName(n));
+        ui.previewFileNameLabel->setText(library.fileName(n));
+        ui.previewDescriptionLabel->setText(library.description(n));
+        ui.previewCategoryLabel->setText(library.category(n));
+        if (shown)
+            ui.pictureBox->setAccessibleName(
+                QStringLiteral("第%1张图片：%2").arg(n).arg(library.description(n)));
+    });
+    QObject::connect(&browsing, &BrowsingModel::currentPageChanged, context,
+                     [&ui](int p) { ui.currentPageLabel->setText(integerToText(p)); });
+    QObject::connect(&browsing, &BrowsingModel::hitCountChanged, context, [&ui](std::optional<int> hits) {
+        if (hits)
+            ui.hitCountLabel->setText(integerToText(*hits));
+        ui.hitCountCaption->setVisible(hits.has_value());
+        ui.hitCountLabel->setVisible(hits.has_value());
+    });
+
+    // The totals; while the library is empty, the list says how pictures come in.
+    QObject::connect(&library, &PictureLibrary::recordCountChanged, context, [&library, &ui](int records) {
+        ui.pageCountLabel->setText(integerToText(library.PageCount()));
+        ui.recordCountLabel->setText(integerToText(records));
+        ui.recordList->setEmptyHint(records > 0 ? QString() : emptyLibraryHint());
+    });
+}
