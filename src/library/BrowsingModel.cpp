@@ -88,6 +88,23 @@ void BrowsingModel::showHits(const QList<int>& records) {
     setHitCount(int(records.size()));
 }
 
+void BrowsingModel::showCategory(int c) {
+    const QString wanted = TextRules::integerToText(c);
+    QList<int> hits;
+    for (int n = 1; n <= m_library.RecordCount(); ++n)
+        if (m_library.category(n) == wanted)
+            hits.append(n);
+    showHits(hits);
+}
+
+void BrowsingModel::showFavourites() {
+    QList<int> hits;
+    for (int n = 1; n <= m_library.RecordCount(); ++n)
+        if (m_library.favourite(n))
+            hits.append(n);
+    showHits(hits);
+}
+
 void BrowsingModel::hideHitCount() {
     setHitCount(std::nullopt);
 }

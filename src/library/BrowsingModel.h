@@ -44,6 +44,9 @@ class BrowsingModel : public QAbstractTableModel {
     // Lists `records`, in that order, with their number as the hit count. No row is current
     // afterwards; the current page stays.
     void showHits(const QList<int>& records);
+    // Lists the records of category c, or the favourites, as hits in record order.
+    void showCategory(int c);
+    void showFavourites();
     // The number of hits of the listing, none while the listing is a page.
     std::optional<int> hitCount() const { return m_hitCount; }
     void hideHitCount();

@@ -47,18 +47,9 @@ void CategoryViews::assignToCurrentRow() {
 }
 
 void CategoryViews::ListCategory(int c) {
-    const QString wanted = integerToText(c);
-    QList<int> hits;
-    for (int n = 1; n <= library.RecordCount(); ++n)
-        if (library.category(n) == wanted)
-            hits.append(n);
-    browsing.showHits(hits);
+    browsing.showCategory(c);
 }
 
 void CategoryViews::ListFavourites() {
-    QList<int> hits;
-    for (int n = 1; n <= library.RecordCount(); ++n)
-        if (library.favourite(n))
-            hits.append(n);
-    browsing.showHits(hits);
+    browsing.showFavourites();
 }
