@@ -26,10 +26,18 @@ bool open(const QString& library, Use use, OpenLibrary& opened, QTextStream& err
         err << "picture-store: " << reason << "; nothing changed" << Qt::endl;
         return false;
     }
-    if (openWithStorePassword(opened.store, storePath(library), &reason))
-        return true;
-    err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
-    return false;
+    if (!openWithStorePassword(opened.store, storePath(library), &reason)) {
+        err << "picture-store: cannot open " << storePath(library) << ": " << reason << Qt::endl;
+        return false;
+    }
+    // What changes a library reads its pictures' fields; a store without them is left alone.
+    const QStringList problems = opened.store.layoutProblems(PictureStore::pictureFields());
+    if (use == Use::Maintaining && !problems.isEmpty()) {
+        err << "picture-store: " << storePath(library) << " holds no picture records ("
+            << problems.join(QStringLiteral(", ")) << "); nothing changed" << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 } // namespace LibraryAccess

@@ -23,7 +23,8 @@ struct OpenLibrary {
 };
 
 // Opens the library's store (taking the library lock first when maintaining); false, with the
-// reason said on `err`, when the folder, the lock or the store cannot be had.
+// reason said on `err`, when the folder, the lock or the store cannot be had, or when a store to
+// be maintained lacks the fields of picture records.
 bool open(const QString& library, Use use, OpenLibrary& opened, QTextStream& err);
 
 } // namespace LibraryAccess

@@ -241,14 +241,8 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
         out << text << '\n';
         ++problems;
     };
-    const QList<PictureStore::Field> expected = PictureStore::pictureFields();
-    for (const PictureStore::Field& f : expected) {
-        const auto type = store.fieldType(f.number);
-        if (!type)
-            problem(QStringLiteral("field %1 (%2) is missing").arg(f.number).arg(f.name));
-        else if (*type != f.type)
-            problem(QStringLiteral("field %1 (%2) has another type").arg(f.number).arg(f.name));
-    }
+    for (const QString& layoutProblem : store.layoutProblems(PictureStore::pictureFields()))
+        problem(layoutProblem);
     if (problems > 0) {
         out.flush();
         return 1;

@@ -10,9 +10,11 @@
 #include "library/LibraryState.h"
 #include "library/files/LibraryLayout.h"
 #include "library/filing/LibraryFolder.h"
+#include "library/platform/FatalReport.h"
 #include "library/platform/PlatformServices.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -106,6 +108,11 @@ void MainWindow::bindEvents() {
 
     connect(&library.browsing, &BrowsingModel::currentRowChanged, this,
             [this](int row) { preview.ShowRow(row); });
+    // A store that breaks the expectations about it ends the program, after saying so.
+    connect(&library.pictures, &PictureLibrary::storeBroken, this, [this](const QString& report) {
+        services.messages.show(report, MessageBoxService::Style::Error, FatalReport::kTitle);
+        QCoreApplication::exit(FatalReport::kExitCode);
+    });
     connect(ui.previousPictureButton, &QPushButton::clicked, this, [this] { preview.StepPrevious(); });
     connect(ui.nextPictureButton, &QPushButton::clicked, this, [this] { preview.StepNext(); });
     connect(ui.nextPictureButton, &KeyButton::arrowKeyPressed, this,

@@ -5,7 +5,6 @@
 #include "app/WindowOfLibrary.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
-#include "library/platform/FatalReport.h"
 #include "library/platform/PlatformServices.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 int runProgram(PlatformServices& services, LibraryState& library,
                const std::function<void(MainWindow&)>& running, std::optional<QKeyCombination> hotKey,
                const QString& hotKeyProblem) {
-    FatalReport::installMessageBox(&services.messages);
     InterfaceLanguage::useInterfaceFont();
     InterfaceLanguage::useChineseQtTexts();
     MainWindow window(services, library);

@@ -9,6 +9,7 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/filing/PictureFiling.h"
 #include "library/pictures/PictureDecoder.h"
+#include "library/platform/FatalReport.h"
 #include "library/platform/PlatformServices.h"
 #include "library/settings/CategoryFile.h"
 #include "library/store/StoreOpening.h"
@@ -63,6 +64,9 @@ std::optional<int> StartUp::run() {
     // live library from now on.
     PictureLibrary& pictures = library.pictures;
     pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()));
+    // The window said why a store of another layout cannot be used.
+    if (!pictures.brokenReport().isEmpty())
+        return FatalReport::kExitCode;
     pages.ShowPage(1);
     library.browsing.setCurrentRow(0);
     // Decoded while the window is being shown, painted when ready. A library without a default

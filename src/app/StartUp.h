@@ -21,7 +21,7 @@ class StartUp {
             PagedList& pages);
 
     // The exit code when the program must stop at once: 0 for too many files, 1 for a library in
-    // use by another program; none when the window runs.
+    // use by another program, -1 for a store of another layout; none when the window runs.
     std::optional<int> run();
 
   private:

@@ -3,6 +3,7 @@
 #include "library/files/FileOps.h"
 #include "library/files/LibraryLayout.h"
 #include "library/filing/PictureFiling.h"
+#include "library/platform/FatalReport.h"
 #include "library/store/PictureStore.h"
 #include "library/text/TextRules.h"
 
@@ -30,13 +31,17 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
     m_dataDirectory = dataDirectory;
     m_fileCount = files;
     if (m_store.isOpen()) {
-        // One pass over the store per field; a store of another layout ends the program here, at
-        // the first read, as it would at any later one.
+        // One pass over the store per field; a store of another layout gives no records at all.
         m_serials = m_store.readTextColumn(kSerial);
         m_descriptions = m_store.readTextColumn(kDescription);
         m_fileNames = m_store.readTextColumn(kFileName);
         m_categories = m_store.readTextColumn(kCategory);
         m_favourites = m_store.readLogicalColumn(kFavourite);
+        if (!storeSound()) {
+            for (QStringList* column : {&m_serials, &m_descriptions, &m_fileNames, &m_categories})
+                column->clear();
+            m_favourites.clear();
+        }
     }
     emit recordCountChanged(RecordCount());
 }
@@ -114,6 +119,15 @@ void PictureLibrary::appendFromStore(int n) {
     readBack(n);
 }
 
+bool PictureLibrary::storeSound() {
+    const std::optional<PictureStore::Fault> fault = m_store.takeFault();
+    if (!fault)
+        return true;
+    m_brokenReport = FatalReport::reportText(fault->message, fault->code);
+    emit storeBroken(m_brokenReport);
+    return false;
+}
+
 void PictureLibrary::readBack(int n) {
     m_store.goTo(n);
     m_serials[n - 1] = m_store.readText(kSerial);
@@ -121,6 +135,7 @@ void PictureLibrary::readBack(int n) {
     m_categories[n - 1] = m_store.readText(kCategory);
     m_descriptions[n - 1] = m_store.readText(kDescription);
     m_favourites[n - 1] = m_store.readLogical(kFavourite);
+    storeSound();
 }
 
 bool PictureLibrary::write(int n, int field, const QVariant& value, QString* error) {
@@ -131,8 +146,10 @@ bool PictureLibrary::write(int n, int field, const QVariant& value, QString* err
     m_store.goTo(n);
     const bool stored = field == kFavourite ? m_store.writeLogical(field, value.toBool(), error)
                                             : m_store.writeText(field, value.toString(), error);
-    if (!stored)
+    if (!stored) {
+        storeSound();
         return false;
+    }
     readBack(n);
     emit recordChanged(n);
     return true;

@@ -29,8 +29,12 @@ class PictureLibrary : public QObject {
     explicit PictureLibrary(PictureStore& store);
 
     // Reads every record of the store (none when it is not open) and takes the number of files
-    // that the listing of the data folder `dataDirectory` found.
+    // that the listing of the data folder `dataDirectory` found. A store of another layout gives
+    // no records and breaks the library (see storeBroken).
     void load(const QString& dataDirectory, int files);
+    // The fatal report of the broken expectation about the store that the library met, empty
+    // while it met none.
+    const QString& brokenReport() const { return m_brokenReport; }
 
     int RecordCount() const { return int(m_serials.size()); }
     // RecordCount divided by the page size, rounded up; 0 for an empty library.
@@ -88,6 +92,9 @@ class PictureLibrary : public QObject {
     void recordRemoved(int n);
     // The library was read, or a record added or removed: it now holds `records`.
     void recordCountChanged(int records);
+    // A read or write of the store met a broken expectation about it (a field missing or of
+    // another type): the program cannot go on with it. `report` is the fatal report's text.
+    void storeBroken(const QString& report);
 
   private:
     bool exists(int n) const { return n >= 1 && n <= RecordCount(); }
@@ -97,6 +104,8 @@ class PictureLibrary : public QObject {
     void appendFromStore(int n);
     // Reads record n from the store into its place in the columns.
     void readBack(int n);
+    // False, after announcing storeBroken, when the store met a broken expectation since asked last.
+    bool storeSound();
 
     PictureStore& m_store;
     QString m_dataDirectory;
@@ -106,4 +115,5 @@ class PictureLibrary : public QObject {
     QStringList m_categories;
     QStringList m_descriptions;
     QList<bool> m_favourites;
+    QString m_brokenReport;
 };

@@ -121,6 +121,26 @@ class TestStartUp : public QObject {
         QCOMPARE(harness.ui().categoryViewBox->count(), 1);
     }
 
+    // A store of another layout (the favourite mark a text field) is said in the fatal report, and
+    // the program ends with code -1, after its usual ending: nothing of the library was changed.
+    void storeOfAnotherLayoutEndsTheProgram() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("data"));
+        QList<PictureStore::Field> fields = PictureStore::pictureFields();
+        fields[4].type = PictureStore::FieldType::Text;
+        QVERIFY(PictureStore::create(folder.filePath("data.edb"), storePassword(), fields));
+        QProcess program;
+        program.start(QStringLiteral(SCRIPTED_PROGRAM), {folder.path()});
+        QVERIFY(program.waitForFinished(30000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 255);
+        QVERIFY2(out.startsWith(QStringLiteral("MESSAGE[错误|Error]运行时出错!\r\n\r\n错误代码：5\r\n\r\n"
+                                               "错误信息：数据或数组类型不匹配")),
+                 qPrintable(out));
+        QVERIFY(!out.contains("STARTED"));
+    }
+
     void capacityStopEndsTheProcessWithCodeZero() {
         LibraryFixture fixture;
         QVERIFY(makeFiles(fixture.dataPath(), 999));

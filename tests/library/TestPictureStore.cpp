@@ -1,9 +1,6 @@
 #include "LibraryFixture.h"
-#include "ScriptedServices.h"
 #include "library/platform/FatalReport.h"
 #include "library/store/PictureStore.h"
-
-#include <QProcess>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -21,28 +18,6 @@ const QString kPassword = QStringLiteral("Pin9Ta8Luo7Ke6Sha");
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The fatal cases run in a child process (this test run again), since they end the process.
-int runFatalCase(const QString& name, const QString& folder) {
-    ScriptedMessageBox box;
-    box.echoToStdout = true;
-    FatalReport::installMessageBox(&box);
-    PictureStore store;
-    if (name == u"no-store") {
-        store.readText(1);
-    } else if (name == u"missing-field") {
-        PictureStore::create(folder + "/s.edb", kPassword, {{1, "serial", Type::Text}});
-        store.open(folder + "/s.edb", kPassword);
-        store.readText(4);
-    } else if (name == u"type-mismatch") {
-        PictureStore::create(folder + "/s.edb", kPassword, {{1, "serial", Type::Logical}});
-        store.open(folder + "/s.edb", kPassword);
-        store.readText(1);
-    } else if (name == u"write-no-store") {
-        store.writeLogical(5, true);
-    }
-    return 0;
 }
 
 } // namespace
@@ -230,45 +205,56 @@ class TestPictureStore : public QObject {
             QCOMPARE(fileBytes(path), bytes);
     }
 
-    void fatalReports_data() {
+    // Readers and writers that meet no store, no such field or a field of another type change
+    // nothing, give "" or false, and keep the fault for the fatal report.
+    void faults_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read without store")
-            << "no-store"
-            << "运行时出错!\r\n\r\n错误信息：未指定当前数据库或者指定数据库未打开\r\n";
+        QTest::addColumn<int>("code");
+        QTest::newRow("read without store") << "no-store"
+                                            << "未指定当前数据库或者指定数据库未打开" << 0;
         QTest::newRow("write without store") << "write-no-store"
-                                             << "错误信息：未指定当前数据库或者指定数据库未打开";
+                                             << "未指定当前数据库或者指定数据库未打开" << 0;
         QTest::newRow("missing field") << "missing-field"
-                                       << "错误信息：指定字段不存在";
+                                       << "指定字段不存在" << 0;
         QTest::newRow("type mismatch") << "type-mismatch"
-                                       << "错误代码：5\r\n\r\n错误信息：数据或数组类型不匹配";
+                                       << "数据或数组类型不匹配" << 5;
+        QTest::newRow("column of another type") << "column-mismatch"
+                                                << "数据或数组类型不匹配" << 5;
     }
-    void fatalReports() {
+    void faults() {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("STORE_FATAL_CASE", name);
-        env.insert("STORE_FATAL_FOLDER", dir.path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(60000));
-        const QString shown = QString::fromUtf8(child.readAllStandardOutput());
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 255);
-        QVERIFY2(shown.startsWith("MESSAGE[错误|Error]运行时出错!"), qPrintable(shown));
-        QVERIFY2(shown.contains(message), qPrintable(shown));
+        QFETCH(int, code);
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, {{1, "serial", Type::Logical}}));
+        PictureStore store;
+        if (name != u"no-store" && name != u"write-no-store") {
+            QVERIFY(store.open(path, kPassword));
+            QVERIFY(store.appendRecord({true}));
+        }
+        QString error;
+        if (name == u"no-store" || name == u"type-mismatch")
+            QCOMPARE(store.readText(1), QString());
+        else if (name == u"missing-field")
+            QCOMPARE(store.readLogical(4), false);
+        else if (name == u"column-mismatch")
+            QCOMPARE(store.readTextColumn(1), QStringList());
+        else
+            QVERIFY(!store.writeLogical(5, true, &error));
+        const std::optional<PictureStore::Fault> fault = store.takeFault();
+        QVERIFY(fault);
+        QCOMPARE(fault->message, message);
+        QCOMPARE(fault->code, code);
+        if (name == u"write-no-store")
+            QCOMPARE(error, message);
+        QVERIFY(!store.takeFault()); // taken
+        QCOMPARE(FatalReport::reportText(fault->message, fault->code),
+                 code ? "运行时出错!\r\n\r\n错误代码：5\r\n\r\n错误信息：" + message + "\r\n"
+                      : "运行时出错!\r\n\r\n错误信息：" + message + "\r\n");
     }
 };
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsSet("STORE_FATAL_CASE"))
-        return runFatalCase(qEnvironmentVariable("STORE_FATAL_CASE"),
-                            qEnvironmentVariable("STORE_FATAL_FOLDER"));
-    QCoreApplication app(argc, argv);
-    TestPictureStore test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestPictureStore)
 
 #include "TestPictureStore.moc"

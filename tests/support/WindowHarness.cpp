@@ -2,7 +2,6 @@
 
 #include "app/InterfaceLanguage.h"
 #include "library/filing/LibraryFolder.h"
-#include "library/platform/FatalReport.h"
 
 WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
                              const std::function<void(ScriptedServices&)>& script)
@@ -10,7 +9,6 @@ WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
     if (script)
         script(scripted);
     LibraryFolder::enter(libraryFolder);
-    FatalReport::installMessageBox(&scripted.messages);
     InterfaceLanguage::useInterfaceFont();
     window = std::make_unique<MainWindow>(services, library);
     started = !window->startUp();

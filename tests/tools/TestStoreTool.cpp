@@ -35,6 +35,11 @@ Run tool(const QStringList& arguments, const QByteArray& input = {}) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 Run toolWithPassword(const QString& password, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -470,6 +475,29 @@ class TestStoreTool : public QObject {
             QCOMPARE(refused.code, 1);
             QVERIFY(refused.err.contains("records 1 to 2"));
         }
+    }
+
+    // A store without the fields of picture records is not changed; check names what it lacks.
+    void storeOfAnotherLayoutIsLeftAlone() {
+        QTemporaryDir library;
+        QVERIFY(QDir(library.path()).mkdir("data"));
+        QList<PictureStore::Field> fields = PictureStore::pictureFields();
+        fields[4].type = PictureStore::FieldType::Text;
+        fields.removeAt(2);
+        QVERIFY(PictureStore::create(library.filePath("data.edb"), storePassword(), fields));
+        const QByteArray before = readBytes(library.filePath("data.edb"));
+        for (const QStringList& arguments :
+             {QStringList{"remove", library.path(), "1"}, QStringList{"repair", library.path()}}) {
+            const Run refused = tool(arguments);
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains("holds no picture records (field 3 (category) is missing, field 5 "
+                                          "(favourite) has another type); nothing changed"),
+                     qPrintable(refused.err));
+        }
+        QCOMPARE(readBytes(library.filePath("data.edb")), before);
+        const Run checked = tool({"check", library.path()});
+        QCOMPARE(checked.code, 1);
+        QVERIFY(checked.out.contains("field 3 (category) is missing"));
     }
 
     // While the program (or another command) holds the library, changing or copying it is refused.

@@ -2,17 +2,14 @@
 
 #include <QString>
 
-class MessageBoxService;
-
-// Broken expectations about stored data end the program: a box that says what went wrong, then
-// exit code -1. The box goes through the message service the program installed.
+// Broken expectations about stored data end the program: a box that says what went wrong
+// ("运行时出错!", titled "错误"), then exit code -1.
 namespace FatalReport {
 
-void installMessageBox(MessageBoxService* box);
+inline const QString kTitle = QStringLiteral("错误");
+inline constexpr int kExitCode = -1;
 
-// `code` 0 leaves the error code out of the text.
+// The box's text; `code` 0 leaves the error code out.
 QString reportText(const QString& message, int code = 0);
-
-[[noreturn]] void report(const QString& message, int code = 0);
 
 } // namespace FatalReport

@@ -1,7 +1,6 @@
 #include "library/store/PictureStore.h"
 
 #include "library/files/FileOps.h"
-#include "library/platform/FatalReport.h"
 #include "library/store/StorePassword.h"
 #include "library/text/ErrorWording.h"
 
@@ -173,6 +172,7 @@ void PictureStore::close() {
     m_count = 0;
     m_current = 1;
     m_passwordRejected = false;
+    m_fault.reset();
 }
 
 bool PictureStore::open(const QString& file, const QString& password, QString* error) {
@@ -342,16 +342,32 @@ std::optional<PictureStore::FieldType> PictureStore::fieldType(int field) const 
     return std::nullopt;
 }
 
-const PictureStore::Field& PictureStore::checkedField(int field, FieldType expected) {
+QStringList PictureStore::layoutProblems(const QList<Field>& expected) const {
+    QStringList problems;
+    for (const Field& f : expected) {
+        const std::optional<FieldType> type = fieldType(f.number);
+        if (!type)
+            problems.append(QStringLiteral("field %1 (%2) is missing").arg(f.number).arg(f.name));
+        else if (*type != f.type)
+            problems.append(QStringLiteral("field %1 (%2) has another type").arg(f.number).arg(f.name));
+    }
+    return problems;
+}
+
+const PictureStore::Field* PictureStore::checkedField(int field, FieldType expected) {
+    const auto fault = [this](const QString& message, int code = 0) -> const Field* {
+        m_fault = Fault{message, code};
+        return nullptr;
+    };
     if (!isOpen())
-        FatalReport::report(QStringLiteral("未指定当前数据库或者指定数据库未打开"));
+        return fault(QStringLiteral("未指定当前数据库或者指定数据库未打开"));
     const auto found = std::find_if(m_fields.cbegin(), m_fields.cend(),
                                     [field](const Field& f) { return f.number == field; });
     if (found == m_fields.cend())
-        FatalReport::report(QStringLiteral("指定字段不存在"));
+        return fault(QStringLiteral("指定字段不存在"));
     if (found->type != expected)
-        FatalReport::report(QStringLiteral("数据或数组类型不匹配"), 5);
-    return *found;
+        return fault(QStringLiteral("数据或数组类型不匹配"), 5);
+    return &*found;
 }
 
 sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern,
@@ -369,8 +385,7 @@ sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, con
 }
 
 sqlite3_stmt* PictureStore::stepToCurrent(int field, FieldType type) {
-    checkedField(field, type);
-    if (m_current > m_count)
+    if (!checkedField(field, type) || m_current > m_count)
         return nullptr;
     sqlite3_stmt* statement =
         cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
@@ -393,7 +408,8 @@ QString PictureStore::readText(int field) {
 }
 
 void PictureStore::readColumn(int field, FieldType type, const std::function<void(sqlite3_stmt*)>& take) {
-    checkedField(field, type);
+    if (!checkedField(field, type))
+        return;
     sqlite3_stmt* raw = nullptr;
     const QByteArray sql =
         QStringLiteral("SELECT %1 FROM records ORDER BY number").arg(columnName(field)).toUtf8();
@@ -429,7 +445,10 @@ bool PictureStore::readLogical(int field) {
 }
 
 bool PictureStore::write(int field, FieldType type, const QVariant& value, QString* error) {
-    checkedField(field, type);
+    if (!checkedField(field, type)) {
+        setError(error, m_fault->message);
+        return false;
+    }
     if (m_current > m_count)
         return true;
     sqlite3_stmt* statement =
@@ -521,7 +540,10 @@ bool PictureStore::removeRecord(int record, int serialField, QString* error) {
         setError(error, QStringLiteral("记录 %1 不存在").arg(record));
         return false;
     }
-    checkedField(serialField, FieldType::Text);
+    if (!checkedField(serialField, FieldType::Text)) {
+        setError(error, m_fault->message);
+        return false;
+    }
     // Numbers are unique at every row of an update: the later records go through negative numbers.
     const QString sql =
         QStringLiteral("BEGIN IMMEDIATE; DELETE FROM records WHERE number=%1; "

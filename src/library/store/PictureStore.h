@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,8 +55,20 @@ class PictureStore {
     // The declared type of a field, none for a field the store lacks.
     std::optional<FieldType> fieldType(int field) const;
     QList<Field> fields() const;
+    // What keeps the store from holding `expected` (a field missing or of another type), one text
+    // a field; none when it holds them.
+    QStringList layoutProblems(const QList<Field>& expected) const;
 
-    // Readers end the program with the fatal report when no store is open, the field does not
+    // A broken expectation of a reader or writer: no store open, no such field, or a field of
+    // another declared type. The texts are those of the fatal report.
+    struct Fault {
+        QString message;
+        int code = 0; // 0: none to say
+    };
+    // The last fault met since the last call (or the store's closing), none when there was none.
+    std::optional<Fault> takeFault() { return std::exchange(m_fault, std::nullopt); }
+
+    // Readers give "" or false, and keep the fault, when no store is open, the field does not
     // exist or its declared type is another. A record that does not exist reads "" or false.
     QString readText(int field);
     bool readLogical(int field);
@@ -63,7 +76,8 @@ class PictureStore {
     QStringList readTextColumn(int field);
     QList<bool> readLogicalColumn(int field);
 
-    // The same reports without a store or field; nothing happens on a record that does not exist.
+    // The same faults, false and the fault's text in `error`, without a store or field; nothing
+    // happens on a record that does not exist.
     bool writeText(int field, const QString& value, QString* error = nullptr);
     bool writeLogical(int field, bool value, QString* error = nullptr);
 
@@ -93,7 +107,8 @@ class PictureStore {
     bool checkSchema(QString* error);
     // Hands every record's value of a field to `take`, in record order, after the readers' checks.
     void readColumn(int field, FieldType type, const std::function<void(sqlite3_stmt*)>& take);
-    const Field& checkedField(int field, FieldType expected);
+    // The field, when a store is open and holds it with that type; none after keeping the fault.
+    const Field* checkedField(int field, FieldType expected);
     sqlite3_stmt* cachedStatement(std::map<int, Statement>& cache, const char* sqlPattern, int field);
     // Positions the field's reader on the current record; none on a record that does not exist.
     sqlite3_stmt* stepToCurrent(int field, FieldType type);
@@ -104,6 +119,7 @@ class PictureStore {
     int m_count = 0;
     int m_current = 1;
     bool m_passwordRejected = false;
+    std::optional<Fault> m_fault;
     std::map<int, Statement> m_readStatements;
     std::map<int, Statement> m_writeStatements;
 };
