@@ -153,7 +153,7 @@ class TestPagedList : public QObject {
         QCOMPARE(harness.lastMessages(), QStringList{message});
         QCOMPARE(harness.scripted.messages.shown.last().title,
                  typed.isEmpty() ? QStringLiteral("注意：") : QStringLiteral("信息："));
-        // The rejected jump leaves CurrentPage, so "下一页" goes on from page 1.
+        // The rejected jump leaves the current page, so "下一页" goes on from page 1.
         ui.nextPageButton->click();
         QCOMPARE(harness.column(0), serials(31, 60));
     }
