@@ -2,7 +2,7 @@
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev libjpeg-dev libpng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev libx11-dev libxcb1-dev
           libxdamage-dev libgdk-pixbuf-2.0-dev qt6-svg-dev xvfb xauth xdotool xclip x11-utils imagemagick fonts-arphic-uming qt6-translations-l10n
-          desktop-file-utils appstream dpkg-dev file bc lintian)
+          desktop-file-utils appstream dpkg-dev file bc lintian unicode-data bzip2)
 
 install_missing_packages() {
     local missing=()

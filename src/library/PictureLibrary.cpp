@@ -43,6 +43,10 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
             m_favourites.clear();
         }
     }
+    m_searchable.clear();
+    m_searchable.reserve(m_descriptions.size());
+    for (const QString& description : std::as_const(m_descriptions))
+        m_searchable.append(TextMatcher::Prepared(description));
     emit recordCountChanged(RecordCount());
 }
 
@@ -116,6 +120,7 @@ void PictureLibrary::appendFromStore(int n) {
     m_categories.append(QString());
     m_descriptions.append(QString());
     m_favourites.append(false);
+    m_searchable.append(TextMatcher::Prepared());
     readBack(n);
 }
 
@@ -135,6 +140,7 @@ void PictureLibrary::readBack(int n) {
     m_categories[n - 1] = m_store.readText(kCategory);
     m_descriptions[n - 1] = m_store.readText(kDescription);
     m_favourites[n - 1] = m_store.readLogical(kFavourite);
+    m_searchable[n - 1] = TextMatcher::Prepared(m_descriptions[n - 1]);
     storeSound();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/filing/PictureFiling.h"
+#include "library/matcher/TextMatcher.h"
 
 #include <QList>
 #include <QObject>
@@ -49,10 +50,12 @@ class PictureLibrary : public QObject {
     QString category(int n) const { return m_categories.value(n - 1); }
     QString description(int n) const { return m_descriptions.value(n - 1); }
     bool favourite(int n) const { return m_favourites.value(n - 1); }
-    // The serials and descriptions of every record, in record order, as they are now: what the
-    // search runs over.
+    // The serials and descriptions of every record, in record order, as they are now.
     const QStringList& SerialColumn() const { return m_serials; }
     const QStringList& DescriptionColumn() const { return m_descriptions; }
+    // Record n's description made ready for the matcher, whenever it is stored anew: what the
+    // search runs over.
+    const TextMatcher::Prepared& searchable(int n) const { return m_searchable.at(n - 1); }
 
     // Whether one more picture may be added, judged on the data folder as it is now.
     struct Room {
@@ -115,5 +118,6 @@ class PictureLibrary : public QObject {
     QStringList m_categories;
     QStringList m_descriptions;
     QList<bool> m_favourites;
+    QList<TextMatcher::Prepared> m_searchable;
     QString m_brokenReport;
 };

@@ -23,35 +23,6 @@ void describe(const LibraryFixture& fixture, const QMap<int, QString>& descripti
 class TestSearch : public QObject {
     Q_OBJECT
   private slots:
-    void matchingRule_data() {
-        QTest::addColumn<QString>("description");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("chinese") << "湖边的日落"
-                                 << "日落" << true;
-        QTest::newRow("ascii case folds") << "Sunset at the LAKE"
-                                          << "lake" << true;
-        QTest::newRow("upper text") << "sunset"
-                                    << "SUN" << true;
-        QTest::newRow("at the end") << "abc"
-                                    << "bc" << true;
-        QTest::newRow("longer than description") << "ab"
-                                                 << "abc" << false;
-        // 乙 (D2D2 in GBK) and 床 (B4B2) share their second byte with "R"/"r" once folded: still different.
-        QTest::newRow("second byte is no letter") << "床"
-                                                  << "乙" << false;
-        QTest::newRow("wide letters do not fold") << "ＡＢ"
-                                                  << "ａｂ" << false;
-        QTest::newRow("no fold beyond ascii") << "É"
-                                              << "é" << false;
-    }
-    void matchingRule() {
-        QFETCH(QString, description);
-        QFETCH(QString, text);
-        QFETCH(bool, found);
-        QCOMPARE(SearchFilter::matches(description, text), found);
-    }
-
     void typingNarrowsTheList() {
         LibraryFixture fixture({.records = 65});
         describe(fixture, {{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}});

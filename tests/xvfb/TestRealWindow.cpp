@@ -8,6 +8,8 @@
 #include "app/platform/QtPlatformServices.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -584,6 +586,29 @@ class TestRealWindow : public QObject {
                  0);
         QCOMPARE(redPixels(window, hits),
                  redPixels(ui.hitCountLabel->grab().toImage(), ui.hitCountLabel->rect()));
+    }
+
+    // Initials typed on a Latin keyboard find the picture whose description holds a run they spell.
+    void initialsTypedFindTheirPicture() {
+        LibraryFixture fixture({.records = 10});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            store.goTo(4);
+            QVERIFY(store.writeText(4, QStringLiteral("笑话大全")));
+            store.goTo(7);
+            QVERIFY(store.writeText(4, QStringLiteral("小狗回家")));
+        }
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        MainWindowControls& ui = real.window->controls();
+        clickOn(ui.searchBox);
+        QTRY_VERIFY(ui.searchBox->hasFocus());
+        typeText("xh");
+        QTRY_COMPARE(ui.searchBox->text(), QStringLiteral("xh"));
+        QCOMPARE(real.library.browsing.records(), QList<int>{4});
+        QCOMPARE(ui.recordList->cell(0, 1), QStringLiteral("笑话大全"));
+        QCOMPARE(ui.hitCountLabel->text(), QStringLiteral("1"));
     }
 
     void textsAreDrawnFromTheFontsOwnBitmaps() {
