@@ -10,6 +10,7 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/filing/PictureFiling.h"
 #include "library/filing/PictureImport.h"
+#include "library/matcher/TextMatcher.h"
 #include "library/pictures/PictureDecoder.h"
 #include "library/settings/CategoryFile.h"
 #include "library/store/PictureStore.h"
@@ -206,16 +207,27 @@ int import(const QString& library, const QString& folder, const QString& categor
     return full || skipped > 0 ? 1 : 0;
 }
 
-int list(const QString& library, bool csv, QTextStream& out, QTextStream& err) {
+// The description's field in a picture record (see PictureStore::pictureFields).
+constexpr int kDescriptionField = 4;
+
+int list(const QString& library, bool csv, const std::optional<QString>& search, QTextStream& out,
+         QTextStream& err) {
     LibraryAccess::OpenLibrary opened;
     if (!LibraryAccess::open(library, Use::Reading, opened, err))
         return 1;
     PictureStore& store = opened.store;
+    const QStringList words = TextMatcher::queryWords(search.value_or(QString()));
+    if (search && !store.layoutProblems(PictureStore::pictureFields()).isEmpty()) {
+        err << "picture-store: " << library << " holds no picture descriptions to search" << Qt::endl;
+        return 1;
+    }
     const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
     if (csv)
         out << "serial,file_name,category,description,favourite\n";
     for (int n = 1; n <= store.recordCount(); ++n) {
         store.goTo(n);
+        if (search && !TextMatcher::matches(TextMatcher::Prepared(store.readText(kDescriptionField)), words))
+            continue;
         QStringList fields;
         for (const PictureStore::Field& f : store.fields()) {
             const QString value =

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 // The commands of the store tool, each working on a library folder (the folder that holds
 // data.edb and data/). Each returns the process exit code and writes what it has to say to `out`
 // and its errors to `err`.
@@ -12,7 +14,9 @@ namespace LibraryTool {
 int init(const QString& library, QTextStream& out, QTextStream& err);
 int import(const QString& library, const QString& folder, const QString& category,
            const QString& descriptionsCsv, QTextStream& out, QTextStream& err);
-int list(const QString& library, bool csv, QTextStream& out, QTextStream& err);
+// `search`: only the records whose description the program's search finds for it.
+int list(const QString& library, bool csv, const std::optional<QString>& search, QTextStream& out,
+         QTextStream& err);
 int check(const QString& library, QTextStream& out, QTextStream& err);
 // Finishes or undoes the adds that were cut short, as the program's start does.
 int repair(const QString& library, QTextStream& out, QTextStream& err);

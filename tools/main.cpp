@@ -27,9 +27,11 @@ const char kUsage[] =
     "                                    the CSV (UTF-8, RFC 4180) names first, in its order, then\n"
     "                                    the rest in name order; a CSV record holds \"file name,\n"
     "                                    description[,category number[,favourite true/false]]\"\n"
-    "  list LIBRARY [--csv]              one line per record with its five fields, a tab between\n"
+    "  list LIBRARY [--csv] [--search TEXT]\n"
+    "                                    one line per record with its five fields, a tab between\n"
     "                                    them (\\n, \\r, \\t and \\\\ stand for line breaks, tabs and\n"
-    "                                    backslashes in a field)\n"
+    "                                    backslashes in a field); with --search only the records\n"
+    "                                    whose description the program's search finds for TEXT\n"
     "  check LIBRARY                     report missing files, stray files, wrong serials and\n"
     "                                    field types; exit code 1 when anything was found\n"
     "  repair LIBRARY                    finish the adds and removals that were cut short, as the\n"
@@ -81,7 +83,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption csv(QStringLiteral("csv"), QString());
     const QCommandLineOption category(QStringLiteral("category"), QString(), QStringLiteral("N"));
     const QCommandLineOption descriptions(QStringLiteral("descriptions"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, csv, category, descriptions});
+    const QCommandLineOption search(QStringLiteral("search"), QString(), QStringLiteral("TEXT"));
+    parser.addOptions({help, version, csv, category, descriptions, search});
     if (!parser.parse(app->arguments()))
         return badCommandLine(err, parser.errorText());
     if (parser.isSet(help))
@@ -109,7 +112,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("init"), {library, {}}},
         {QStringLiteral("import"),
          {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions}}},
-        {QStringLiteral("list"), {library, {&csv}}},
+        {QStringLiteral("list"), {library, {&csv, &search}}},
         {QStringLiteral("check"), {library, {}}},
         {QStringLiteral("repair"), {library, {}}},
         {QStringLiteral("demo"), {library, {}}},
@@ -121,7 +124,7 @@ int main(int argc, char* argv[]) {
     const auto found = commands.constFind(command);
     if (found == commands.cend())
         return badCommandLine(err, QStringLiteral("unknown command \"%1\"").arg(command));
-    for (const QCommandLineOption* option : {&csv, &category, &descriptions})
+    for (const QCommandLineOption* option : {&csv, &category, &descriptions, &search})
         if (parser.isSet(*option) && !found->options.contains(option))
             return badCommandLine(
                 err, QStringLiteral("%1 does not take --%2").arg(command, option->names().first()));
@@ -134,7 +137,9 @@ int main(int argc, char* argv[]) {
                                    categoryNumber.isEmpty() ? QStringLiteral("1") : categoryNumber,
                                    parser.value(descriptions), out, err);
     if (command == u"list")
-        return LibraryTool::list(args[0], parser.isSet(csv), out, err);
+        return LibraryTool::list(
+            args[0], parser.isSet(csv),
+            parser.isSet(search) ? std::optional<QString>(parser.value(search)) : std::nullopt, out, err);
     if (command == u"check")
         return LibraryTool::check(args[0], out, err);
     if (command == u"repair")

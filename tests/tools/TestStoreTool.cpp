@@ -419,6 +419,32 @@ class TestStoreTool : public QObject {
 
     // Export, then import into a new library with the description file: the same records in the
     // same order, with the same pictures, descriptions, categories and favourite marks.
+    // list --search finds the records the window's search finds, and only those.
+    void listSearchesAsTheWindowDoes() {
+        LibraryFixture fixture({.records = 4});
+        {
+            PictureStore store;
+            QVERIFY(store.open(fixture.storePath(), storePassword()));
+            store.goTo(2);
+            QVERIFY(store.writeText(4, QStringLiteral("笑话大全")));
+            store.goTo(3);
+            QVERIFY(store.writeText(4, QStringLiteral("恭喜發財")));
+        }
+        const auto serials = [&](const QString& text) {
+            const Run run = tool({"list", fixture.path(), "--search", text});
+            QStringList found;
+            for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts))
+                found.append(line.section(u'\t', 0, 0));
+            return found;
+        };
+        QCOMPARE(serials("xh"), QStringList{"2"});
+        QCOMPARE(serials("发财"), QStringList{"3"});
+        QCOMPARE(serials("图片 4号"), QStringList{"4"});
+        QCOMPARE(serials("狗"), QStringList{});
+        QCOMPARE(serials(""), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(tool({"import", fixture.path(), fixture.path(), "--search", "x"}).code, 2);
+    }
+
     void exportThenImportRebuildsTheRecords() {
         LibraryFixture fixture({.records = 6, .favouriteEvery = 2});
         {
