@@ -67,7 +67,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char* target : {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text"})
+    for (const char* target :
+         {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text", "matcher"})
         root.mkpath(QString::fromLatin1(target));
     QImage picture(12, 9, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -149,5 +150,12 @@ int main(int argc, char* argv[]) {
     ok = ok && write(texts + "number.txt", "  -2147483649") &&
          write(texts + "full-width.txt", "\xef\xbc\x91\xef\xbc\x92") &&
          write(texts + "path.txt", "C:\\图片\\夕阳.JPEG");
+    // A description, a line break, then what was typed.
+    const QString searches = root.filePath("matcher/");
+    ok = ok && write(searches + "initials.txt", "笑话大全\nxh") &&
+         write(searches + "words.txt", "开心的猫 Happy\n猫 ＨＡＰＰＹ kaix") &&
+         write(searches + "traditional.txt", "恭喜發財\nfacai 发财") &&
+         write(searches + "apostrophe.txt", "晚安\xf0\x9f\x98\x80\xf0\xa0\x80\x80\nwan'an\xf0\x9f\x98\x80") &&
+         write(searches + "polyphonic.txt", "重重重重重庆\nzhongchongq");
     return ok ? 0 : 1;
 }

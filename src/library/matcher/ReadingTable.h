@@ -10,8 +10,8 @@ namespace ReadingTable {
 // each an index into kSyllables.
 struct Entry {
     char32_t codePoint;
-    quint32 firstReading;
-    quint8 readingCount;
+    quint32 firstReading : 24;
+    quint32 readingCount : 8;
 };
 // A traditional character and its simplified form.
 struct Variant {

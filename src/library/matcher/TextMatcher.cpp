@@ -63,10 +63,11 @@ void appendCodePoint(QString& to, char32_t c) {
     }
 }
 
-// The first letters of every reading of each entry, as bits a to z.
+// The first letters of every reading of each entry, as bits a to z, and none after the last entry,
+// where kNoReadings is looked up.
 const std::vector<quint32>& initialMasks() {
     static const std::vector<quint32> masks = [] {
-        std::vector<quint32> of(size_t(kEntryCount), 0);
+        std::vector<quint32> of(size_t(kEntryCount) + 1, 0);
         for (int e = 0; e < kEntryCount; ++e)
             for (quint32 r = 0; r < kEntries[e].readingCount; ++r)
                 of[size_t(e)] |=
@@ -91,44 +92,57 @@ int unitsAt(QStringView text, qsizetype i) {
 // is walked twice.
 class RunMatcher {
   public:
-    RunMatcher(const Prepared& text, QStringView word) : text(text), word(word) {
+    RunMatcher(const Prepared& text, QStringView word) : text(text), word(word) {}
+
+    bool anywhere() {
+        const QStringView folded = text.folded;
+        const char16_t first = word[0].unicode();
+        const quint32 initial = isLatinLetter(word[0]) ? 1u << (first - u'a') : 0u;
+        const quint32* masks = initialMasks().data();
+        const quint16* readings = text.readings.constData();
+        const qsizetype size = folded.size();
+        // A second surrogate has no readings and equals no first character of a word.
+        for (qsizetype at = 0; at < size; ++at)
+            if (((masks[std::min<int>(readings[at], kEntryCount)] & initial) ||
+                 folded[at].unicode() == first) &&
+                from(0, at))
+                return true;
+        return false;
+    }
+
+  private:
+    // The places that failed are remembered once a walk has gone far enough for it to pay: most
+    // walks end within a few steps.
+    bool failedBefore(qsizetype w, qsizetype t) const {
+        return failed && failed[size_t(w) * size_t(text.folded.size() + 1) + size_t(t)] == current;
+    }
+    void markFailed(qsizetype w, qsizetype t) {
+        if (!failed) {
+            if (++steps < kStepsWithoutMemory)
+                return;
+            startMemory();
+        }
+        failed[size_t(w) * size_t(text.folded.size() + 1) + size_t(t)] = current;
+    }
+    void startMemory() {
         const size_t cells = size_t(word.size() + 1) * size_t(text.folded.size() + 1);
-        static thread_local std::vector<quint32> failedIn;
-        static thread_local quint32 generation = 0;
+        static thread_local std::vector<quint8> failedIn;
+        static thread_local quint8 generation = 0;
         if (failedIn.size() < cells)
             failedIn.assign(cells, 0);
         if (++generation == 0) { // wrapped: every old mark must go
-            std::fill(failedIn.begin(), failedIn.end(), 0);
+            std::fill(failedIn.begin(), failedIn.end(), quint8(0));
             generation = 1;
         }
         failed = failedIn.data();
         current = generation;
     }
 
-    bool anywhere() {
-        const QStringView folded = text.folded;
-        const QChar first = word[0];
-        const std::vector<quint32>& masks = initialMasks();
-        for (qsizetype at = 0; at < folded.size(); at += unitsAt(folded, at)) {
-            const quint16 entry = text.readings[at];
-            const bool mayBegin = folded[at] == first || (isLatinLetter(first) && entry != kNoReadings &&
-                                                          (masks[entry] >> (first.unicode() - u'a')) & 1u);
-            if (mayBegin && from(0, at))
-                return true;
-        }
-        return false;
-    }
-
-  private:
-    quint32& mark(qsizetype w, qsizetype t) {
-        return failed[size_t(w) * size_t(text.folded.size() + 1) + size_t(t)];
-    }
-
     bool from(qsizetype w, qsizetype t) {
         if (w == word.size())
             return true;
         const QStringView folded = text.folded;
-        if (t >= folded.size() || mark(w, t) == current)
+        if (t >= folded.size() || failedBefore(w, t))
             return false;
         const int units = unitsAt(folded, t);
         const int wordUnits = unitsAt(word, w);
@@ -138,7 +152,7 @@ class RunMatcher {
         const quint16 entry = text.readings[t];
         if (entry != kNoReadings && isLatinLetter(word[w]) && bySyllable(entry, w, t + units))
             return true;
-        mark(w, t) = current;
+        markFailed(w, t);
         return false;
     }
 
@@ -167,20 +181,24 @@ class RunMatcher {
         return false;
     }
 
+    static constexpr int kStepsWithoutMemory = 64;
     const Prepared& text;
     QStringView word;
-    quint32* failed = nullptr;
-    quint32 current = 0;
+    quint8* failed = nullptr;
+    quint8 current = 0;
+    int steps = 0;
 };
 
 bool matchesWord(const Prepared& text, const QString& word) {
     if (text.folded.contains(word))
         return true;
+    if (!std::any_of(word.cbegin(), word.cend(), isLatinLetter))
+        return false;
     // Syllables may be parted by apostrophes; they are no characters of the text.
+    if (!word.contains(u'\''))
+        return RunMatcher(text, word).anywhere();
     QString spelled = word;
     spelled.remove(u'\'');
-    if (spelled.isEmpty() || !std::any_of(spelled.cbegin(), spelled.cend(), isLatinLetter))
-        return false;
     return RunMatcher(text, spelled).anywhere();
 }
 
