@@ -4,11 +4,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QWidget>
 
+#include <cstdio>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,14 +22,15 @@ constexpr int kAnswerWithinMs = 2000;
 const QByteArray kAsk = "show\n";
 const QByteArray kShown = "shown\n";
 
-// The same for every start on the same folder by the same user, whatever path named it.
-QString socketName(const QString& library) {
-    QString folder = QFileInfo(library).canonicalFilePath();
-    if (folder.isEmpty())
-        folder = QDir::cleanPath(QFileInfo(library).absoluteFilePath());
-    const QByteArray hash =
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return QStringLiteral("picture-manager-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+// Whether whatever stands at `path` is the user's own (or nothing stands there). Another user's
+// socket is never talked to nor taken away, and the start says so.
+bool ownOrFree(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || status.st_uid == ::getuid())
+        return true;
+    std::fprintf(stderr, "picture-manager: %s belongs to another user; it is not used\n",
+                 QFile::encodeName(path).constData());
+    return false;
 }
 
 } // namespace
@@ -33,11 +39,13 @@ bool WindowOfLibrary::answerFor(QWidget* window, const QString& library) {
     m_window = window;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = socketName(library);
+    const QString path = socketPath(library);
+    if (path.isEmpty() || !ownOrFree(path))
+        return false;
     // The library's lock is held: a socket of that name is left from a window that ended without
     // closing it.
-    QLocalServer::removeServer(name);
-    if (!m_server->listen(name))
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, &WindowOfLibrary::answer);
     return true;
@@ -62,8 +70,11 @@ void WindowOfLibrary::answer() {
 }
 
 bool WindowOfLibrary::bringForward(const QString& library) {
+    const QString path = socketPath(library);
+    if (path.isEmpty() || !ownOrFree(path))
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketName(library));
+    socket.connectToServer(path);
     if (!socket.waitForConnected(kAnswerWithinMs))
         return false;
     socket.write(kAsk);
@@ -73,4 +84,20 @@ bool WindowOfLibrary::bringForward(const QString& library) {
         if (!socket.waitForReadyRead(kAnswerWithinMs))
             return false;
     return socket.readLine() == kShown;
+}
+
+// The same for every start on the same folder by the same user, whatever path named it; in the
+// user's own runtime folder ($XDG_RUNTIME_DIR, or the private folder Qt makes for the user when it
+// is not set), which no other user can write: another user cannot put a socket there first. None
+// when there is no such folder.
+QString WindowOfLibrary::socketPath(const QString& library) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return {};
+    QString folder = QFileInfo(library).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(QFileInfo(library).absoluteFilePath());
+    const QByteArray hash =
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return runtime + QStringLiteral("/picture-manager-") + QString::fromLatin1(hash);
 }

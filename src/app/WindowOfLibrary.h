@@ -6,9 +6,10 @@
 class QLocalServer;
 class QWidget;
 
-// One window per library: the window that holds a library answers on a local socket of the user's
-// own, named after the library's folder, and a second start on that library asks it to come to
-// the front instead of opening the library again.
+// One window per library: the window that holds a library answers on a local socket in the user's
+// own runtime folder, named after the library's folder, and a second start on that library asks it
+// to come to the front instead of opening the library again. A socket of another user's is never
+// used.
 class WindowOfLibrary : public QObject {
     Q_OBJECT
   public:
@@ -18,6 +19,8 @@ class WindowOfLibrary : public QObject {
 
     // Asks the window that holds `library` to come to the front; true when it said it did.
     static bool bringForward(const QString& library);
+    // Where the window that holds `library` answers; empty when the user has no runtime folder.
+    static QString socketPath(const QString& library);
 
   private:
     void answer();

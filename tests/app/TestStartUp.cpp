@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
+#include "app/WindowOfLibrary.h"
 #include "library/files/LibraryLock.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +121,32 @@ class TestStartUp : public QObject {
         QCOMPARE(shown.title, QStringLiteral("用户请注意"));
         QVERIFY(!harness.library.pictureStore.isOpen());
         QCOMPARE(harness.ui().categoryViewBox->count(), 1);
+    }
+
+    // The window answers second starts on a socket in the user's own runtime folder; a socket of
+    // that name that another user made is never talked to nor taken away.
+    void socketOfAnotherUserIsNeverUsed() {
+        LibraryFixture fixture({.records = 1});
+        const QString path = WindowOfLibrary::socketPath(fixture.path());
+        QVERIFY(!path.isEmpty());
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        QCOMPARE(folder.ownerId(), ::getuid());
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        if (::getuid() != 0)
+            QSKIP("only root can make a file of another user's");
+        QFile foreign(path);
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.close();
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QVERIFY(!WindowOfLibrary::bringForward(fixture.path()));
+        WindowOfLibrary answering;
+        QWidget window;
+        QVERIFY(!answering.answerFor(&window, fixture.path()));
+        QVERIFY(QFile::exists(path)); // left to its owner
+        QVERIFY(QFile::remove(path));
+        QVERIFY(answering.answerFor(&window, fixture.path()));
     }
 
     // A store of another layout (the favourite mark a text field) is said in the fatal report, and
