@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QSet>
 
+#include <sys/stat.h>
+
 namespace LibraryMaintenance {
 
 namespace {
@@ -62,8 +64,12 @@ int exportTo(const QString& library, const QString& folder, QTextStream& out, QT
                   partial = partialName(target);
     QDir(partial).removeRecursively(); // left by an export that was stopped
     RemoveFolderUnlessDone cleanUp{partial};
-    if (!QDir().mkpath(partial)) {
-        err << "picture-store: cannot create " << partial << "; nothing was exported" << Qt::endl;
+    // The export holds the library's pictures and descriptions in the clear: it is the user's
+    // alone, as the library is.
+    QString made;
+    if (!FileOps::makeFolder(partial, FileOps::kOwnerOnlyFolder, &made)) {
+        err << "picture-store: cannot create " << partial << ": " << made << "; nothing was exported"
+            << Qt::endl;
         return 1;
     }
     PictureStore& store = opened.store;
@@ -143,6 +149,8 @@ int backup(const QString& library, const QString& archive, QTextStream& out, QTe
         members.append(LibraryLayout::kCategoryFileName);
     const QString target = QFileInfo(archive).absoluteFilePath(), partial = partialName(target);
     QProcess tar;
+    // The archive is the user's alone, as the library is, whatever the umask.
+    tar.setChildProcessModifier([] { ::umask(077); });
     tar.start(QStringLiteral("tar"),
               QStringList{QStringLiteral("--create"), QStringLiteral("--gzip"), QStringLiteral("--file"),
                           partial, QStringLiteral("--directory"), library, QStringLiteral("--no-recursion"),

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // Reading only what can be read safely, and failures told in the user's words first, the
@@ -67,6 +68,31 @@ class TestFileOps : public QObject {
             QVERIFY(bytes.isEmpty());
             QVERIFY2(error.startsWith(reason), qPrintable(error));
         }
+    }
+
+    // A picture rewritten in place with its size and modification time set back has another stamp.
+    void stampTellsARewriteWithTimesKept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("1.png");
+        const auto write = [&](const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        write("AAAA");
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const std::optional<FileOps::FileStamp> first = FileOps::stampOf(path);
+        QVERIFY(first);
+        QTest::qWait(20); // a later change time, on any file system's clock
+        write("BBBB");
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        const std::optional<FileOps::FileStamp> second = FileOps::stampOf(path);
+        QVERIFY(second);
+        QCOMPARE(second->size, first->size);
+        QCOMPARE(second->modifiedNs, first->modifiedNs);
+        QVERIFY(!(*second == *first));
     }
 
     void hiddenFilesAreListedWithoutFoldersOrVisibleFiles() {

@@ -653,6 +653,29 @@ class TestStoreTool : public QObject {
         QCOMPARE(mode(library + "/data.edb"), 0640);
     }
 
+    // What export and backup write holds the library in the clear: it is the user's alone, as the
+    // library is, whatever the umask.
+    void exportAndBackupAreTheOwnersAlone() {
+        LibraryFixture fixture({.records = 2});
+        const mode_t oldMask = ::umask(022);
+        const QString exported = m_dir.filePath("exported"), archive = m_dir.filePath("backup.tar.gz");
+        const Run exportRun = tool({"export", fixture.path(), exported});
+        const Run backupRun = tool({"backup", fixture.path(), archive});
+        ::umask(oldMask);
+        QCOMPARE(exportRun.code, 0);
+        QCOMPARE(backupRun.code, 0);
+        const auto mode = [](const QString& path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(exported), 0700);
+        const QStringList files = QDir(exported).entryList(QDir::Files);
+        QCOMPARE(files.size(), 3); // two pictures and descriptions.csv
+        for (const QString& name : files)
+            QVERIFY2(mode(exported + u'/' + name) == 0600, qPrintable(name));
+        QCOMPARE(mode(archive), 0600);
+    }
+
     // An export that runs out of room (no file of the tool may grow beyond 20 kB) writes nothing:
     // no truncated picture, no folder without its descriptions.
     void exportOntoAFullDiskWritesNothing() {

@@ -137,7 +137,7 @@ bool copyFile(const QString& from, const QString& to, QString* error, Flush flus
     if (!source.valid())
         return failWithSystemError(error);
     const Descriptor target(
-        ::open(nativePath(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        ::open(nativePath(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
     if (!target.valid())
         return failWithSystemError(error);
     char buffer[1 << 16];
@@ -177,7 +177,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
     const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid())
         return failWithSystemError(error);
-    if (!writeAll(fd.get(), content.constData(), content.size()) || ::fchmod(fd.get(), 0644) != 0 ||
+    if (!writeAll(fd.get(), content.constData(), content.size()) || ::fchmod(fd.get(), kOwnerOnly) != 0 ||
         ::fsync(fd.get()) != 0 || std::rename(temporary.constData(), nativePath(path).constData()) != 0) {
         const int reason = errno;
         ::unlink(temporary.constData());
@@ -206,6 +206,7 @@ std::optional<FileStamp> stampOf(const QString& path) {
     if (path.isEmpty() || ::lstat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return FileStamp{info.st_size, qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                     qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
                      quint64(info.st_ino)};
 }
 

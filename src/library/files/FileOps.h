@@ -21,7 +21,7 @@ QByteArray readWholeFile(const QString& path, QString* error = nullptr);
 // (flushFileSystemOf, flushFolder) that follows.
 enum class Flush { Now, Later };
 
-// Copies `from` to `to`, replacing `to`.
+// Copies `from` to `to`, replacing `to`; a new `to` is the user's alone (kOwnerOnly).
 bool copyFile(const QString& from, const QString& to, QString* error = nullptr, Flush flush = Flush::Now);
 
 bool deleteFile(const QString& path);
@@ -41,7 +41,8 @@ bool flushFileSystemOf(const QString& folder, QString* error = nullptr);
 // Makes the renames done inside `folder` survive a power cut.
 void flushFolder(const QString& folder);
 
-// Writes a whole file so that a crash at any moment leaves either the old or the new content.
+// Writes a whole file so that a crash at any moment leaves either the old or the new content; the
+// file is the user's alone (kOwnerOnly).
 bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error = nullptr);
 
 // Permission bits (as 0600) whatever the umask says.
@@ -65,10 +66,13 @@ bool makeFolder(const QString& path, Mode mode, QString* error = nullptr);
 bool isFileNotLink(const QString& path);
 
 // What tells one content of a file from another without reading it: a file rewritten or replaced
-// has another size, modification time or inode.
+// has another size, modification time, change time or inode. The change time is there because no
+// user-level call can set it back: a file rewritten in place with its size and modification time
+// kept is still told apart.
 struct FileStamp {
     qint64 size = -1;
     qint64 modifiedNs = -1;
+    qint64 changedNs = -1;
     quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
