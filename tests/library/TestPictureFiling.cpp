@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 QStringList filesOf(const QString& folder) {
@@ -144,6 +146,40 @@ class TestPictureFiling : public QObject {
         QVERIFY(!QFile::exists(fixture.dataPath() + "2.png"));
         QVERIFY(QFile::exists(first));
         QCOMPARE(QImage(first).size(), QSize(5, 7));
+    }
+
+    // A trash folder that is a link, or another user's, takes no picture: the file stays where it was
+    // and nothing lands where the link points.
+    void untrustedTrashTakesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("files/ a link") << "link";
+        QTest::newRow("the trash another user's") << "foreign";
+    }
+    void untrustedTrashTakesNothing() {
+        QFETCH(QString, kind);
+        if (kind == u"foreign" && ::getuid() != 0)
+            QSKIP("only root can make a folder of another user's");
+        QTemporaryDir dataHome, elsewhere, pictures;
+        const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        const QString trash = dataHome.filePath("Trash");
+        QVERIFY(QDir().mkpath(trash + "/info"));
+        if (kind == u"link") {
+            QVERIFY(QFile::link(elsewhere.path(), trash + "/files"));
+        } else {
+            QVERIFY(QDir().mkpath(trash + "/files"));
+            for (const QString& folder : {trash, trash + "/files", trash + "/info"})
+                QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        }
+        const QString picture = pictures.filePath("2.png");
+        QVERIFY(LibraryFixture::writePicture(picture));
+        QString error;
+        const bool moved = Trash::moveToTrash(picture, picture, &error);
+        qputenv("XDG_DATA_HOME", savedHome);
+        QVERIFY(!moved);
+        QVERIFY2(error.contains(QStringLiteral("不是你自己的文件夹")), qPrintable(error));
+        QVERIFY(QFile::exists(picture));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 
     // A move into the trash cut short after its record was written (the record comes first) is

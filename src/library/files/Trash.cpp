@@ -41,9 +41,30 @@ QString topOfFileSystem(const QString& path, dev_t device) {
     return top;
 }
 
-bool makeTrashFolders(const QString& trash, QString* error) {
-    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+// Whether the trash folder `folder` may take the user's pictures: made (0700) when missing; one that
+// is there must be a folder of the user's own, no link, and, when `ownerOnly`, closed to others.
+// Another user who made it first would otherwise receive, read and remove what the user deletes.
+bool trustedFolder(const QString& folder, bool ownerOnly, QString* error) {
+    struct stat info {};
+    bool found = ::lstat(nativePath(folder).constData(), &info) == 0;
+    if (!found && errno == ENOENT) {
         if (!FileOps::makeFolder(folder, FileOps::kOwnerOnlyFolder, error))
+            return false;
+        found = ::lstat(nativePath(folder).constData(), &info) == 0;
+    }
+    if (found && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (!ownerOnly || (info.st_mode & 077) == 0))
+        return true;
+    if (error)
+        *error =
+            QStringLiteral("回收站文件夹“%1”不是你自己的文件夹（或是链接，或别人也能写入），图片没有放进去")
+                .arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
+bool makeTrashFolders(const QString& trash, bool ownerOnly, QString* error) {
+    for (const QString& folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        if (!trustedFolder(folder, ownerOnly, error))
             return false;
     return true;
 }
@@ -54,10 +75,11 @@ std::optional<QString> trashFor(const QString& path, dev_t device, QString* erro
     const QString home = homeTrash();
     const QString homeBase = QFileInfo(home).absolutePath();
     if (FileOps::makeFolder(homeBase, FileOps::kOwnerOnlyFolder, error) && deviceOf(homeBase) == device)
-        return makeTrashFolders(home, error) ? std::optional(home) : std::nullopt;
+        return makeTrashFolders(home, false, error) ? std::optional(home) : std::nullopt;
+    // Beside other users' files: only a folder of the user's own that nobody else may enter.
     const QString own =
         topOfFileSystem(path, device) + QStringLiteral("/.Trash-") + QString::number(::getuid());
-    return makeTrashFolders(own, error) ? std::optional(own) : std::nullopt;
+    return makeTrashFolders(own, true, error) ? std::optional(own) : std::nullopt;
 }
 
 // Whether the trash record `infoPath` names the original path of `pathLine`.
