@@ -20,11 +20,29 @@ class CategoryBoxInterface : public QAccessibleWidget {
     }
 };
 
-// The picture box is a picture to a screen reader, not a plain frame; the category boxes are as
-// above.
+// A number shown inside the text of the label under it ("共    页      张图"): the label under it says
+// the whole sentence, so the number is not read once more on its own.
+class PartOfSentenceInterface : public QAccessibleWidget {
+  public:
+    explicit PartOfSentenceInterface(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+const char kPartOfSentence[] = "partOfSentence";
+
+// The window is a frame to a screen reader, the picture box a picture, not plain fillers; the
+// category boxes and the numbers inside sentences are as above.
 QAccessibleInterface* windowInterfaces(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
+    if (className == QLatin1String("MainWindow"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (object->property(kPartOfSentence).toBool())
+        return new PartOfSentenceInterface(static_cast<QWidget*>(object));
     if (className == QLatin1String("PictureBox"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     if (className == QLatin1String("ComboBox"))
@@ -59,6 +77,13 @@ void nameForScreenReaders(MainWindowControls& ui) {
     ui.downloadAddressBox->setAccessibleName(QStringLiteral("最新版程序下载地址，点击即复制"));
     ui.inPlaceDescriptionBox->setAccessibleName(QStringLiteral("修改图片描述"));
     ui.pictureBox->setAccessibleName(QStringLiteral("图片预览"));
+    for (QWidget* number : std::initializer_list<QWidget*>{ui.pageCountLabel, ui.recordCountLabel,
+                                                           ui.hitCountLabel, ui.currentPageLabel}) {
+        number->setProperty(kPartOfSentence, true);
+        // An interface made while the layout was built is made again, as one of these.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(number))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     // Controls whose captions alone ("添加", "修改") would name two things: the caption with the
     // group it stands in.
     ui.addCategoryButton->setAccessibleName(QStringLiteral("添加新分类"));

@@ -30,6 +30,10 @@ void connectBrowsingViews(BrowsingModel& browsing, const PictureLibrary& library
     QObject::connect(&browsing, &BrowsingModel::recordOnShowChanged, context, [&library, &ui](int n) {
         const bool shown = n >= 1;
         ui.previewSerialLabel->setText(shown ? integerToText(n) : QString());
+        // Two numbers over the picture: each says what it numbers.
+        ui.previewSerialLabel->setAccessibleName(shown ? QStringLiteral("序号 %1").arg(n) : QString());
+        ui.previewCategoryLabel->setAccessibleName(shown ? QStringLiteral("分类 %1").arg(library.category(n))
+                                                         : QString());
         ui.previewRealNameLabel->setText(library.fileName(n));
         ui.previewFileNameLabel->setText(library.fileName(n));
         ui.previewDescriptionLabel->setText(library.description(n));
@@ -38,11 +42,15 @@ void connectBrowsingViews(BrowsingModel& browsing, const PictureLibrary& library
             ui.pictureBox->setAccessibleName(
                 QStringLiteral("第%1张图片：%2").arg(n).arg(library.description(n)));
     });
-    QObject::connect(&browsing, &BrowsingModel::currentPageChanged, context,
-                     [&ui](int p) { ui.currentPageLabel->setText(integerToText(p)); });
+    QObject::connect(&browsing, &BrowsingModel::currentPageChanged, context, [&ui](int p) {
+        ui.currentPageLabel->setText(integerToText(p));
+        ui.currentPageCaption->setAccessibleName(QStringLiteral("第%1页").arg(p));
+    });
     QObject::connect(&browsing, &BrowsingModel::hitCountChanged, context, [&ui](std::optional<int> hits) {
-        if (hits)
+        if (hits) {
             ui.hitCountLabel->setText(integerToText(*hits));
+            ui.hitCountCaption->setAccessibleName(QStringLiteral("本次共搜到%1张图").arg(*hits));
+        }
         ui.hitCountCaption->setVisible(hits.has_value());
         ui.hitCountLabel->setVisible(hits.has_value());
     });
@@ -51,6 +59,9 @@ void connectBrowsingViews(BrowsingModel& browsing, const PictureLibrary& library
     QObject::connect(&library, &PictureLibrary::recordCountChanged, context, [&library, &ui](int records) {
         ui.pageCountLabel->setText(integerToText(library.PageCount()));
         ui.recordCountLabel->setText(integerToText(records));
+        // One sentence for a screen reader; the numbers inside it are not read apart.
+        ui.totalsLabel->setAccessibleName(
+            QStringLiteral("共%1页，%2张图").arg(library.PageCount()).arg(records));
         ui.recordList->setEmptyHint(records > 0 ? QString() : emptyLibraryHint());
     });
 }

@@ -29,8 +29,9 @@ QVariant BrowsingModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return index.column() == SerialColumn ? m_library.serial(n) : m_library.description(n);
     case Qt::AccessibleTextRole:
-        // A screen reader says the whole row, whichever cell it is on.
-        return QStringLiteral("序号 %1，描述 %2").arg(m_library.serial(n), m_library.description(n));
+        // Each cell says what it holds: a row is read once, as one sentence.
+        return index.column() == SerialColumn ? QStringLiteral("序号 %1").arg(m_library.serial(n))
+                                              : QStringLiteral("描述 %1").arg(m_library.description(n));
     default:
         return {};
     }

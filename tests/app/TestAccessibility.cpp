@@ -86,15 +86,27 @@ class TestAccessibility : public QObject {
         QCOMPARE(accessibleOf(control("组合框2"))->text(QAccessible::Value), QStringLiteral("常用图片"));
     }
 
+    // A row is read once: each cell says what it holds.
     void rowsSaySerialAndDescription() {
         QAccessibleInterface* list = accessibleOf(control("超级列表框1"));
         QAccessibleTableInterface* table = list->tableInterface();
         QVERIFY(table);
-        for (int column = 0; column < 2; ++column) {
-            QAccessibleInterface* cell = table->cellAt(1, column);
-            QVERIFY(cell);
-            QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("序号 2，描述 图片描述2号"));
-        }
+        QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("序号 2"));
+        QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("描述 图片描述2号"));
+    }
+
+    // The window is a frame; each counter is one sentence, its numbers not read apart; the two
+    // numbers over the picture say what they number.
+    void countersAndNumbersAreSentences() {
+        QCOMPARE(accessibleOf(m_harness->window.get())->role(), QAccessible::Window);
+        QCOMPARE(accessibleOf(control("标签15"))->text(QAccessible::Name), QStringLiteral("共1页，5张图"));
+        QCOMPARE(accessibleOf(control("标签7"))->text(QAccessible::Name), QStringLiteral("第1页"));
+        for (const char* number : {"标签6", "标签12", "标签14", "标签8"})
+            QVERIFY2(accessibleOf(control(number))->state().invisible, number);
+        QCOMPARE(accessibleOf(control("透明标签1"))->text(QAccessible::Name), QStringLiteral("序号 1"));
+        QCOMPARE(accessibleOf(control("透明标签5"))->text(QAccessible::Name), QStringLiteral("分类 2"));
+        m_harness->ui().searchBox->writeText(QStringLiteral("描述"));
+        QCOMPARE(accessibleOf(control("标签13"))->text(QAccessible::Name), QStringLiteral("本次共搜到5张图"));
     }
 };
 
