@@ -1,31 +1,14 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
-#include "library/store/PictureStore.h"
-#include "library/store/StorePassword.h"
-#include "search/SearchFilter.h"
 
 #include <QtTest>
-
-namespace {
-
-// A library whose descriptions the search tests choose.
-void describe(const LibraryFixture& fixture, const QMap<int, QString>& descriptions) {
-    PictureStore store;
-    QVERIFY(store.open(fixture.storePath(), storePassword()));
-    for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
-        store.goTo(it.key());
-        QVERIFY(store.writeText(4, it.value()));
-    }
-}
-
-} // namespace
 
 class TestSearch : public QObject {
     Q_OBJECT
   private slots:
     void typingNarrowsTheList() {
         LibraryFixture fixture({.records = 65});
-        describe(fixture, {{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}});
+        QVERIFY(fixture.describe({{4, "橘猫晒太阳"}, {30, "两只小猫"}, {61, "猫和狗"}, {62, "Cat 猫咪"}}));
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         ui.searchBox->writeText(QStringLiteral("猫"));

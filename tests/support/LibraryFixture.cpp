@@ -53,6 +53,18 @@ const LibraryFixture& LibraryFixture::shared(int records) {
     return *fixture;
 }
 
+bool LibraryFixture::describe(const QMap<int, QString>& descriptions) const {
+    PictureStore store;
+    if (!store.open(storePath(), storePassword()))
+        return false;
+    for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
+        store.goTo(it.key());
+        if (!store.writeText(4, it.value()))
+            return false;
+    }
+    return true;
+}
+
 QString LibraryFixture::descriptionOf(int record) {
     return QStringLiteral("图片描述%1号").arg(record);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +29,9 @@ class LibraryFixture {
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
     static QString descriptionOf(int record);
+    // Stores the given descriptions of records (record number to description); false when one was
+    // not stored.
+    bool describe(const QMap<int, QString>& descriptions) const;
     // Writes a small picture of the given size, PNG unless told otherwise ("WEBP" among the formats).
     static bool writePicture(const QString& path, int width = 8, int height = 6, const char* format = "PNG");
 

@@ -422,14 +422,7 @@ class TestStoreTool : public QObject {
     // list --search finds the records the window's search finds, and only those.
     void listSearchesAsTheWindowDoes() {
         LibraryFixture fixture({.records = 4});
-        {
-            PictureStore store;
-            QVERIFY(store.open(fixture.storePath(), storePassword()));
-            store.goTo(2);
-            QVERIFY(store.writeText(4, QStringLiteral("笑话大全")));
-            store.goTo(3);
-            QVERIFY(store.writeText(4, QStringLiteral("恭喜發財")));
-        }
+        QVERIFY(fixture.describe({{2, QStringLiteral("笑话大全")}, {3, QStringLiteral("恭喜發財")}}));
         const auto serials = [&](const QString& text) {
             const Run run = tool({"list", fixture.path(), "--search", text});
             QStringList found;

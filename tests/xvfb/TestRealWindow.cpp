@@ -8,8 +8,6 @@
 #include "app/platform/QtPlatformServices.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
-#include "library/store/PictureStore.h"
-#include "library/store/StorePassword.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -591,14 +589,7 @@ class TestRealWindow : public QObject {
     // Initials typed on a Latin keyboard find the picture whose description holds a run they spell.
     void initialsTypedFindTheirPicture() {
         LibraryFixture fixture({.records = 10});
-        {
-            PictureStore store;
-            QVERIFY(store.open(fixture.storePath(), storePassword()));
-            store.goTo(4);
-            QVERIFY(store.writeText(4, QStringLiteral("笑话大全")));
-            store.goTo(7);
-            QVERIFY(store.writeText(4, QStringLiteral("小狗回家")));
-        }
+        QVERIFY(fixture.describe({{4, QStringLiteral("笑话大全")}, {7, QStringLiteral("小狗回家")}}));
         RealWindow real(fixture.path());
         QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
         MainWindowControls& ui = real.window->controls();
