@@ -651,7 +651,8 @@ class TestStoreTool : public QObject {
     void exportAndBackupAreTheOwnersAlone() {
         LibraryFixture fixture({.records = 2});
         const mode_t oldMask = ::umask(022);
-        const QString exported = m_dir.filePath("exported"), archive = m_dir.filePath("backup.tar.gz");
+        const QString exported = m_dir.filePath("private-export"),
+                      archive = m_dir.filePath("private-backup.tar.gz");
         const Run exportRun = tool({"export", fixture.path(), exported});
         const Run backupRun = tool({"backup", fixture.path(), archive});
         ::umask(oldMask);
