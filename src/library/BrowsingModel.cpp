@@ -173,6 +173,9 @@ void BrowsingModel::recordRemoved(int n) {
     m_rows = rows;
     m_currentRow = -1;
     endResetModel();
-    if (m_recordOnShow > m_library.RecordCount())
+    // The record on preview moves up with the others; the removed one is on preview no more.
+    if (m_recordOnShow > n)
+        setRecordOnShow(m_recordOnShow - 1);
+    else if (m_recordOnShow == n)
         setRecordOnShow(0);
 }

@@ -151,6 +151,7 @@ class TestBrowsingModel : public QObject {
 
         QVERIFY(library.removePicture(2, &error));
         QCOMPARE(model.records(), (QList<int>{3, 4}));
+        QCOMPARE(model.recordOnShow(), 3); // the record on preview moved up with the others
         QCOMPARE(model.index(0, BrowsingModel::DescriptionColumn).data().toString(), QStringLiteral("改过的"));
         QVERIFY(library.removePicture(4, &error));
         QVERIFY(library.removePicture(3, &error)); // the record on show (4) is beyond the last now
