@@ -68,7 +68,7 @@ int badCommandLine(QTextStream& err, QString problem) {
 
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
-    takeStorePasswordFromEnvironment();
+    takeStorePasswordFromEnvironment(argv);
     // Only the demo paints pictures, which needs a (display-less) platform.
     const bool painting =
         std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "demo") == 0; });

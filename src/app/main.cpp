@@ -15,7 +15,7 @@
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
     PictureMemory::returnLargeBuffersToTheSystem();
-    takeStorePasswordFromEnvironment();
+    takeStorePasswordFromEnvironment(argv);
     // Read before the application starts, so that --help and --version work without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

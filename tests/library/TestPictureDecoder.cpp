@@ -228,6 +228,15 @@ class TestPictureDecoder : public QObject {
         QTest::newRow("tiff") << sample(Format::Tiff) << Format::Tiff << QSize(64, 48);
         QTest::newRow("tiff of three pages")
             << tiffPicture(pattern(64, 48), 1, 3) << Format::Tiff << QSize(64, 48);
+        QTest::newRow("tiff in 16 x 16 tiles")
+            << tiffPicture(pattern(70, 40), 1, 1, 16) << Format::Tiff << QSize(70, 40);
+        QTest::newRow("big tiff in 16 x 16 tiles")
+            << tiffPicture(pattern(1000, 900), 1, 1, 16) << Format::Tiff << QSize(1000, 900);
+        QTest::newRow("alpha tiff in 16 x 16 tiles")
+            << tiffPicture(pattern(100, 90).convertToFormat(QImage::Format_ARGB32), 1, 1, 16) << Format::Tiff
+            << QSize(100, 90);
+        QTest::newRow("tiff in 256 x 256 tiles")
+            << tiffPicture(pattern(300, 20), 1, 1, 256) << Format::Tiff << QSize(300, 20);
         QTest::newRow("jxl") << sample(Format::Jxl) << Format::Jxl << QSize(64, 48);
         QTest::newRow("odd-sized avif")
             << heifPicture(pattern(33, 7), HeifCoding::Av1) << Format::Heif << QSize(33, 7);

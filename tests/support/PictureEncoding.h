@@ -21,8 +21,9 @@ QByteArray heifPicture(const QImage& image, HeifCoding coding, int orientation =
 
 // An LZW-compressed 8-bit RGB (RGBA when `image` has alpha, unassociated) TIFF of `image`, stored
 // as it is with the Orientation tag `orientation`; `pages` copies of it make a multi-page file,
-// each later page inverted.
-QByteArray tiffPicture(const QImage& image, int orientation = 1, int pages = 1);
+// each later page inverted; stored in strips of 16 rows, or in square tiles of `tileSide` pixels
+// (a multiple of 16) when that is given.
+QByteArray tiffPicture(const QImage& image, int orientation = 1, int pages = 1, int tileSide = 0);
 
 // A lossless JPEG XL of `image`, stored as it is with the orientation field `orientation`.
 QByteArray jxlPicture(const QImage& image, int orientation = 1);

@@ -550,11 +550,15 @@ class TestRealWindow : public QObject {
         QVERIFY(openerEnvironment.contains("PATH="));
         QVERIFY(!openerEnvironment.contains("PICTURE_STORE_PASSWORD"));
         QVERIFY(!openerEnvironment.contains(password.toUtf8()));
-        // The environment the program was started with is wiped where it lies (readable to root or
-        // the same user only).
+        // The environment block the program keeps holds neither the password nor its setting, whose
+        // length would show even wiped (readable to root or the same user only).
         QFile own(QStringLiteral("/proc/%1/environ").arg(program.processId()));
-        if (own.open(QIODevice::ReadOnly))
-            QVERIFY(!own.readAll().contains(password.toUtf8()));
+        if (own.open(QIODevice::ReadOnly)) {
+            const QByteArray block = own.readAll();
+            QVERIFY(block.contains("PATH="));
+            QVERIFY(!block.contains(password.toUtf8()));
+            QVERIFY(!block.contains("PICTURE_STORE_PASSWORD="));
+        }
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
     }

@@ -6,9 +6,11 @@
 class PictureStore;
 
 // Takes the setting PICTURE_STORE_PASSWORD out of the environment, first thing in main(): its
-// value is kept in this process alone and the environment's copy is wiped, so that no program
-// started from here (a web browser, tar) inherits it. Until then the setting is read where it is.
-void takeStorePasswordFromEnvironment();
+// value is kept in this process alone, so that no program started from here (a web browser, tar)
+// inherits it. The program is started again with `argv` for that, the value handed over in a pipe,
+// so that the environment block the process keeps (/proc/PID/environ) never held it. Until then
+// the setting is read where it is.
+void takeStorePasswordFromEnvironment(char* argv[]);
 
 // The access password of the record store: the setting PICTURE_STORE_PASSWORD, or the library's
 // default when it is not set. Never print, log or show it.
