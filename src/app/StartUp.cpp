@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
 constexpr int kPasswordTries = 3;
@@ -93,7 +95,8 @@ void StartUp::openStore() {
                        ? QStringLiteral("没有输入图片数据库的密码，图库没有打开。\r\n图库文件夹：") + folder
                        : QStringLiteral("无法打开图片数据库 data.edb：") + reason +
                              QStringLiteral("\r\n图库文件夹：") + folder;
-    if (!QFileInfo::exists(storeFile()))
+    // Only a library folder that can be looked into and holds no store is offered the way to make one.
+    if (FileOps::lookUpError(storeFile()) == ENOENT)
         text += QStringLiteral("\r\n新建图库：picture-store init \"%1\"\r\n导入图片：picture-store import "
                                "\"%1\" 图片所在的文件夹")
                     .arg(folder);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using Field = PictureStore::Field;
 using Type = PictureStore::FieldType;
 
@@ -203,6 +205,25 @@ class TestPictureStore : public QObject {
             QVERIFY2(error.startsWith(QStringLiteral("密码错误或文件已损坏（")), qPrintable(error));
         if (kind != u"directory" && kind != u"missing")
             QCOMPARE(fileBytes(path), bytes);
+    }
+
+    // A store in a folder the user may not look into is said to be out of reach, not missing.
+    void storeInAFolderNotReadableIsSaidSo() {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath("data.edb");
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions()));
+        // Root reads every folder: the open is tried as another user.
+        if (::geteuid() == 0)
+            QCOMPARE(::seteuid(65534), 0);
+        PictureStore store;
+        QString error;
+        const bool opened = store.open(path, kPassword, &error);
+        if (::getuid() == 0)
+            QCOMPARE(::seteuid(0), 0);
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(!opened);
+        QVERIFY2(error.startsWith(QStringLiteral("没有权限读取这个文件或它所在的文件夹（")), qPrintable(error));
     }
 
     // Readers and writers that meet no store, no such field or a field of another type change

@@ -210,6 +210,11 @@ std::optional<FileStamp> stampOf(const QString& path) {
                      quint64(info.st_ino)};
 }
 
+int lookUpError(const QString& path) {
+    struct stat info {};
+    return ::stat(nativePath(path).constData(), &info) == 0 ? 0 : errno;
+}
+
 std::optional<Mode> modeOf(const QString& path) {
     struct stat info {};
     if (::stat(nativePath(path).constData(), &info) != 0)

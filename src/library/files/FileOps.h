@@ -60,6 +60,10 @@ std::optional<Mode> modeOf(const QString& path);
 // existing folder keeps its own.
 bool makeFolder(const QString& path, Mode mode, QString* error = nullptr);
 
+// Why `path` cannot be looked up: 0 when it is there, ENOENT when it is not, EACCES when a folder
+// on its way may not be read, and so on.
+int lookUpError(const QString& path);
+
 // Whether `path` is a regular file itself, not a link to one. The programs never make links in a
 // library: a link in the data folder counts as a missing picture, so that no outside file is
 // shown, exported or archived as the library's.

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -177,12 +178,16 @@ void PictureStore::close() {
 
 bool PictureStore::open(const QString& file, const QString& password, QString* error) {
     close();
-    const QFileInfo info(file);
-    if (!info.exists()) {
-        setError(error, QStringLiteral("文件不存在"));
+    // A folder the user may not read hides whether the file is there: that is said as it is.
+    if (const int lookUp = FileOps::lookUpError(file); lookUp != 0) {
+        setError(error, lookUp == ENOENT ? QStringLiteral("文件不存在")
+                        : lookUp == EACCES
+                            ? ErrorWording::withDetail(QStringLiteral("没有权限读取这个文件或它所在的文件夹"),
+                                                       QString::fromLocal8Bit(std::strerror(lookUp)))
+                            : ErrorWording::forSystemError(lookUp));
         return false;
     }
-    if (!info.isFile()) {
+    if (!QFileInfo(file).isFile()) {
         setError(error, QStringLiteral("这不是一个文件"));
         return false;
     }
