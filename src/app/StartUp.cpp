@@ -17,12 +17,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 
 #include <cerrno>
 
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
 constexpr int kPasswordTries = 3;
+
+const QString kReadOnlyNotice =
+    QStringLiteral("这个图库只能读取：可以浏览、搜索和复制图片，不能添加、修改或删除");
 
 QString storeFile() {
     return QDir(LibraryFolder::path()).filePath(LibraryLayout::kStoreFileName);
@@ -82,6 +86,9 @@ std::optional<int> StartUp::run() {
     // The clean-up runs only while a listing has blank rows; until then it rests.
     ui.cleanUpTimer->setInterval(kCleanUpPeriodMs);
     loadCategories();
+    // Said until something else is: every add, change and delete would fail.
+    if (library.pictureStore.isOpen() && (library.pictureStore.isReadOnly() || !LibraryFolder::canBeWritten()))
+        ui.statusBar->showMessage(kReadOnlyNotice);
     return std::nullopt;
 }
 

@@ -3,10 +3,14 @@
 #include "library/settings/CategoryFile.h"
 #include "library/settings/Gb18030.h"
 
+#include <QDirIterator>
 #include <QProcess>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <csignal>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,39 @@ QByteArray iniBytes(const LibraryFixture& fixture) {
 QString padded(const QString& name) {
     return QStringLiteral("       ") + name + QStringLiteral("       ");
 }
+
+// While it lasts, the library's folders and files may be read but not written. Root writes
+// everywhere: it then acts as another user, who may only read the library.
+class ReadOnlyLibrary {
+  public:
+    explicit ReadOnlyLibrary(const LibraryFixture& fixture) {
+        QDirIterator files(fixture.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        m_paths = {fixture.path()};
+        while (files.hasNext())
+            m_paths.append(files.next());
+        for (const QString& path : m_paths) {
+            m_kept.append(QFile::permissions(path));
+            const bool folder = QFileInfo(path).isDir();
+            QFile::setPermissions(path, folder ? kReadable | kSearchable : kReadable);
+        }
+        if (m_root)
+            m_actingAsAnother = ::seteuid(65534) == 0;
+    }
+    ~ReadOnlyLibrary() {
+        if (m_actingAsAnother)
+            (void)::seteuid(0);
+        for (qsizetype i = 0; i < m_paths.size(); ++i)
+            QFile::setPermissions(m_paths[i], m_kept[i]);
+    }
+
+  private:
+    static constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    static constexpr QFile::Permissions kSearchable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const bool m_root = ::geteuid() == 0;
+    bool m_actingAsAnother = false;
+    QStringList m_paths;
+    QList<QFile::Permissions> m_kept;
+};
 
 } // namespace
 
@@ -46,25 +83,55 @@ class TestCategoryFile : public QObject {
         QVERIFY(QFile::exists(fixture.file(QStringLiteral("配置.ini"))));
     }
 
+    // Categories as the file holds them are kept through a change and the next starts; a file
+    // whose categories did not change is left as it is, whatever its form.
     void roundTripKeepsItemsAndPadding() {
         LibraryFixture fixture;
         writeIni(fixture, "[  Lake ]\r\n项目文本=  Lake \r\n[missing key]\r\nother=1\r\n");
-        QStringList first;
+        const QByteArray written = iniBytes(fixture);
+        QStringList items;
         {
             WindowHarness harness(fixture.path());
-            first = harness.ui().addCategoryBox->itemTexts();
-            QCOMPARE(first, (QStringList{padded("Lake"), QString(14, u' ')}));
+            items = harness.ui().addCategoryBox->itemTexts();
+            QCOMPARE(items, (QStringList{padded("Lake"), QString(14, u' ')}));
             harness.window->close();
+            QCOMPARE(iniBytes(fixture), written);
+            harness.ui().categoryNameBox->writeText(QStringLiteral("河"));
+            QTest::mouseClick(harness.ui().addCategoryButton, Qt::LeftButton);
+            items.append(padded("河"));
         }
         const QByteArray saved = iniBytes(fixture);
         QVERIFY(saved.startsWith("[       Lake       ]\r\n"));
         QVERIFY(!saved.contains("\n\n") && !saved.contains("\r\r"));
         for (int run = 0; run < 2; ++run) {
             WindowHarness harness(fixture.path());
-            QCOMPARE(harness.ui().addCategoryBox->itemTexts(), first);
+            QCOMPARE(harness.ui().addCategoryBox->itemTexts(), items);
             harness.window->close();
             QCOMPARE(iniBytes(fixture), saved);
         }
+    }
+
+    // A library that may only be read says so at start, and is quit without a word about the
+    // category file it could not have written.
+    void readOnlyLibraryIsSaidAndQuitsQuietly() {
+        LibraryFixture fixture({.records = 2});
+        writeIni(fixture, "[风景]\r\n项目文本=风景\r\n");
+        const QByteArray before = iniBytes(fixture);
+        QStringList messages;
+        QString notice;
+        int rows = 0;
+        {
+            const ReadOnlyLibrary readOnly(fixture);
+            WindowHarness harness(fixture.path());
+            notice = harness.ui().statusBar->currentMessage();
+            rows = harness.library.pictures.RecordCount();
+            harness.window->close();
+            messages = harness.lastMessages(int(harness.scripted.messages.shown.size()));
+        }
+        QCOMPARE(rows, 2);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(notice, QStringLiteral("这个图库只能读取：可以浏览、搜索和复制图片，不能添加、修改或删除"));
+        QCOMPARE(iniBytes(fixture), before);
     }
 
     void sectionsEqualApartFromCaseAndBlanksReadTheFirst() {

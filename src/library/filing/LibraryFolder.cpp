@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace LibraryFolder {
 
 namespace {
@@ -34,6 +36,11 @@ QString categoryFilePath() {
 
 QString dataDirectory() {
     return folder() + u'/' + LibraryLayout::kDataFolderName + u'/';
+}
+
+bool canBeWritten() {
+    return ::access(QFile::encodeName(path()).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(dataDirectory()).constData(), W_OK) == 0;
 }
 
 QString picturePath(const QString& fileName) {

@@ -16,6 +16,10 @@ QString categoryFilePath();
 // The library folder + "/data/": the picture files of the library.
 QString dataDirectory();
 
+// Whether the library folder and its picture folder may be written (a library on a read-only
+// disk or of another user's may only be read).
+bool canBeWritten();
+
 // The file of a record's picture, or an empty text when the stored name is not a plain file name
 // (it would leave the data folder): such a picture counts as missing.
 QString picturePath(const QString& fileName);

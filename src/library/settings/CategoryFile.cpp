@@ -37,6 +37,10 @@ bool save(const QString& file, const QStringList& itemTexts, QString* error) {
     ProfileDocument doc;
     for (const QString& item : itemTexts)
         doc.setValue(item, kKey, item);
+    // A file that holds these categories already is left as it is, in whatever form it has: a
+    // library that may only be read is quit without a word, and nothing is written for nothing.
+    if (load(file) == itemTexts)
+        return true;
     return FileOps::writeFileAtomically(file, Gb18030::encode(doc.toText()), error);
 }
 

@@ -13,7 +13,8 @@ QString padded(const QString& name);
 // The item texts of the categories, in file order; empty when there is no file.
 QStringList load(const QString& file);
 
-// Rewrites the whole file atomically; with no categories the file is removed.
+// Rewrites the whole file atomically, unless it holds these categories already (read as load()
+// reads them); with no categories the file is removed.
 bool save(const QString& file, const QStringList& itemTexts, QString* error = nullptr);
 
 } // namespace CategoryFile

@@ -301,6 +301,9 @@ bool PictureStore::checkSchema(QString* error) {
 bool PictureStore::isOpen() const {
     return bool(m_db);
 }
+bool PictureStore::isReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db.get(), "main") == 1;
+}
 int PictureStore::recordCount() const {
     return m_count;
 }

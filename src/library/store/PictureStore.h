@@ -40,6 +40,8 @@ class PictureStore {
     // is damaged or the password does not fit. Nothing is written to the file then.
     bool open(const QString& file, const QString& password, QString* error = nullptr);
     bool isOpen() const;
+    // Whether the open store can only be read (the file or its folder may not be written).
+    bool isReadOnly() const;
     // Whether the last open failed at the password: the file cannot be read with it (a file that
     // is no store at all looks the same).
     bool passwordRejected() const { return m_passwordRejected; }
