@@ -54,7 +54,8 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     parser.addPositionalArgument(
         QStringLiteral("LIBRARY"),
         QStringLiteral("The library folder (data.edb, data/, 配置.ini). Default: the program's own folder "
-                       "when it holds data.edb, else $XDG_DATA_HOME/picture-manager."),
+                       "when it holds data.edb, else $XDG_DATA_HOME/picture-manager. A folder of pictures "
+                       "or a picture file instead opens the default library and offers to add them."),
         QStringLiteral("[LIBRARY]"));
     if (!parser.parse(arguments)) {
         QString problem = parser.errorText();
@@ -112,9 +113,12 @@ bool isFolderOfPictures(const QString& folder) {
         return false;
     const QList<QByteArray> names = PictureImport::entryNames(folder);
     return std::any_of(names.cbegin(), names.cend(), [&folder](const QByteArray& name) {
-        const QString path = QDir(folder).filePath(QFile::decodeName(name));
-        return PictureFiling::hasPictureExtension(path) && QFileInfo(path).isFile();
+        return isPictureFile(QDir(folder).filePath(QFile::decodeName(name)));
     });
+}
+
+bool isPictureFile(const QString& path) {
+    return PictureFiling::hasPictureExtension(path) && QFileInfo(path).isFile();
 }
 
 } // namespace CommandLine

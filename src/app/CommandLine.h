@@ -34,4 +34,8 @@ QString libraryFolder(const QString& argument);
 // record store and holds at least one picture file.
 bool isFolderOfPictures(const QString& folder);
 
+// Whether `path` is a picture file of a type the library takes (as "Open with" starts the program
+// on): the user's library opens and offers to take it in.
+bool isPictureFile(const QString& path);
+
 } // namespace CommandLine

@@ -203,8 +203,8 @@ void MainWindow::bindEvents() {
     connect(ui.downloadAddressBox, &EditBox::lostFocus, this, [this] { feedbackLinks.hideCopyNotice(); });
 }
 
-std::optional<int> MainWindow::startUp() {
-    return StartUp(ui, library, services, storeOpening, pages).run();
+std::optional<int> MainWindow::startUp(const QString& picturesToOffer) {
+    return StartUp(ui, library, services, storeOpening, pages).run(picturesToOffer);
 }
 
 void MainWindow::centreOnScreen() {
@@ -253,7 +253,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::offerToAdd(const QString& folder) {
+void MainWindow::offerToAdd(const QString& path) {
+    if (!QFileInfo(path).isDir()) {
+        pictureAdder.dropped({QUrl::fromLocalFile(path)});
+        sayForAWhile(QStringLiteral("要添加这张图片，请写上描述、选好分类，再点“添加”"));
+        return;
+    }
+    const QString& folder = path;
     const QString question =
         QStringLiteral(
             "“%1”不是图库，而是一个放着图片的文件夹。\r\n要把其中的图片添加到你的图库（%2）吗？\r\n"

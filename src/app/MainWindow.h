@@ -32,15 +32,17 @@ class MainWindow : public QWidget {
     // none for no hot key.
     void setHotKey(std::optional<QKeyCombination> key) { hotKey = key; }
     // Loads the library; the exit code when the program has to stop at once, none when it runs.
-    std::optional<int> startUp();
+    // `picturesToOffer` goes to the window that holds the library already, if one does.
+    std::optional<int> startUp(const QString& picturesToOffer = {});
     void centreOnScreen();
     // Says `text` in the status bar for some seconds, over its panels (a user started from the
     // desktop sees no error output).
     void sayForAWhile(const QString& text);
 
-    // Asks whether to add the pictures of `folder`, a folder that is no library, and adds them
-    // when the user agrees, as if the folder had been dropped on the window.
-    void offerToAdd(const QString& folder);
+    // Asks whether to add the pictures of `path`, a folder that is no library, and adds them
+    // when the user agrees, as if the folder had been dropped on the window; a picture file is
+    // put into the add area, to be described and added, as if it had been dropped there.
+    void offerToAdd(const QString& path);
 
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }

@@ -37,10 +37,10 @@ StartUp::StartUp(MainWindowControls& ui, LibraryState& library, PlatformServices
                  StoreOpening& opening, PagedList& pages)
     : ui(ui), library(library), services(services), opening(opening), pages(pages) {}
 
-std::optional<int> StartUp::run() {
+std::optional<int> StartUp::run(const QString& picturesToOffer) {
     if (const QString reason = opening.lockProblem(); !reason.isEmpty()) {
         // The window that holds the library is the one the user wants: it comes to the front.
-        if (WindowOfLibrary::bringForward(LibraryFolder::path()))
+        if (WindowOfLibrary::bringForward(LibraryFolder::path(), picturesToOffer))
             return 0;
         services.messages.show(reason + QStringLiteral("\r\n请等它结束后再打开。"),
                                MessageBoxService::Style::Warning, QStringLiteral("用户请注意"));

@@ -21,8 +21,10 @@ class StartUp {
             PagedList& pages);
 
     // The exit code when the program must stop at once: 0 for too many files, 1 for a library in
-    // use by another program, -1 for a store of another layout; none when the window runs.
-    std::optional<int> run();
+    // use by another program, -1 for a store of another layout; none when the window runs. The
+    // pictures to offer (a folder of them or one picture file) go to the window that already holds
+    // the library, if one does.
+    std::optional<int> run(const QString& picturesToOffer = {});
 
   private:
     void openStore();

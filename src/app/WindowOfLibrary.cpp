@@ -19,7 +19,9 @@
 namespace {
 
 constexpr int kAnswerWithinMs = 2000;
-const QByteArray kAsk = "show\n";
+// "show\n", or "show " and the path of the pictures to offer, in Base64 (a path may hold any
+// byte but NUL), and "\n".
+const QByteArray kAsk = "show";
 const QByteArray kShown = "shown\n";
 
 // Whether whatever stands at `path` is the user's own (or nothing stands there). Another user's
@@ -57,7 +59,9 @@ void WindowOfLibrary::answer() {
         connect(asking, &QLocalSocket::readyRead, this, [this, asking] {
             if (!asking->canReadLine())
                 return;
-            if (asking->readLine() != kAsk) {
+            const QByteArray line = asking->readLine().chopped(1);
+            const QList<QByteArray> words = line.split(' ');
+            if (words[0] != kAsk || words.size() > 2) {
                 asking->disconnectFromServer();
                 return;
             }
@@ -65,11 +69,19 @@ void WindowOfLibrary::answer() {
             asking->write(kShown);
             asking->flush();
             asking->disconnectFromServer();
+            // Offered once the second start has its answer: the offer may ask the user first.
+            if (words.size() == 2)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, path = QFile::decodeName(QByteArray::fromBase64(words[1]))] {
+                        emit picturesOffered(path);
+                    },
+                    Qt::QueuedConnection);
         });
     }
 }
 
-bool WindowOfLibrary::bringForward(const QString& library) {
+bool WindowOfLibrary::bringForward(const QString& library, const QString& picturesToOffer) {
     const QString path = socketPath(library);
     if (path.isEmpty() || !ownOrFree(path))
         return false;
@@ -77,7 +89,10 @@ bool WindowOfLibrary::bringForward(const QString& library) {
     socket.connectToServer(path);
     if (!socket.waitForConnected(kAnswerWithinMs))
         return false;
-    socket.write(kAsk);
+    QByteArray ask = kAsk;
+    if (!picturesToOffer.isEmpty())
+        ask += ' ' + QFile::encodeName(QFileInfo(picturesToOffer).absoluteFilePath()).toBase64();
+    socket.write(ask + '\n');
     if (!socket.waitForBytesWritten(kAnswerWithinMs))
         return false;
     while (!socket.canReadLine())

@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/platform/QtPlatformServices.h"
 #include "library/LibraryState.h"
@@ -10,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 int main(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
@@ -24,10 +22,10 @@ int main(int argc, char* argv[]) {
     if (const int* exitCode = std::get_if<int>(&parsed))
         return *exitCode;
     CommandLine::Options options = std::get<CommandLine::Options>(parsed);
-    // A folder of pictures, as a viewer is started on, is no library: the user's own library
-    // opens, and offers to take the folder's pictures in. The folder itself is left as it is.
+    // A folder of pictures or a picture file, as a viewer is started on, is no library: the user's
+    // own library opens, and offers to take the pictures in. They are left as they are.
     QString picturesToOffer;
-    if (CommandLine::isFolderOfPictures(options.library)) {
+    if (CommandLine::isFolderOfPictures(options.library) || CommandLine::isPictureFile(options.library)) {
         picturesToOffer = QDir(options.library).absolutePath();
         options.library.clear();
     }
@@ -42,10 +40,5 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
     QtPlatform platform;
     PlatformServices services = platform.services();
-    const auto offerPictures = [&picturesToOffer](MainWindow& window) {
-        if (!picturesToOffer.isEmpty())
-            QTimer::singleShot(0, &window,
-                               [&window, picturesToOffer] { window.offerToAdd(picturesToOffer); });
-    };
-    return runProgram(services, library, offerPictures, options.hotKey, options.hotKeyProblem);
+    return runProgram(services, library, {}, options.hotKey, options.hotKeyProblem, picturesToOffer);
 }

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <future>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +149,27 @@ class TestStartUp : public QObject {
         QVERIFY(QFile::exists(path)); // left to its owner
         QVERIFY(QFile::remove(path));
         QVERIFY(answering.answerFor(&window, fixture.path()));
+    }
+
+    // A second start on a library hands the window that holds it what it was to offer the library.
+    void secondStartHandsOnThePicturesToOffer() {
+        LibraryFixture fixture({.records = 1});
+        WindowOfLibrary answering;
+        QWidget window;
+        QVERIFY(answering.answerFor(&window, fixture.path()));
+        QSignalSpy offered(&answering, &WindowOfLibrary::picturesOffered);
+        const QString picture = fixture.dataPath() + QStringLiteral("图 片\n1.png");
+        // The asking start waits for its answer, which this thread's event loop gives.
+        std::future<bool> broughtForward =
+            std::async(std::launch::async, [&] { return WindowOfLibrary::bringForward(fixture.path(), picture); });
+        QTRY_COMPARE(offered.size(), 1);
+        QVERIFY(broughtForward.get());
+        QCOMPARE(offered[0][0].toString(), picture);
+        broughtForward = std::async(std::launch::async, [&] { return WindowOfLibrary::bringForward(fixture.path()); });
+        QTRY_VERIFY(broughtForward.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        QVERIFY(broughtForward.get());
+        QTest::qWait(50);
+        QCOMPARE(offered.size(), 1);
     }
 
     // A store of another layout (the favourite mark a text field) is said in the fatal report, and

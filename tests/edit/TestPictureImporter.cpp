@@ -129,6 +129,23 @@ class TestPictureImporter : public QObject {
         QCOMPARE(listing(), before);
     }
 
+    // A picture file the program was opened with goes into the add area, to be described.
+    void pictureFileIsOfferedToTheAddArea() {
+        QTemporaryDir pictures;
+        const QString picture = pictures.filePath("z.png");
+        QVERIFY(LibraryFixture::writePicture(picture, 9, 7));
+        QVERIFY(CommandLine::isPictureFile(picture));
+        QVERIFY(!CommandLine::isPictureFile(pictures.path()));
+        QVERIFY(!CommandLine::isPictureFile(pictures.filePath("missing.png")));
+        LibraryFixture fixture({.records = 1});
+        WindowHarness harness(fixture.path());
+        harness.window->offerToAdd(picture);
+        QCOMPARE(harness.ui().addPathBox->text(), picture);
+        QCOMPARE(harness.library.pictures.RecordCount(), 1);
+        QCOMPARE(harness.scripted.messages.shown.size(), 0);
+        QCOMPARE(harness.ui().pictureBox->shownImage().size(), QSize(9, 7));
+    }
+
     // Cancel in the progress dialog keeps nothing of the batch; a batch beyond the capacity is
     // refused before anything is copied.
     void cancelAndCapacityAddNothing_data() {
