@@ -3,6 +3,7 @@
 #include "app/platform/QtPlatformServices.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
+#include "library/pictures/DecodeJob.h"
 #include "library/pictures/PictureMemory.h"
 #include "library/store/ProcessGuard.h"
 #include "library/store/StorePassword.h"
@@ -10,7 +11,15 @@
 #include <QApplication>
 #include <QDir>
 
-int main(int argc, char* argv[]) {
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Runs the program on the library the command line names; gives the exit code once the window
+// has closed and the library with it.
+int run(int argc, char* argv[]) {
     ProcessGuard::keepMemoryPrivate();
     PictureMemory::returnLargeBuffersToTheSystem();
     takeStorePasswordFromEnvironment(argv);
@@ -41,4 +50,21 @@ int main(int argc, char* argv[]) {
     QtPlatform platform;
     PlatformServices services = platform.services();
     return runProgram(services, library, {}, options.hotKey, options.hotKeyProblem, picturesToOffer);
+}
+
+// How long the end of the program gives decodes no longer wanted to stop.
+constexpr std::chrono::milliseconds kDecodesStopWithin{500};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int exitCode = run(argc, argv);
+    // Everything of the library is written and closed now. A decode that its library cannot stop
+    // mid-way (libheif's) is not waited for: the process ends without the clean-up of static
+    // objects, which that decode may still be using.
+    if (!DecodeJob::stopAll(kDecodesStopWithin)) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

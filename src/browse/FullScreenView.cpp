@@ -42,8 +42,8 @@ void FullScreenView::follow() {
         return;
     }
     const QSize area = picture->pictureArea();
-    if (const std::optional<PictureDecoder::Picture> ready = m_readAhead.take(shown.path, area, *shown.stamp))
-        picture->setDecodedPicture(bytes, *ready, area);
+    if (const std::shared_ptr<DecodeJob> readAlready = m_readAhead.take(shown.path, area, *shown.stamp))
+        picture->setDecodeJob(bytes, readAlready, area);
     else
         picture->setPictureBytes(bytes);
     m_readAhead.want(shown.path, shown.ahead, area);

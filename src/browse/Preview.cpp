@@ -31,11 +31,8 @@ void Preview::showPicture(int n) {
     if (m_listener)
         m_listener({path, bytes, stamp, ahead});
     const QSize area = ui.picture->pictureArea();
-    std::optional<PictureDecoder::Picture> ready;
-    if (stamp)
-        ready = readAhead.take(path, area, *stamp);
-    if (ready)
-        ui.picture->setDecodedPicture(bytes, *ready, area);
+    if (const std::shared_ptr<DecodeJob> readAlready = stamp ? readAhead.take(path, area, *stamp) : nullptr)
+        ui.picture->setDecodeJob(bytes, readAlready, area);
     else
         ui.picture->setPictureBytes(bytes);
     readAhead.want(path, ahead, area);

@@ -1,3 +1,4 @@
+#include "WindowHarness.h"
 #include "app/controls/PictureBox.h"
 
 #include <QBuffer>
@@ -15,6 +16,11 @@ QByteArray png(QSize size, QColor colour) {
     return bytes;
 }
 
+QByteArray folded() {
+    QFile file(QStringLiteral(FORGED_DATA "/folded-animation.jxl"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The picture box of the layout (376 × 254 with a one-pixel border) in its display mode.
@@ -27,42 +33,65 @@ class TestPictureBox : public QObject {
         QCOMPARE(box.pictureArea(), QSize(374, 252));
 
         box.setPictureBytes(png(QSize(748, 504), Qt::red)); // twice the inside: half size, fills it
+        QCOMPARE(drawnPicture(box).size(), QSize(374, 252));
         QImage shown = box.grab().toImage();
-        QCOMPARE(box.shownImage().size(), QSize(374, 252));
         QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(374, 252), QColor(Qt::red));
 
         box.setPictureBytes(png(QSize(100, 50), Qt::blue)); // smaller: own size, in the middle
+        QCOMPARE(drawnPicture(box).size(), QSize(100, 50));
         shown = box.grab().toImage();
-        QCOMPARE(box.shownImage().size(), QSize(100, 50));
         QCOMPARE(shown.pixelColor(188, 127), QColor(Qt::blue));
         QCOMPARE(shown.pixelColor(138, 102), QColor(Qt::blue));
         QVERIFY(shown.pixelColor(136, 100) != QColor(Qt::blue));
         QVERIFY(shown.pixelColor(10, 10) != QColor(Qt::blue));
 
         box.setPictureBytes("not a picture at all");
+        QVERIFY(drawnPicture(box).isNull());
         QVERIFY(!box.hasPicture());
     }
 
-    // A decode begun ahead on a worker serves the box as long as its size stays the one it was
-    // begun for; after a resize the picture is decoded for the new size.
+    // A decode begun ahead serves the box as long as its size stays the one it was begun for;
+    // after a resize the picture is decoded for the new size.
     void decodesAheadForItsOwnSize() {
         PictureBox box;
         box.resize(376, 254);
         box.setPictureBytes(png(QSize(748, 504), Qt::red), PictureBox::Decoding::Ahead);
-        QCOMPARE(box.shownImage().size(), QSize(374, 252));
+        QCOMPARE(drawnPicture(box).size(), QSize(374, 252));
         QCOMPARE(box.grab().toImage().pixelColor(374, 252), QColor(Qt::red));
 
         box.setPictureBytes(png(QSize(748, 504), Qt::green), PictureBox::Decoding::Ahead);
         box.resize(188, 128);
-        QCOMPARE(box.shownImage().size(), QSize(186, 125));
+        QCOMPARE(drawnPicture(box).size(), QSize(186, 125));
         QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::green));
 
         // Replaced before it was painted: the newer bytes show.
         box.setPictureBytes(png(QSize(10, 10), Qt::red), PictureBox::Decoding::Ahead);
         box.setPictureBytes(png(QSize(20, 20), Qt::blue));
-        QCOMPARE(box.shownImage().size(), QSize(20, 20));
+        QCOMPARE(drawnPicture(box).size(), QSize(20, 20));
         QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // A picture that takes libjxl seconds is painted empty meanwhile; stepping away from it and
+    // closing the box wait for nothing, and its decode stops.
+    void slowPictureBlocksNothing() {
+        const QByteArray slow = folded();
+        QVERIFY(!slow.isEmpty());
+        {
+            PictureBox box;
+            box.resize(376, 254);
+            box.setPictureBytes(slow, PictureBox::Decoding::Ahead);
+            const QImage painted = box.grab().toImage();
+            QVERIFY(box.isDecoding()); // the paint did not wait for it
+            QCOMPARE(painted.pixelColor(188, 127), box.palette().color(QPalette::Window));
+            box.setPictureBytes(png(QSize(20, 20), Qt::blue));
+            QCOMPARE(drawnPicture(box).size(), QSize(20, 20));
+            box.setPictureBytes(slow);
+            QVERIFY(box.isDecoding());
+        }
+        // Both decodes of it were abandoned: each stops at libjxl's next batch of work, long
+        // before the seconds it would take.
+        QVERIFY(QTest::qWaitFor([] { return DecodeJob::stopAll(std::chrono::milliseconds(0)); }, 3000));
     }
 };
 

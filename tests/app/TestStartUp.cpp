@@ -69,7 +69,7 @@ class TestStartUp : public QObject {
         QCOMPARE(ui.previewRealNameLabel->text(),
                  records ? QStringLiteral("1.png") : QStringLiteral("图片真实文件名"));
         // The default picture replaces record 1's picture (8 × 6) in the box.
-        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(20, 10));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(20, 10));
         // The global hot key is grabbed once the window is on the screen.
         QVERIFY(harness.scripted.hotKeys.grabbed.isEmpty());
         harness.window->show();
@@ -231,7 +231,7 @@ class TestStartUp : public QObject {
         WindowHarness harness(fixture.path());
         QVERIFY(harness.started);
         QCOMPARE(harness.ui().previewSerialLabel->text(), QStringLiteral("1"));
-        QCOMPARE(harness.ui().pictureBox->shownImage().size(), QSize(8, 6));
+        QCOMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(8, 6));
     }
 
     // A library file that is a pipe or an endless device is no picture: the window comes up.
@@ -243,9 +243,9 @@ class TestStartUp : public QObject {
         WindowHarness harness(fixture.path());
         QVERIFY(harness.started);
         QCOMPARE(harness.ui().previewSerialLabel->text(), QStringLiteral("1"));
-        QVERIFY(!harness.ui().pictureBox->hasPicture());
+        QVERIFY(drawnPicture(*harness.ui().pictureBox).isNull());
         harness.ui().nextPictureButton->click();
-        QVERIFY(harness.ui().pictureBox->hasPicture());
+        QVERIFY(!drawnPicture(*harness.ui().pictureBox).isNull());
     }
 
     void unopenableStoreGivesAnEmptyLibrary_data() {

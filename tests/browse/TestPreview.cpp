@@ -22,7 +22,7 @@ class TestPreview : public QObject {
         QCOMPARE(ui.previewFileNameLabel->text(), QStringLiteral("5.png"));
         QCOMPARE(ui.previewDescriptionLabel->text(), LibraryFixture::descriptionOf(5));
         QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("3"));
-        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(8, 6));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(8, 6));
         QCOMPARE(harness.library.browsing.currentPage(), 1);
     }
 
@@ -177,7 +177,7 @@ class TestPreview : public QObject {
         MainWindowControls& ui = harness.ui();
         ui.recordList->setCurrentRowIndex(1);
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
-        QVERIFY(!ui.pictureBox->hasPicture());
+        QVERIFY(drawnPicture(*ui.pictureBox).isNull());
         QCOMPARE(harness.library.pictures.roomForOneMore().missingFiles, QStringList{"2.png"});
     }
 
@@ -192,20 +192,20 @@ class TestPreview : public QObject {
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
         showRecordInPreview(harness, 2);
-        QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(2));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
         for (int n = 3; n <= 5; ++n) {
             QTest::qWait(100);
             ui.nextPictureButton->click();
-            QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(n));
+            QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(n));
         }
         QTest::qWait(100);
         ui.previousPictureButton->click();
-        QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(4));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(4));
         // Record 5's picture was read ahead; then its file is rewritten.
         QTest::qWait(100);
         QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "5.png", 40, 20));
         ui.nextPictureButton->click();
-        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(40, 20));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(40, 20));
     }
 
     void missingPictureStillWritesTheLabels() {
@@ -216,7 +216,7 @@ class TestPreview : public QObject {
         MainWindowControls& ui = harness.ui();
         ui.recordList->setCurrentRowIndex(1);
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
-        QVERIFY(!ui.pictureBox->hasPicture());
+        QVERIFY(drawnPicture(*ui.pictureBox).isNull());
     }
 };
 

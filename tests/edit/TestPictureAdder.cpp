@@ -47,7 +47,7 @@ class TestPictureAdder : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         fillInputs(harness, source("IMG_1.JPG"));
-        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(30, 20));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(30, 20));
         ui.addButton->click();
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         const auto& shown = harness.scripted.messages.shown[0];
@@ -72,7 +72,7 @@ class TestPictureAdder : public QObject {
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("31"));
         QCOMPARE(ui.previewDescriptionLabel->text(), QStringLiteral("新的图片"));
         QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("2"));
-        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(30, 20));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(30, 20));
         QCOMPARE(harness.library.pictures.SerialColumn().size(), 31);
         PictureStore& store = harness.library.pictureStore;
         store.goTo(31);
@@ -153,7 +153,7 @@ class TestPictureAdder : public QObject {
         QCOMPARE(harness.ui().addPathBox->text(), taken);
         QCOMPARE(harness.lastMessages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!taken.isEmpty())
-            QCOMPARE(harness.ui().pictureBox->shownImage().size(), QSize(30, 20));
+            QCOMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(30, 20));
     }
 
     void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {

@@ -76,7 +76,7 @@ class TestPictureImporter : public QObject {
             QCOMPARE(library.category(n), QStringLiteral("1"));
         QCOMPARE(ui.recordCountLabel->text(), QStringLiteral("10"));
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
-        QCOMPARE(ui.pictureBox->shownImage().size(), QSize(9, 7));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(9, 7));
         QVERIFY(ui.recordList->accessibleDescription().isEmpty());
         const QString said = harness.lastMessages().join("");
         QVERIFY2(said.contains(QStringLiteral("已添加10张图片")) && said.contains("notes.txt") &&
@@ -85,7 +85,7 @@ class TestPictureImporter : public QObject {
         // Every picture shows, told by its content.
         for (int n = 1; n <= 10; ++n) {
             ui.recordList->setCurrentRowIndex(n - 1);
-            QCOMPARE(ui.pictureBox->shownImage().size(), QSize(9, 7));
+            QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(9, 7));
         }
         PictureStore store;
         QVERIFY(store.open(fixture.storePath(), storePassword()));
@@ -143,7 +143,7 @@ class TestPictureImporter : public QObject {
         QCOMPARE(harness.ui().addPathBox->text(), picture);
         QCOMPARE(harness.library.pictures.RecordCount(), 1);
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
-        QCOMPARE(harness.ui().pictureBox->shownImage().size(), QSize(9, 7));
+        QCOMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(9, 7));
     }
 
     // Cancel in the progress dialog keeps nothing of the batch; a batch beyond the capacity is

@@ -1,5 +1,6 @@
 #include "PictureEncoding.h"
 #include "library/pictures/PictureAnimation.h"
+#include "library/pictures/DecodeBudget.h"
 #include "library/pictures/PictureDecoder.h"
 
 #include <QColor>
@@ -105,6 +106,12 @@ QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint
         break;
     }
     return bytes;
+}
+
+// A file of the hostile ones kept with the tests.
+QByteArray forged(const char* name) {
+    QFile file(QStringLiteral(FORGED_DATA "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray sample(Format format) {
@@ -474,6 +481,37 @@ class TestPictureDecoder : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, shown);
         QCOMPARE(!PictureDecoder::decode(bytes, QSize(374, 252)).isNull(), shown);
+    }
+
+    // A decode that runs out of time gives no picture, and the same bytes give none at once from
+    // then on; one stopped because it was no longer wanted is decoded again when asked.
+    void decodeEndsWithItsBudget() {
+        const QByteArray slow = forged("folded-animation.jxl");
+        QVERIFY(!slow.isEmpty());
+        QVERIFY(PictureDecoder::decode(slow, QSize(374, 252), DecodeBudget(std::chrono::milliseconds(300))).isNull());
+
+        const QByteArray large = jxlPicture(pattern(1500, 1000));
+        const QByteArray other = jxlPicture(pattern(1500, 999));
+        DecodeBudget cancelled;
+        cancelled.cancel();
+        QVERIFY(PictureDecoder::decode(other, QSize(374, 252), cancelled).isNull());
+        QCOMPARE(PictureDecoder::decode(other, QSize(374, 252)).image.size(), QSize(374, 249));
+        QVERIFY(PictureDecoder::decode(large, QSize(374, 252), DecodeBudget(std::chrono::milliseconds(0))).isNull());
+        QVERIFY(PictureDecoder::decode(large, QSize(374, 252)).isNull());
+        QCOMPARE(PictureDecoder::decode(other, QSize(374, 252)).image.size(), QSize(374, 249));
+    }
+
+    // Each decoder that can stop where it is does so once its budget is spent.
+    void decodersStopWithinTheirBudget_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("jpeg") << saved(pattern(2000, 1500), "JPG");
+        QTest::newRow("png") << saved(pattern(2001, 1500), "PNG");
+        QTest::newRow("heic") << heifPicture(pattern(640, 480), HeifCoding::Hevc);
+        QTest::newRow("tiff") << tiffPicture(pattern(640, 481));
+    }
+    void decodersStopWithinTheirBudget() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(PictureDecoder::decode(bytes, QSize(374, 252), DecodeBudget(std::chrono::milliseconds(0))).isNull());
     }
 };
 

@@ -13,10 +13,13 @@ bool writePicture(const QString& path, QSize size, QColor colour) {
     return image.save(path, "PNG");
 }
 
-// What was read ahead of `path` as it is now, for `box`.
+// What was read ahead of `path` as it is now, for `box`, when its decode is done.
 std::optional<PictureDecoder::Picture> takeNow(PictureReadAhead& readAhead, const QString& path, QSize box) {
     const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(path);
-    return stamp ? readAhead.take(path, box, *stamp) : std::nullopt;
+    const std::shared_ptr<DecodeJob> job = stamp ? readAhead.take(path, box, *stamp) : nullptr;
+    if (!job || !job->isDone())
+        return std::nullopt;
+    return job->picture();
 }
 
 // The same, once the worker has come to it.
@@ -89,6 +92,29 @@ class TestPictureReadAhead : public QObject {
         QVERIFY(writePicture(missing, QSize(10, 20), Qt::red));
         readAhead.want({}, {link, missing}, box);
         QVERIFY(readyOf(readAhead, missing, box));
+    }
+
+    // A decode under way is handed out as it is, not waited for; one no longer wanted is
+    // abandoned and stops, and so is the one under way when the read-ahead goes.
+    void decodesUnderWayAreHandedOutAndAbandoned() {
+        QTemporaryDir dir;
+        const QString slow = dir.filePath("6.jxl"), again = dir.filePath("7.jxl");
+        QVERIFY(QFile::copy(QStringLiteral(FORGED_DATA "/folded-animation.jxl"), slow) &&
+                QFile::copy(slow, again));
+        const QSize box(100, 100);
+        std::shared_ptr<DecodeJob> job;
+        {
+            PictureReadAhead readAhead;
+            readAhead.want({}, {slow}, box);
+            QVERIFY(QTest::qWaitFor([&] { return bool(job = readAhead.take(slow, box, *FileOps::stampOf(slow))); }));
+            QVERIFY(!job->isDone());
+            readAhead.want({}, {again}, box);
+            QVERIFY(QTest::qWaitFor([&] { return job->isDone(); }, 3000));
+            QVERIFY(job->picture().isNull());
+            QVERIFY(QTest::qWaitFor([&] { return bool(job = readAhead.take(again, box, *FileOps::stampOf(again))); }));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return job->isDone(); }, 3000));
+        QVERIFY(job->picture().isNull());
     }
 };
 

@@ -1,8 +1,33 @@
 #include "PictureEncoding.h"
 
+#include <QColor>
 #include <QColorSpace>
 
 #include <jxl/encode_cxx.h>
+
+namespace {
+
+// Everything the encoder was given, coded; empty when it fails.
+QByteArray encodedOutput(JxlEncoder* encoder) {
+    JxlEncoderCloseInput(encoder);
+    QByteArray bytes(4096, '\0');
+    size_t written = 0;
+    for (;;) {
+        auto* next = reinterpret_cast<uint8_t*>(bytes.data()) + written;
+        size_t available = size_t(bytes.size()) - written;
+        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder, &next, &available);
+        written = size_t(next - reinterpret_cast<uint8_t*>(bytes.data()));
+        if (status == JXL_ENC_SUCCESS)
+            break;
+        if (status != JXL_ENC_NEED_MORE_OUTPUT)
+            return {};
+        bytes.resize(bytes.size() * 2);
+    }
+    bytes.truncate(qsizetype(written));
+    return bytes;
+}
+
+} // namespace
 
 QByteArray jxlPicture(const QImage& image, int orientation) {
     const bool alpha = image.hasAlphaChannel();
@@ -43,20 +68,42 @@ QByteArray jxlPicture(const QImage& image, int orientation) {
         JxlEncoderAddImageFrame(settings, &format, pixels.constData(), size_t(pixels.size())) !=
             JXL_ENC_SUCCESS)
         return {};
-    JxlEncoderCloseInput(encoder.get());
-    QByteArray bytes(4096, '\0');
-    size_t written = 0;
-    for (;;) {
-        auto* next = reinterpret_cast<uint8_t*>(bytes.data()) + written;
-        size_t available = size_t(bytes.size()) - written;
-        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &available);
-        written = size_t(next - reinterpret_cast<uint8_t*>(bytes.data()));
-        if (status == JXL_ENC_SUCCESS)
-            break;
-        if (status != JXL_ENC_NEED_MORE_OUTPUT)
+    return encodedOutput(encoder.get());
+}
+
+QByteArray jxlAnimationFoldedIntoItsFirstFrame(QSize size, int frames) {
+    const JxlEncoderPtr encoder = JxlEncoderMake(nullptr);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = uint32_t(size.width());
+    info.ysize = uint32_t(size.height());
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.have_animation = JXL_TRUE;
+    info.animation.tps_numerator = 1000;
+    info.animation.tps_denominator = 1;
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+    if (!encoder || JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS ||
+        JxlEncoderSetColorEncoding(encoder.get(), &colour) != JXL_ENC_SUCCESS)
+        return {};
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    if (JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, 1) != JXL_ENC_SUCCESS)
+        return {};
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    QImage frame(size, QImage::Format_RGB888);
+    for (int n = 0; n < frames; ++n) {
+        // Small to store, a colour of its own each; shown for 0 ms but the last.
+        frame.fill(QColor::fromHsv(n * 7 % 360, 200, 200));
+        QByteArray pixels;
+        for (int y = 0; y < size.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(frame.constScanLine(y)), qsizetype(size.width()) * 3);
+        JxlFrameHeader header;
+        JxlEncoderInitFrameHeader(&header);
+        header.duration = n + 1 < frames ? 0 : 100;
+        if (JxlEncoderSetFrameHeader(settings, &header) != JXL_ENC_SUCCESS ||
+            JxlEncoderAddImageFrame(settings, &format, pixels.constData(), size_t(pixels.size())) != JXL_ENC_SUCCESS)
             return {};
-        bytes.resize(bytes.size() * 2);
     }
-    bytes.truncate(qsizetype(written));
-    return bytes;
+    return encodedOutput(encoder.get());
 }

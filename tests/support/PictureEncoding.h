@@ -28,6 +28,10 @@ QByteArray tiffPicture(const QImage& image, int orientation = 1, int pages = 1, 
 // A lossless JPEG XL of `image`, stored as it is with the orientation field `orientation`.
 QByteArray jxlPicture(const QImage& image, int orientation = 1);
 
+// A JPEG XL animation of `frames` frames of noise, all shown for 0 ms but the last: its first
+// picture is all of them, folded into one, which takes libjxl far longer than one frame.
+QByteArray jxlAnimationFoldedIntoItsFirstFrame(QSize size, int frames);
+
 // Headers that claim another size than their pictures have, for the memory budget's tests.
 // A WebP header (VP8X) that claims a canvas of width x height, and nothing after it.
 QByteArray webpHeaderClaiming(quint32 width, quint32 height);

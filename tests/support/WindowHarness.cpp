@@ -1,7 +1,9 @@
 #include "WindowHarness.h"
-
 #include "app/InterfaceLanguage.h"
+#include "app/controls/PictureBox.h"
 #include "library/filing/LibraryFolder.h"
+
+#include <QTest>
 
 WindowHarness::WindowHarness(const QString& libraryFolder, bool show,
                              const std::function<void(ScriptedServices&)>& script)
@@ -29,4 +31,10 @@ QStringList WindowHarness::lastMessages(int count) const {
          i < scripted.messages.shown.size(); ++i)
         texts.append(scripted.messages.shown[i].text);
     return texts;
+}
+
+QImage drawnPicture(const PictureBox& box) {
+    if (!QTest::qWaitFor([&box] { return !box.isDecoding(); }, 10000))
+        return {};
+    return box.shownImage();
 }

@@ -4,6 +4,10 @@
 #include "app/MainWindow.h"
 #include "library/LibraryState.h"
 
+class PictureBox;
+
+#include <QImage>
+
 #include <functional>
 #include <memory>
 
@@ -26,3 +30,7 @@ class WindowHarness {
     QStringList column(int column);
     QStringList lastMessages(int count = 1) const;
 };
+
+// The picture `box` draws once the decode under way for it has ended (null when it gives none, or
+// when the decode takes more than ten seconds).
+QImage drawnPicture(const PictureBox& box);

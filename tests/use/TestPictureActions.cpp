@@ -88,7 +88,7 @@ class TestPictureActions : public QObject {
         QCOMPARE(harness.column(1)[1], thirdDescription);
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         QCOMPARE(ui.previewDescriptionLabel->text(), thirdDescription);
-        QCOMPARE(ui.pictureBox->shownImage().size(), sizeOf(3));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(3));
         QVERIFY(!QFile::exists(fixture->dataPath() + "2.png"));
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/";
         bool trashed = false;

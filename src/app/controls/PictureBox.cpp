@@ -12,7 +12,9 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
     connect(&m_frameTimer, &QTimer::timeout, this, [this] { showNextFrame(); });
 }
 
-PictureBox::~PictureBox() = default;
+PictureBox::~PictureBox() {
+    dropDecode();
+}
 
 void PictureBox::stopAnimation() const {
     m_frameTimer.stop();
@@ -36,73 +38,89 @@ void PictureBox::showNextFrame() const {
 }
 
 void PictureBox::setPictureBytes(const QByteArray& bytes, Decoding decoding) {
-    // The same file content again (a step shows its record twice) is already on show, unless it
-    // is yet to be decoded and is now to be decoded ahead.
-    const bool decodedOrUnderWay = !m_pending || m_ahead.valid();
-    if (bytes.isSharedWith(m_source) && !bytes.isEmpty() &&
-        (decoding == Decoding::WhenNeeded || decodedOrUnderWay))
+    // The same file content again (a step shows its record twice) is already on show or on its way.
+    if (bytes.isSharedWith(m_source) && !bytes.isEmpty()) {
+        if (decoding == Decoding::Ahead)
+            settle();
         return;
+    }
     m_source = bytes;
     forgetDecoded();
-    if (decoding == Decoding::Ahead) {
-        m_aheadArea = pictureArea();
-        m_ahead = std::async(std::launch::async, [this, bytes, area = m_aheadArea] {
-            PictureDecoder::Picture picture = PictureDecoder::decode(bytes, area);
-            // Painted when ready. The box waits for this decode before it goes, and a call
-            // queued for a box that has gone is dropped.
-            QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
-            return picture;
-        });
-    }
+    if (decoding == Decoding::Ahead)
+        settle();
     update();
     emit pictureBytesChanged();
 }
 
-void PictureBox::setDecodedPicture(const QByteArray& bytes, const PictureDecoder::Picture& picture,
-                                   QSize area) {
+void PictureBox::setDecodeJob(const QByteArray& bytes, const std::shared_ptr<DecodeJob>& job, QSize area) {
     if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
         return;
     m_source = bytes;
     forgetDecoded();
-    if (area == pictureArea()) {
-        m_pending = false;
-        adopt(picture);
+    if (job && area == pictureArea()) {
+        m_decode = job;
+        m_decodeArea = area;
+        m_ownsDecode = false;
+        watchDecode();
     }
     update();
     emit pictureBytesChanged();
 }
 
 void PictureBox::forgetDecoded() {
-    m_pending = true;
-    m_ahead = {}; // waits for a decode still running ahead (a future of std::async does)
+    m_pending = !m_source.isEmpty();
+    dropDecode();
     stopAnimation();
     m_still = QImage();
 }
 
+void PictureBox::dropDecode() const {
+    if (!m_decode)
+        return;
+    if (m_ownsDecode)
+        m_decode->abandon();
+    else
+        m_decode->whenDone(nullptr);
+    m_decode.reset();
+}
+
+void PictureBox::startDecode() const {
+    m_decodeArea = pictureArea();
+    m_decode = DecodeJob::start(m_source, m_decodeArea);
+    m_ownsDecode = true;
+    watchDecode();
+}
+
+void PictureBox::watchDecode() const {
+    // Called on the decoding thread with the job locked, which the box's end waits for: the box is
+    // there while the call is queued, and a call queued for a box that has gone is dropped.
+    auto* box = const_cast<PictureBox*>(this);
+    m_decode->whenDone([box] { QMetaObject::invokeMethod(box, qOverload<>(&QWidget::update), Qt::QueuedConnection); });
+}
+
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    // The picture was shrunk for the old size: it is decoded again for the new one when painted.
-    if (!m_source.isEmpty() && !m_pending)
+    // A picture shrunk for another size is decoded again for this one when painted.
+    if (!m_source.isEmpty() && !m_pending && m_stillArea != pictureArea())
         forgetDecoded();
 }
 
-bool PictureBox::stillDecodingAhead() const {
-    return m_pending && m_ahead.valid() &&
-           m_ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-}
-
-void PictureBox::decodePending() const {
+void PictureBox::settle() const {
     if (!m_pending)
         return;
-    m_pending = false;
-    if (m_ahead.valid()) {
-        const PictureDecoder::Picture picture = m_ahead.get();
-        if (m_aheadArea == pictureArea()) {
-            adopt(picture);
-            return;
-        }
+    if (m_decode && m_decodeArea != pictureArea())
+        dropDecode();
+    if (!m_decode) {
+        startDecode();
+        return;
     }
-    adopt(PictureDecoder::decode(m_source, pictureArea()));
+    if (!m_decode->isDone())
+        return;
+    m_pending = false;
+    const PictureDecoder::Picture picture = m_decode->picture();
+    m_stillArea = m_decodeArea;
+    dropDecode();
+    adopt(picture);
 }
 
 void PictureBox::adopt(const PictureDecoder::Picture& picture) const {
@@ -113,20 +131,18 @@ void PictureBox::adopt(const PictureDecoder::Picture& picture) const {
     showNextFrame();
 }
 
-bool PictureBox::hasPicture() const {
-    decodePending();
-    return !m_still.isNull();
+bool PictureBox::isDecoding() const {
+    settle();
+    return m_pending;
 }
 
 QImage PictureBox::shownImage() const {
-    decodePending();
+    settle();
     return m_frame.isNull() ? m_still : m_frame;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (stillDecodingAhead())
-        return;
     const QImage image = shownImage();
     if (image.isNull())
         return;

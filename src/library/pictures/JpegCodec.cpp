@@ -126,6 +126,10 @@ bool decodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const QByteA
         return false;
     }
     while (info->output_scanline < info->output_height) {
+        if (info->output_scanline % kRowsBetweenBudgetChecks == 0 && budgetSpent()) {
+            jpeg_destroy_decompress(info);
+            return false;
+        }
         JSAMPROW row = image->scanLine(int(info->output_scanline));
         jpeg_read_scanlines(info, &row, 1);
     }

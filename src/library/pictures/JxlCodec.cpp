@@ -4,6 +4,8 @@
 #include <jxl/decode_cxx.h>
 #include <jxl/thread_parallel_runner_cxx.h>
 
+#include <algorithm>
+
 namespace PictureCodecs {
 
 namespace {
@@ -38,14 +40,30 @@ QByteArray dataProfile(const JxlDecoder* decoder) {
     return profile;
 }
 
+// The bytes given to libjxl at a time while it decodes a picture: it comes back for more after
+// each part, and a decode whose budget is spent ends there. (libjxl 0.7 cannot be stopped from
+// its thread runner: a failed batch of tasks aborts the process in places.) A file whose first
+// frame is folded from hundreds of small ones is stopped a few frames after its time, not minutes
+// later; a large file is given in at most 64 parts.
+size_t partSize(const QByteArray& bytes) {
+    constexpr size_t kSmallestPart = 1024;
+    return std::max(kSmallestPart, size_t(bytes.size()) / 64);
+}
+
 } // namespace
 
 QImage decodeJxl(const QByteArray& bytes) {
     const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const size_t size = size_t(bytes.size()), part = partSize(bytes);
+    size_t given = std::min(part, size);
     if (!decoder ||
-        start(decoder.get(), bytes, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
-            JXL_DEC_SUCCESS)
+        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                     JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder.get(), data, given) != JXL_DEC_SUCCESS)
         return {};
+    if (given == size)
+        JxlDecoderCloseInput(decoder.get());
     const JxlThreadParallelRunnerPtr runner =
         JxlThreadParallelRunnerMake(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
     if (runner &&
@@ -61,6 +79,18 @@ QImage decodeJxl(const QByteArray& bytes) {
     QByteArray profile;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
+        case JXL_DEC_NEED_MORE_INPUT: {
+            if (given == size || budgetSpent())
+                return {};
+            // What libjxl has not taken yet is given again with the next part.
+            const size_t from = given - JxlDecoderReleaseInput(decoder.get());
+            given = std::min(size, given + part);
+            if (JxlDecoderSetInput(decoder.get(), data + from, given - from) != JXL_DEC_SUCCESS)
+                return {};
+            if (given == size)
+                JxlDecoderCloseInput(decoder.get());
+            break;
+        }
         case JXL_DEC_BASIC_INFO: {
             JxlBasicInfo info;
             if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)

@@ -15,6 +15,12 @@ namespace PictureCodecs {
 
 using PictureDecoder::fitsMemoryBudget;
 
+// Whether the decode under way on this thread has spent its time or is no longer wanted: a decoder
+// that can stop where it is then gives no picture.
+bool budgetSpent();
+// How often a decoder that reads row by row asks.
+inline constexpr unsigned kRowsBetweenBudgetChecks = 32;
+
 // Marks the picture's numbers as meant in the colour space of an embedded ICC profile; a profile
 // that does not parse (or none) leaves them as sRGB. PictureDecoder converts to sRGB for display.
 void setColourProfile(QImage& image, const QByteArray& iccProfile);

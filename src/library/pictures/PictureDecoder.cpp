@@ -1,5 +1,6 @@
 #include "library/pictures/PictureDecoder.h"
 
+#include "library/pictures/DecodeBudget.h"
 #include "library/pictures/PictureCodecs.h"
 
 #include <QBuffer>
@@ -8,8 +9,16 @@
 #include <QtEndian>
 
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace PictureCodecs {
+
+bool budgetSpent() {
+    const DecodeBudget* budget = DecodeBudget::current();
+    return budget && budget->spent();
+}
 
 void setColourProfile(QImage& image, const QByteArray& iccProfile) {
     if (iccProfile.isEmpty())
@@ -150,7 +159,62 @@ QSize fitInside(QSize picture, QSize box) {
     return picture.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+namespace {
+
+// The files that gave no picture within their time, told by their size and a hash of their bytes:
+// they are not decoded again, for as long as the program runs, however often they are stepped to.
+class OutOfTimeFiles {
+  public:
+    bool contains(const QByteArray& bytes) {
+        const std::lock_guard lock(m_mutex);
+        return !m_files.empty() && m_files.count(keyOf(bytes)) > 0;
+    }
+    void add(const QByteArray& bytes) {
+        const std::lock_guard lock(m_mutex);
+        m_files.insert(keyOf(bytes));
+    }
+
+  private:
+    static std::pair<qsizetype, size_t> keyOf(const QByteArray& bytes) { return {bytes.size(), qHash(bytes)}; }
+
+    std::mutex m_mutex;
+    std::set<std::pair<qsizetype, size_t>> m_files;
+};
+
+OutOfTimeFiles& outOfTimeFiles() {
+    // Never destroyed: a decode abandoned at the program's end may still finish after main().
+    static auto* files = new OutOfTimeFiles;
+    return *files;
+}
+
+Picture decodeInFull(const QByteArray& bytes, QSize box);
+
+} // namespace
+
 Picture decode(const QByteArray& bytes, QSize box) {
+    const DecodeBudget budget;
+    return decode(bytes, box, budget);
+}
+
+Picture decode(const QByteArray& bytes, QSize box, const DecodeBudget& budget) {
+    if (outOfTimeFiles().contains(bytes))
+        return {};
+    Picture picture;
+    {
+        const DecodeBudget::Scope scope(budget);
+        picture = decodeInFull(bytes, box);
+    }
+    if (!budget.spent())
+        return picture;
+    // A decode stopped because it was no longer wanted may be wanted again and finish then.
+    if (!budget.cancelled())
+        outOfTimeFiles().add(bytes);
+    return {};
+}
+
+namespace {
+
+Picture decodeInFull(const QByteArray& bytes, QSize box) {
     Picture picture;
     bool animated = false;
     switch (detectFormat(bytes)) {
@@ -203,5 +267,7 @@ Picture decode(const QByteArray& bytes, QSize box) {
         picture.image.convertToColorSpace(QColorSpace::SRgb);
     return picture;
 }
+
+} // namespace
 
 } // namespace PictureDecoder

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+class DecodeBudget;
+
 // Picture bytes to a picture. The format is told by the first bytes, whatever the file's name:
 // JPEG, PNG, WebP, HEIF (HEIC and AVIF), TIFF, JPEG XL, BMP, GIF, ICO, CUR or PCX. Empty bytes, an
 // unknown format, a damaged file, one that claims more pixels than the memory budget holds or more
@@ -40,7 +42,12 @@ QSize claimedSize(const QByteArray& bytes);
 // scaled by min(box width / width, box height / height) when larger, never enlarged.
 QSize fitInside(QSize picture, QSize box);
 
-// Decodes `bytes`, shrinking the picture to fit `box` (an invalid box keeps the full size).
+// Decodes `bytes`, shrinking the picture to fit `box` (an invalid box keeps the full size), within
+// the time of a DecodeBudget of its own.
 Picture decode(const QByteArray& bytes, QSize box = QSize());
+// The same within `budget`, which another thread may cancel. A decode that ends with its budget
+// spent gives no picture; one that ran out of time is remembered, and the same bytes give no
+// picture at once from then on.
+Picture decode(const QByteArray& bytes, QSize box, const DecodeBudget& budget);
 
 } // namespace PictureDecoder

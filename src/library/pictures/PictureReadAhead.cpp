@@ -1,5 +1,11 @@
 #include "library/pictures/PictureReadAhead.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -10,71 +16,102 @@ constexpr int kWorkerNiceness = 10;
 
 } // namespace
 
-PictureReadAhead::PictureReadAhead() : m_worker([this](const std::stop_token& stop) { work(stop); }) {}
+struct PictureReadAhead::Shared {
+    struct Decode {
+        QString path;
+        QSize box;
+        std::optional<FileOps::FileStamp> stamp; // none: there was no picture file to read
+        std::shared_ptr<DecodeJob> job;          // none without a file
+    };
 
-PictureReadAhead::~PictureReadAhead() = default;
+    // The first of `ahead` not yet decoded or under way for `box`; empty when none is left.
+    QString nextToDecode() const {
+        for (const QString& path : ahead)
+            if (!find(path, box))
+                return path;
+        return {};
+    }
+    const Decode* find(const QString& path, QSize size) const {
+        for (const Decode& decode : decodes)
+            if (decode.path == path && decode.box == size)
+                return &decode;
+        return nullptr;
+    }
 
-const PictureReadAhead::Decoded* PictureReadAhead::find(const QString& path, QSize box) const {
-    for (const Decoded& decoded : m_decoded)
-        if (decoded.path == path && decoded.box == box)
-            return &decoded;
-    return nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ending = false;
+    QString shown;
+    QStringList ahead;
+    QSize box;
+    std::vector<Decode> decodes;
+};
+
+PictureReadAhead::PictureReadAhead() : m_shared(std::make_shared<Shared>()) {
+    std::thread([shared = m_shared] { work(shared); }).detach();
 }
 
-QString PictureReadAhead::nextToDecode() const {
-    for (const QString& path : m_ahead)
-        if (!find(path, m_box))
-            return path;
-    return {};
+PictureReadAhead::~PictureReadAhead() {
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->ending = true;
+        for (const Shared::Decode& decode : m_shared->decodes)
+            if (decode.job)
+                decode.job->abandon();
+        m_shared->decodes.clear();
+    }
+    m_shared->changed.notify_all();
 }
 
-std::optional<PictureDecoder::Picture> PictureReadAhead::take(const QString& path, QSize box,
-                                                              const FileOps::FileStamp& stamp) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_decodingPath != path || m_decodingBox != box; });
-    const Decoded* decoded = find(path, box);
-    if (!decoded || decoded->stamp != stamp)
-        return std::nullopt;
-    return decoded->picture;
+std::shared_ptr<DecodeJob> PictureReadAhead::take(const QString& path, QSize box, const FileOps::FileStamp& stamp) {
+    const std::lock_guard lock(m_shared->mutex);
+    const Shared::Decode* decode = m_shared->find(path, box);
+    if (!decode || decode->stamp != stamp)
+        return nullptr;
+    return decode->job;
 }
 
 void PictureReadAhead::want(const QString& shown, const QStringList& ahead, QSize box) {
     {
-        std::lock_guard lock(m_mutex);
-        m_shown = shown;
-        m_ahead = ahead;
-        m_box = box;
-        std::erase_if(m_decoded, [&](const Decoded& decoded) {
-            const bool wanted = decoded.box == box && (decoded.path == shown || ahead.contains(decoded.path));
-            // A file changed since it was decoded is decoded again.
-            return !wanted || FileOps::stampOf(decoded.path) != decoded.stamp;
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->shown = shown;
+        m_shared->ahead = ahead;
+        m_shared->box = box;
+        std::erase_if(m_shared->decodes, [&](const Shared::Decode& decode) {
+            const bool wanted = decode.box == box && (decode.path == shown || ahead.contains(decode.path));
+            // A file changed since it was read is decoded again.
+            if (wanted && FileOps::stampOf(decode.path) == decode.stamp)
+                return false;
+            if (decode.job)
+                decode.job->abandon();
+            return true;
         });
     }
-    m_changed.notify_all();
+    m_shared->changed.notify_all();
 }
 
-void PictureReadAhead::work(const std::stop_token& stop) {
+void PictureReadAhead::work(const std::shared_ptr<Shared>& shared) {
     // Linux gives each thread a niceness of its own; should it refuse, reading ahead at the usual
     // priority still shows the right pictures.
     ::setpriority(PRIO_PROCESS, id_t(::gettid()), kWorkerNiceness);
-    std::unique_lock lock(m_mutex);
-    while (!stop.stop_requested()) {
-        if (!m_changed.wait(lock, stop, [this] { return !nextToDecode().isEmpty(); }))
-            break;
-        const QString path = nextToDecode();
-        const QSize box = m_box;
-        m_decodingPath = path;
-        m_decodingBox = box;
-        lock.unlock();
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        shared->changed.wait(lock, [&] { return shared->ending || !shared->nextToDecode().isEmpty(); });
+        if (shared->ending)
+            return;
+        const QString path = shared->nextToDecode();
+        const QSize box = shared->box;
         // The stamp is taken before the read, as the reader of the shown bytes takes it: should
         // the file change in between, the stamps differ, and the picture is not handed out.
-        Decoded decoded{path, box, FileOps::stampOf(path), {}};
-        if (decoded.stamp)
-            decoded.picture = PictureDecoder::decode(FileOps::readWholeFile(path), box);
+        Shared::Decode decode{path, box, FileOps::stampOf(path), nullptr};
+        if (decode.stamp)
+            decode.job = std::make_shared<DecodeJob>();
+        const std::shared_ptr<DecodeJob> job = decode.job;
+        shared->decodes.push_back(std::move(decode));
+        if (!job)
+            continue;
+        lock.unlock();
+        job->run(FileOps::readWholeFile(path), box);
         lock.lock();
-        m_decodingPath.clear();
-        if (box == m_box && m_ahead.contains(path))
-            m_decoded.push_back(std::move(decoded));
-        m_changed.notify_all();
     }
 }

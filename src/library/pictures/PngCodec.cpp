@@ -173,8 +173,11 @@ bool readWhole(png_structp png, const Header& header, QImage* image) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     for (int pass = 0; pass < header.passes; ++pass)
-        for (png_uint_32 y = 0; y < header.height; ++y)
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            if (y % kRowsBetweenBudgetChecks == 0 && budgetSpent())
+                return false;
             png_read_row(png, image->scanLine(int(y)), nullptr);
+        }
     png_read_end(png, nullptr);
     return true;
 }
@@ -183,6 +186,8 @@ bool readReduced(png_structp png, const Header& header, Reduction* reduction) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     for (png_uint_32 y = 0; y < header.height; ++y) {
+        if (y % kRowsBetweenBudgetChecks == 0 && budgetSpent())
+            return false;
         png_read_row(png, reduction->row, nullptr);
         addRow(header, *reduction, y);
     }
