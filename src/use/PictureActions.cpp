@@ -5,6 +5,7 @@
 #include "library/LibraryState.h"
 #include "library/files/FileOps.h"
 #include "library/filing/LibraryFolder.h"
+#include "library/pictures/DecodeJob.h"
 #include "library/pictures/PictureDecoder.h"
 #include "library/platform/PictureMimeData.h"
 #include "library/platform/PlatformServices.h"
@@ -13,10 +14,17 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <utility>
+
 PictureActions::PictureActions(LibraryState& library, PlatformServices& services, Preview& preview,
                                FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile)
     : library(library), services(services), preview(preview), favourites(favourites),
       say(std::move(sayForAWhile)) {}
+
+PictureActions::~PictureActions() {
+    if (m_copying)
+        m_copying->abandon();
+}
 
 int PictureActions::recordOnShow() const {
     const int n = library.browsing.recordOnShow();
@@ -64,11 +72,31 @@ QMimeData* PictureActions::dragData(int n) {
 }
 
 void PictureActions::copyPicture(int n) {
-    const auto [picture, path] = pictureOf(n);
-    if (picture.isNull())
+    const QString path = pictureFileOf(n);
+    if (path.isEmpty())
         return;
-    services.clipboard.setPicture(picture, path);
-    say(QStringLiteral("已复制第%1张图片（%2×%3）").arg(n).arg(picture.width()).arg(picture.height()));
+    if (m_copying)
+        m_copying->abandon();
+    // The whole picture, as far as the memory budget of a decode allows.
+    m_copying = DecodeJob::start(FileOps::readWholeFile(path), QSize());
+    // Called with the job locked, which abandoning it waits for: this is there while it is queued.
+    const DecodeJob* job = m_copying.get();
+    m_copying->whenDone([this, job, n, path] {
+        QMetaObject::invokeMethod(
+            &m_copyEnds,
+            [this, job, n, path] {
+                if (!m_copying || m_copying.get() != job)
+                    return;
+                const QImage picture = std::exchange(m_copying, nullptr)->picture().image;
+                if (picture.isNull()) {
+                    refuse(QStringLiteral("第%1张图片的文件不能读取。").arg(n));
+                    return;
+                }
+                services.clipboard.setPicture(picture, path);
+                say(QStringLiteral("已复制第%1张图片（%2×%3）").arg(n).arg(picture.width()).arg(picture.height()));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void PictureActions::copyFilePath(int n) {

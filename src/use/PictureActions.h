@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
+class DecodeJob;
 class FavouriteEditor;
 struct LibraryState;
 struct PlatformServices;
@@ -22,10 +25,15 @@ class PictureActions {
   public:
     PictureActions(LibraryState& library, PlatformServices& services, Preview& preview,
                    FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile);
+    ~PictureActions();
+    PictureActions(const PictureActions&) = delete;
+    PictureActions& operator=(const PictureActions&) = delete;
 
     // The record on preview (0 when none).
     int recordOnShow() const;
 
+    // Decoded on the decoding pool; the clipboard is filled, and the copy said, once the picture is
+    // ready. A copy asked for meanwhile replaces it.
     void copyPicture(int n);
     void copyFilePath(int n);
     void openFolder(int n);
@@ -53,4 +61,7 @@ class PictureActions {
     Preview& preview;
     FavouriteEditor& favourites;
     std::function<void(const QString&)> say;
+    // The copy being decoded, and what its end is queued on.
+    std::shared_ptr<DecodeJob> m_copying;
+    QObject m_copyEnds;
 };

@@ -42,12 +42,13 @@ class TestPictureActions : public QObject {
         MainWindowControls& ui = harness.ui();
         ui.recordList->setCurrentRowIndex(2);
         press(ui.recordList, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(harness.scripted.clipboard.pictures.size(), 1);
+        QTRY_COMPARE(harness.scripted.clipboard.pictures.size(), 1);
         QCOMPARE(harness.scripted.clipboard.pictures[0].picture.size(), sizeOf(3));
         QCOMPARE(harness.scripted.clipboard.pictures[0].path, fixture->dataPath() + "3.png");
 
         ui.recordList->setCurrentRowIndex(3);
         press(ui.pictureBox, Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(harness.scripted.clipboard.pictures.size(), 2);
         QCOMPARE(harness.scripted.clipboard.pictures.last().picture.size(), sizeOf(4));
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
     }
