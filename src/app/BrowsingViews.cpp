@@ -2,6 +2,7 @@
 
 #include "app/MainWindowControls.h"
 #include "library/BrowsingModel.h"
+#include "library/CategoryNames.h"
 #include "library/PictureLibrary.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/text/TextRules.h"
@@ -22,22 +23,33 @@ QString emptyLibraryHint() {
 
 } // namespace
 
-void connectBrowsingViews(BrowsingModel& browsing, const PictureLibrary& library, MainWindowControls& ui,
-                          QObject* context) {
+void connectBrowsingViews(BrowsingModel& browsing, const PictureLibrary& library,
+                          const CategoryNames& categories, MainWindowControls& ui, QObject* context) {
     ui.recordList->setBrowsingModel(&browsing);
 
+    // The category over the picture is named, as the category boxes name it.
+    const auto showCategory = [&library, &categories, &ui](int n) {
+        const bool shown = n >= 1;
+        const QString name = shown ? categories.nameOf(library.category(n)) : QString();
+        ui.previewCategoryLabel->setText(name);
+        ui.previewCategoryLabel->setToolTip(name);
+        ui.previewCategoryLabel->setAccessibleName(shown ? QStringLiteral("分类 %1").arg(name) : QString());
+    };
+    QObject::connect(&categories, &CategoryNames::changed, context, [&browsing, showCategory] {
+        if (browsing.recordOnShow() >= 1)
+            showCategory(browsing.recordOnShow());
+    });
+
     // The record on preview: its serial, file name, description and category over the picture.
-    QObject::connect(&browsing, &BrowsingModel::recordOnShowChanged, context, [&library, &ui](int n) {
+    QObject::connect(&browsing, &BrowsingModel::recordOnShowChanged, context, [&library, &ui, showCategory](int n) {
         const bool shown = n >= 1;
         ui.previewSerialLabel->setText(shown ? integerToText(n) : QString());
         // Two numbers over the picture: each says what it numbers.
         ui.previewSerialLabel->setAccessibleName(shown ? QStringLiteral("序号 %1").arg(n) : QString());
-        ui.previewCategoryLabel->setAccessibleName(shown ? QStringLiteral("分类 %1").arg(library.category(n))
-                                                         : QString());
         ui.previewRealNameLabel->setText(library.fileName(n));
         ui.previewFileNameLabel->setText(library.fileName(n));
         ui.previewDescriptionLabel->setText(library.description(n));
-        ui.previewCategoryLabel->setText(library.category(n));
+        showCategory(n);
         if (shown)
             ui.pictureBox->setAccessibleName(
                 QStringLiteral("第%1张图片：%2").arg(n).arg(library.description(n)));

@@ -1,6 +1,7 @@
 #include "app/LayoutBuilder.h"
 
 #include "app/WindowLayout.h"
+#include "app/controls/CaptionLabel.h"
 #include "app/controls/ComboBox.h"
 #include "app/controls/EditBox.h"
 #include "app/controls/FileDialogControl.h"
@@ -45,7 +46,7 @@ void setTextColour(QWidget* widget, Colour colour, QPalette::ColorRole role) {
 }
 
 QLabel* makeLabel(const Control& c, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = c.kind == Kind::TransparentLabel ? new CaptionLabel(parent) : new QLabel(parent);
     label->setText(QString::fromUtf8(c.text));
     label->setWordWrap(c.look & Wraps);
     const Qt::Alignment vertical = (c.look & Wraps) ? Qt::AlignTop : Qt::AlignVCenter;
@@ -154,7 +155,9 @@ void buildWindowLayout(QWidget* window, FileDialogService* fileDialog) {
             auto* widget = qobject_cast<QWidget*>(object);
             if (!widget)
                 continue;
-            if (c.kind != Kind::StatusBar)
+            if (qobject_cast<PictureBox*>(parent))
+                widget->setGeometry(captionGeometry(c));
+            else if (c.kind != Kind::StatusBar)
                 widget->setGeometry(c.x, c.y, c.width, c.height);
             widget->setEnabled(!(c.look & Disabled));
             widget->setVisible(!(c.look & Hidden));

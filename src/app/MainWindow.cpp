@@ -67,7 +67,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       pictureImporter(ui.addCategoryBox, library, services.messages, preview, this),
       categoryEditor({ui.addCategoryBox, ui.categoryViewBox, ui.categoryNameBox, ui.addCategoryButton,
                       ui.modifyCategoriesCheckBox},
-                     services.messages),
+                     library.categories, services.messages),
       favouriteEditor(library.browsing, library.pictures, ui.editInPlaceCheckBox, services.messages),
       descriptionEditor({ui.recordList, ui.inPlaceDescriptionBox, ui.editInPlaceCheckBox}, library.browsing,
                         library.pictures, services.messages),
@@ -89,7 +89,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     setFocusInReadingOrder(ui);
     nameForScreenReaders(ui);
     ui.searchBox->setCancelOnEscape(true);
-    connectBrowsingViews(library.browsing, library.pictures, ui, this);
+    connectBrowsingViews(library.browsing, library.pictures, library.categories, ui, this);
     bindEvents();
 }
 

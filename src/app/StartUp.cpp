@@ -132,6 +132,7 @@ bool StartUp::askForPassword(QString* reason) {
 void StartUp::loadCategories() {
     // The file stays where it is: it is rewritten whole whenever the categories change.
     const QStringList items = CategoryFile::load(LibraryFolder::categoryFilePath());
+    library.categories.load(items);
     for (int k = 1; k <= items.size(); ++k) {
         ui.addCategoryBox->insertValueItem(k - 1, items[k - 1], k);
         ui.categoryViewBox->insertValueItem(k, items[k - 1], k);

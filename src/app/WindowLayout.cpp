@@ -101,4 +101,14 @@ const QList<Container>& containers() {
     return tables;
 }
 
+QRect captionGeometry(const Control& caption) {
+    // Inside the picture box (376 x 254 with a one-pixel frame).
+    constexpr QRect kInside(1, 1, 374, 252);
+    QRect place = QRect(caption.x, caption.y, caption.width, caption.height) & kInside;
+    // 透明标签4, the description, begins at x 96.
+    if (qstrcmp(caption.name, "透明标签5") == 0)
+        place.setRight(95);
+    return place;
+}
+
 } // namespace WindowLayout

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QSize>
 
 // The fixed layout of the main window, as data: one table per container. Coordinates are relative
@@ -51,6 +52,11 @@ struct Container {
 };
 
 const QList<Container>& containers();
+
+// Where a caption over the picture (a control of the picture box) lies: its place in the table, kept inside
+// the picture box's frame, so that no text is cut by it; the category's caption, which names the
+// category, reaches as far as the description's.
+QRect captionGeometry(const Control& caption);
 
 // The window's outer size, and its client area inside the frame (4 px each side, 30 px caption).
 inline constexpr QSize kOuterSize{663, 545};

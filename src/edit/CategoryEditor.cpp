@@ -2,6 +2,7 @@
 
 #include "app/controls/ComboBox.h"
 #include "app/controls/EditBox.h"
+#include "library/CategoryNames.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/settings/CategoryFile.h"
@@ -9,8 +10,8 @@
 
 #include <QCheckBox>
 
-CategoryEditor::CategoryEditor(const Controls& controls, MessageBoxService& messages)
-    : ui(controls), messages(messages) {}
+CategoryEditor::CategoryEditor(const Controls& controls, CategoryNames& categories, MessageBoxService& messages)
+    : ui(controls), categories(categories), messages(messages) {}
 
 void CategoryEditor::switchModes() {
     ui.addCategoryButton->setEnabled(!ui.modifyCategoriesCheckBox->isChecked());
@@ -26,8 +27,8 @@ bool CategoryEditor::acceptName(const QString& name, int ownItem) {
     // The category file finds sections by name without outer blanks and ASCII case: two such
     // names would merge into one category there.
     const QString padded = CategoryFile::padded(name);
-    for (int i = 0; i < ui.addCategoryBox->count(); ++i) {
-        if (i != ownItem && ProfileDocument::sameName(ui.addCategoryBox->itemTextAt(i), padded)) {
+    for (int i = 0; i < categories.items().size(); ++i) {
+        if (i != ownItem && ProfileDocument::sameName(categories.items()[i], padded)) {
             messages.show(QStringLiteral("已经有“") + name.trimmed() +
                               QStringLiteral("”这个分类了，请换一个名称！！！"),
                           MessageBoxService::Style::Ok, QStringLiteral("注意："));
@@ -46,6 +47,7 @@ void CategoryEditor::addCategory() {
     ui.categoryViewBox->insertValueItem(g, t, g);
     ui.addCategoryBox->insertValueItem(g - 1, t, g);
     if (ui.categoryViewBox->count() > g) {
+        categories.append(t);
         saveCategories();
         messages.show(QStringLiteral("新分类  ") + name + QStringLiteral("  添加成功！！！"));
         ui.categoryNameBox->writeText(QString());
@@ -70,12 +72,13 @@ void CategoryEditor::modifyCategory() {
         return;
     ui.categoryViewBox->setItemTextAt(a, t);
     ui.addCategoryBox->setItemTextAt(a - 1, t);
+    categories.rename(a, t);
     saveCategories();
 }
 
 void CategoryEditor::saveCategories() {
     QString error;
-    if (!CategoryFile::save(LibraryFolder::categoryFilePath(), ui.addCategoryBox->itemTexts(), &error))
+    if (!CategoryFile::save(LibraryFolder::categoryFilePath(), categories.items(), &error))
         messages.show(QStringLiteral("分类没有保存到“配置.ini”：") + error, MessageBoxService::Style::Warning,
                       QStringLiteral("注意："));
 }

@@ -6,6 +6,7 @@ class ComboBox;
 class EditBox;
 class QAbstractButton;
 class QCheckBox;
+class CategoryNames;
 class MessageBoxService;
 
 // Adding categories and renaming them in both category boxes. The category file is saved after
@@ -19,13 +20,13 @@ class CategoryEditor {
         QAbstractButton* addCategoryButton;
         QCheckBox* modifyCategoriesCheckBox;
     };
-    CategoryEditor(const Controls& controls, MessageBoxService& messages);
+    CategoryEditor(const Controls& controls, CategoryNames& categories, MessageBoxService& messages);
 
     void switchModes();    // modifyCategoriesCheckBox
     void addCategory();    // addCategoryButton
     void modifyCategory(); // renameCategoryButton
 
-    // Writes the categories of addCategoryBox, in item order, to the category file; reports a failure.
+    // Writes the categories, in order, to the category file; reports a failure.
     void saveCategories();
 
   private:
@@ -34,5 +35,6 @@ class CategoryEditor {
     bool acceptName(const QString& name, int ownItem);
 
     Controls ui;
+    CategoryNames& categories;
     MessageBoxService& messages;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/BrowsingModel.h"
+#include "library/CategoryNames.h"
 #include "library/PictureLibrary.h"
 #include "library/files/LibraryLock.h"
 #include "library/store/PictureStore.h"
@@ -17,6 +18,8 @@ struct LibraryState {
     PictureStore pictureStore;
     PictureLibrary pictures{pictureStore};
     BrowsingModel browsing{pictures};
+    // Loaded from the category file at start-up; changed by the category editor.
+    CategoryNames categories;
     // The store's first opening, begun as early as the folder is known (it waits for its worker
     // before the store and the lock go).
     std::optional<StoreOpening> opening;

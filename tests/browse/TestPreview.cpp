@@ -1,6 +1,8 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 
+#include "library/settings/CategoryFile.h"
+
 #include <QtTest>
 
 class TestPreview : public QObject {
@@ -24,6 +26,40 @@ class TestPreview : public QObject {
         QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("3"));
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(8, 6));
         QCOMPARE(harness.library.browsing.currentPage(), 1);
+    }
+
+    // The captions over the picture: the category by its name, and text that can be read on a
+    // picture of its own colour (a white ring around it), inside the picture's frame.
+    void captionsNameTheCategoryAndCanBeReadOnAnyPicture() {
+        LibraryFixture fixture({.records = 2});
+        QStringList categories;
+        for (const char* name : {"风景", "人物", "动物"})
+            categories.append(CategoryFile::padded(QString::fromUtf8(name)));
+        QVERIFY(CategoryFile::save(fixture.file(QStringLiteral("配置.ini")), categories));
+        QImage red(748, 504, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(fixture.dataPath() + "2.png"));
+        WindowHarness harness(fixture.path(), true);
+        MainWindowControls& ui = harness.ui();
+        showRecordInPreview(harness, 2);
+        QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("动物")); // record 2 is of category 3
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(374, 252));
+        const QImage box = ui.pictureBox->grab().toImage();
+        const QRect inside = ui.pictureBox->contentsRect();
+        for (QLabel* caption : {ui.previewSerialLabel, ui.previewCategoryLabel, ui.previewDescriptionLabel})
+            QVERIFY2(inside.contains(caption->geometry()), qPrintable(caption->objectName()));
+        int white = 0;
+        const QRect description = ui.previewDescriptionLabel->geometry();
+        for (int y = description.top(); y <= description.bottom(); ++y)
+            for (int x = description.left(); x <= description.right(); ++x)
+                white += box.pixelColor(x, y).lightness() > 240;
+        QVERIFY2(white > 50, qPrintable(QString::number(white)));
+        // Renaming the category renames it over the picture.
+        ui.categoryViewBox->setCurrentItem(3);
+        ui.modifyCategoriesCheckBox->setChecked(true);
+        ui.categoryNameBox->writeText(QStringLiteral("山水"));
+        ui.renameCategoryButton->click();
+        QCOMPARE(ui.previewCategoryLabel->text(), QStringLiteral("山水"));
     }
 
     void stepsAcrossPageBoundaries_data() {
