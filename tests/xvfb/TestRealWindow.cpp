@@ -590,6 +590,38 @@ class TestRealWindow : public QObject {
                  redPixels(ui.hitCountLabel->grab().toImage(), ui.hitCountLabel->rect()));
     }
 
+    // On a red picture the red serial and description over it are read by their white ring, and
+    // the serial is drawn inside the picture's frame, which stays whole.
+    void captionsOverARedPictureCanBeRead() {
+        LibraryFixture fixture({.records = 2});
+        QImage red(748, 504, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(fixture.dataPath() + "2.png"));
+        RealWindow real(fixture.path());
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        MainWindowControls& ui = real.window->controls();
+        ui.recordList->setCurrentRowIndex(1);
+        QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QTRY_VERIFY(!ui.pictureBox->isDecoding());
+        QTest::qWait(300);
+        const QImage box = onScreen(ui.pictureBox);
+        box.save(SCREENSHOT_DIR "/captions-over-a-red-picture.png");
+        const auto whitePixels = [&box](const QRect& area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += box.pixelColor(x, y).lightness() > 240;
+            return count;
+        };
+        QVERIFY(whitePixels(ui.previewSerialLabel->geometry()) > 10);
+        QVERIFY(whitePixels(ui.previewDescriptionLabel->geometry()) > 50);
+        // The frame's top and left lines: black, not cut by the serial.
+        for (int i = 0; i < 24; ++i) {
+            QCOMPARE(box.pixelColor(i, 0), QColor(Qt::black));
+            QCOMPARE(box.pixelColor(0, i), QColor(Qt::black));
+        }
+    }
+
     // Initials typed on a Latin keyboard find the picture whose description holds a run they spell.
     void initialsTypedFindTheirPicture() {
         LibraryFixture fixture({.records = 10});
