@@ -72,8 +72,9 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       descriptionEditor({ui.recordList, ui.inPlaceDescriptionBox, ui.editInPlaceCheckBox}, library.browsing,
                         library.pictures, services.messages),
       feedbackLinks({ui.downloadAddressBox, ui.copiedNoticeLabel}, services),
-      m_pictureActions(library, services, preview, favouriteEditor,
-                       [this](const QString& text) { sayForAWhile(text); }),
+      m_pictureActions(
+          library, services, preview, favouriteEditor, [this](const QString& text) { sayForAWhile(text); },
+          [this] { offerUndoDelete(); }),
       fullScreen(new FullScreenView(ui.pictureBox, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
@@ -167,6 +168,18 @@ void MainWindow::bindEvents() {
             [this] { ui.searchBox->setFocus(Qt::ShortcutFocusReason); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
             &QWidget::close);
+    // Edit boxes take Ctrl+Z for their own text first.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
+            [this] { m_pictureActions.undoDelete(); });
+    m_undoDeleteButton->hide();
+    ui.statusBar->addPermanentWidget(m_undoDeleteButton);
+    connect(m_undoDeleteButton, &QPushButton::clicked, this, [this] {
+        m_undoDeleteButton->hide();
+        m_pictureActions.undoDelete();
+    });
+    m_undoDeleteShown.setSingleShot(true);
+    m_undoDeleteShown.setInterval(kSayingMs);
+    connect(&m_undoDeleteShown, &QTimer::timeout, m_undoDeleteButton, &QWidget::hide);
     connect(ui.categoryViewBox, &ComboBox::itemChosen, this, [this] { categoryViews.itemChosen(); });
 
     connect(ui.browseButton, &QPushButton::clicked, this, [this] { pictureAdder.browse(); });
@@ -217,6 +230,11 @@ void MainWindow::centreOnScreen() {
 
 void MainWindow::sayForAWhile(const QString& text) {
     ui.statusBar->showMessage(text, kSayingMs);
+}
+
+void MainWindow::offerUndoDelete() {
+    m_undoDeleteButton->show();
+    m_undoDeleteShown.start();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -16,6 +16,8 @@
 #include "search/SearchBox.h"
 #include "use/PictureActions.h"
 
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 struct LibraryState;
@@ -63,6 +65,8 @@ class MainWindow : public QWidget {
     // Ctrl+C, Delete and the menu keys on the list (the record of its current row) or the
     // picture (the record on preview); true when the key was one of them.
     bool pictureKey(QObject* watched, QKeyCombination pressed);
+    // Shows 撤销删除 in the status bar for a while.
+    void offerUndoDelete();
 
     PlatformServices& services;
     LibraryState& library;
@@ -81,6 +85,8 @@ class MainWindow : public QWidget {
     FeedbackLinks feedbackLinks;
     PictureActions m_pictureActions;
     FullScreenView* fullScreen;
+    QPushButton* m_undoDeleteButton = new QPushButton(QStringLiteral("撤销删除"));
+    QTimer m_undoDeleteShown;
     bool m_closed = false;
     bool m_showingFinished = false;
     std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard;

@@ -11,6 +11,7 @@ BrowsingModel::BrowsingModel(const PictureLibrary& library, QObject* parent)
     : QAbstractTableModel(parent), m_library(library) {
     connect(&library, &PictureLibrary::recordChanged, this, &BrowsingModel::recordChanged);
     connect(&library, &PictureLibrary::recordRemoved, this, &BrowsingModel::recordRemoved);
+    connect(&library, &PictureLibrary::recordInserted, this, &BrowsingModel::recordInserted);
 }
 
 int BrowsingModel::rowCount(const QModelIndex& parent) const {
@@ -178,4 +179,18 @@ void BrowsingModel::recordRemoved(int n) {
         setRecordOnShow(m_recordOnShow - 1);
     else if (m_recordOnShow == n)
         setRecordOnShow(0);
+}
+
+// The records from n on are one place further down now; the listing shows the inserted record
+// when it is next shown (a page, a search).
+void BrowsingModel::recordInserted(int n) {
+    QList<int> rows;
+    for (const int record : std::as_const(m_rows))
+        rows.append(record >= n ? record + 1 : record);
+    beginResetModel();
+    m_rows = rows;
+    m_currentRow = -1;
+    endResetModel();
+    if (m_recordOnShow >= n)
+        setRecordOnShow(m_recordOnShow + 1);
 }

@@ -89,6 +89,7 @@ class BrowsingModel : public QAbstractTableModel {
     void replaceRows(const QList<int>& rows);
     void recordChanged(int n);
     void recordRemoved(int n);
+    void recordInserted(int n);
     void setHitCount(std::optional<int> hits);
 
     const PictureLibrary& m_library;

@@ -100,18 +100,33 @@ int PictureLibrary::addPictures(const QList<PictureFiling::NewPicture>& pictures
     return first;
 }
 
-bool PictureLibrary::removePicture(int n, QString* error) {
+bool PictureLibrary::removePicture(int n, QString* error, PictureFiling::RemovedPicture* removed) {
     if (!exists(n)) {
         *error = QStringLiteral("记录 %1 不存在").arg(n);
         return false;
     }
-    if (!PictureFiling::removePicture(m_store, m_dataDirectory, n, error, PictureFiling::Disposal::Trash))
+    if (!PictureFiling::removePicture(m_store, m_dataDirectory, n, error, PictureFiling::Disposal::Trash, removed))
         return false;
     m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
     // The serials after n were renumbered in the store: they are read again, with the rest.
     load(m_dataDirectory, m_fileCount);
     emit recordRemoved(n);
     return true;
+}
+
+int PictureLibrary::restorePicture(const PictureFiling::RemovedPicture& removed, QString* error) {
+    if (roomForOneMore().verdict == Room::Full) {
+        *error = QStringLiteral("图库已满（最多999张），请先删除部分图片");
+        return 0;
+    }
+    const int n = PictureFiling::restorePicture(m_store, m_dataDirectory, removed, error);
+    if (n == 0)
+        return 0;
+    m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
+    // The serials from n on were renumbered in the store: they are read again, with the rest.
+    load(m_dataDirectory, m_fileCount);
+    emit recordInserted(n);
+    return n;
 }
 
 void PictureLibrary::appendFromStore(int n) {

@@ -82,7 +82,11 @@ class PictureLibrary : public QObject {
     // Removes record n: its picture goes to the desktop's trash and the records after it move down
     // one place, renumbered. False, with a reason in `error`, when nothing was removed; a picture
     // that could not be put in the trash gives true and a warning in `error`.
-    bool removePicture(int n, QString* error);
+    // `removed`, when given, is told what puts the record back.
+    bool removePicture(int n, QString* error, PictureFiling::RemovedPicture* removed = nullptr);
+    // Puts a record removed back, with its picture taken out of the trash (see
+    // PictureFiling::restorePicture); gives its number, or 0 with the reason in `error`.
+    int restorePicture(const PictureFiling::RemovedPicture& removed, QString* error);
     // Each stores one field of record n; false, with a reason in `error`, when nothing was stored.
     bool setDescription(int n, const QString& description, QString* error);
     bool setCategory(int n, const QString& category, QString* error);
@@ -93,6 +97,8 @@ class PictureLibrary : public QObject {
     void recordChanged(int n);
     // Record n is gone and the records after it are renumbered.
     void recordRemoved(int n);
+    // Record n is new, and the records from n on are renumbered.
+    void recordInserted(int n);
     // The library was read, or a record added or removed: it now holds `records`.
     void recordCountChanged(int records);
     // A read or write of the store met a broken expectation about it (a field missing or of

@@ -17,9 +17,10 @@
 #include <utility>
 
 PictureActions::PictureActions(LibraryState& library, PlatformServices& services, Preview& preview,
-                               FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile)
+                               FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile,
+                               std::function<void()> deleteUndoable)
     : library(library), services(services), preview(preview), favourites(favourites),
-      say(std::move(sayForAWhile)) {}
+      say(std::move(sayForAWhile)), deleteUndoable(std::move(deleteUndoable)) {}
 
 PictureActions::~PictureActions() {
     if (m_copying)
@@ -140,7 +141,8 @@ void PictureActions::deletePicture(int n) {
                                QStringLiteral("删除图片")) != MessageBoxService::Answer::Yes)
         return;
     QString problem;
-    if (!pictures.removePicture(n, &problem)) {
+    PictureFiling::RemovedPicture removed;
+    if (!pictures.removePicture(n, &problem, &removed)) {
         services.messages.show(QStringLiteral("第%1张图片没有删除：").arg(n) + problem,
                                MessageBoxService::Style::Warning, QStringLiteral("注意："));
         return;
@@ -153,10 +155,35 @@ void PictureActions::deletePicture(int n) {
     } else {
         preview.showNothing();
     }
-    if (!problem.isEmpty())
+    if (!problem.isEmpty()) {
         services.messages.show(problem, MessageBoxService::Style::Warning, QStringLiteral("注意："));
-    else
-        say(QStringLiteral("第%1张图片已删除，图片文件在回收站中").arg(n));
+        return;
+    }
+    m_deleted.append(removed);
+    say(QStringLiteral("第%1张图片已删除，图片文件在回收站中；按 Ctrl+Z 可以撤销").arg(n));
+    if (deleteUndoable)
+        deleteUndoable();
+}
+
+void PictureActions::undoDelete() {
+    if (m_deleted.isEmpty()) {
+        say(QStringLiteral("没有可以撤销的删除"));
+        return;
+    }
+    QString problem;
+    const int n = library.pictures.restorePicture(m_deleted.last(), &problem);
+    if (n == 0) {
+        services.messages.show(QStringLiteral("删除的图片没有恢复：") + problem, MessageBoxService::Style::Warning,
+                               QStringLiteral("注意："));
+        // A delete that cannot be taken back now will not be later either, but for a full library.
+        if (library.pictures.roomForOneMore().verdict != PictureLibrary::Room::Full)
+            m_deleted.removeLast();
+        return;
+    }
+    m_deleted.removeLast();
+    library.browsing.hideHitCount();
+    preview.JumpToRecord(n);
+    say(QStringLiteral("第%1张图片已恢复").arg(n));
 }
 
 void PictureActions::showMenu(int n, QPoint position, QWidget* parent) {

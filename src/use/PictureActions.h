@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/filing/PictureFiling.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -23,8 +25,10 @@ class QWidget;
 // and changes nothing.
 class PictureActions {
   public:
+    // `deleteUndoable` is called after each delete that undoDelete() can take back.
     PictureActions(LibraryState& library, PlatformServices& services, Preview& preview,
-                   FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile);
+                   FavouriteEditor& favourites, std::function<void(const QString&)> sayForAWhile,
+                   std::function<void()> deleteUndoable = {});
     ~PictureActions();
     PictureActions(const PictureActions&) = delete;
     PictureActions& operator=(const PictureActions&) = delete;
@@ -40,6 +44,10 @@ class PictureActions {
     void openWithOtherProgram(int n);
     void setFavourite(int n, bool favourite);
     void deletePicture(int n);
+    // Puts the last deleted record of this run back, with its number, description, category,
+    // favourite mark and picture (out of the trash), the records from there on moving up again;
+    // the one deleted before it next time. Says why when there is none or it cannot be done.
+    void undoDelete();
     // What a drag of record n's row carries: its picture and its file; none, after saying why,
     // when there is no picture to carry.
     QMimeData* dragData(int n);
@@ -61,6 +69,9 @@ class PictureActions {
     Preview& preview;
     FavouriteEditor& favourites;
     std::function<void(const QString&)> say;
+    std::function<void()> deleteUndoable;
+    // The deletes of this run that can be taken back, the last one last.
+    QList<PictureFiling::RemovedPicture> m_deleted;
     // The copy being decoded, and what its end is queued on.
     std::shared_ptr<DecodeJob> m_copying;
     QObject m_copyEnds;

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include <csignal>
@@ -118,6 +119,67 @@ class TestPictureActions : public QObject {
         PictureStore store;
         QVERIFY(store.open(fixture->storePath(), storePassword()));
         QCOMPARE(store.readTextColumn(1), (QStringList{"1", "2", "3"}));
+    }
+
+    // Deletes are taken back, the last first: each record returns to its number with its fields
+    // and its picture out of the trash, the records after it moving back up. One whose picture has
+    // left the trash is said, and changes nothing.
+    void deletesAreUndoneLastFirst() {
+        const auto fixture = fiveDistinctPictures();
+        QVERIFY(fixture->describe({{2, QStringLiteral("二号")}, {4, QStringLiteral("四号")}}));
+        WindowHarness harness(fixture->path());
+        MainWindowControls& ui = harness.ui();
+        PictureLibrary& pictures = harness.library.pictures;
+        QVERIFY(pictures.setFavourite(2, true, nullptr) && pictures.setCategory(2, "3", nullptr));
+        QPushButton* undo = nullptr;
+        for (QPushButton* button : harness.window->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("撤销删除"))
+                undo = button;
+        const auto deleteRecord = [&](int n) {
+            ui.recordList->setCurrentRowIndex(n - 1);
+            harness.scripted.messages.answers = {MessageBoxService::Answer::Yes};
+            press(ui.recordList, Qt::Key_Delete);
+        };
+        deleteRecord(4);
+        deleteRecord(2);
+        QCOMPARE(pictures.RecordCount(), 3);
+        QVERIFY(undo && !undo->isHidden() && undo->text() == QStringLiteral("撤销删除"));
+
+        undo->click();
+        QCOMPARE(pictures.RecordCount(), 4);
+        QCOMPARE(pictures.description(2), QStringLiteral("二号"));
+        QVERIFY(pictures.favourite(2));
+        QCOMPARE(pictures.category(2), QStringLiteral("3"));
+        QCOMPARE(pictures.fileName(2), QStringLiteral("2.png"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
+        QVERIFY(undo->isHidden());
+
+        // The next one back, as Ctrl+Z takes it.
+        harness.window->pictureActions().undoDelete();
+        QCOMPARE(pictures.RecordCount(), 5);
+        QCOMPARE(pictures.description(4), QStringLiteral("四号"));
+        QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4", "5"}));
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(QFile::exists(fixture->dataPath() + QString::number(n) + ".png"));
+        PictureStore store;
+        QVERIFY(store.open(fixture->storePath(), storePassword()));
+        QCOMPARE(store.readTextColumn(1), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(store.readTextColumn(2), (QStringList{"1.png", "2.png", "3.png", "4.png", "5.png"}));
+        store.close();
+
+        // Nothing more to take back; a picture emptied from the trash cannot come back.
+        harness.window->pictureActions().undoDelete();
+        QCOMPARE(pictures.RecordCount(), 5);
+        deleteRecord(5);
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/";
+        for (const QFileInfo& trashed : QDir(trash).entryInfoList({"5*.png"}, QDir::Files))
+            QVERIFY(QFile::remove(trashed.filePath()));
+        const qsizetype messages = harness.scripted.messages.shown.size();
+        harness.window->pictureActions().undoDelete();
+        QCOMPARE(pictures.RecordCount(), 4);
+        QCOMPARE(harness.scripted.messages.shown.size(), messages + 1);
+        QVERIFY(harness.lastMessages()[0].startsWith(QStringLiteral("删除的图片没有恢复：回收站里已经没有这个文件了")));
     }
 
     // A delete killed at any moment leaves, after the next start, consecutive records that each

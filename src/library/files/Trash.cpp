@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -140,7 +141,7 @@ QString homeTrash() {
     return dataHome + QStringLiteral("/Trash");
 }
 
-bool moveToTrash(const QString& path, const QString& originalPath, QString* error) {
+bool moveToTrash(const QString& path, const QString& originalPath, QString* error, Entry* entry) {
     const std::optional<dev_t> device = deviceOf(path);
     if (!device) {
         if (error)
@@ -155,10 +156,34 @@ bool moveToTrash(const QString& path, const QString& originalPath, QString* erro
     if (!name)
         return false;
     const QString infoPath = *trash + QStringLiteral("/info/") + *name + QStringLiteral(".trashinfo");
-    if (!FileOps::moveReplacing(path, *trash + QStringLiteral("/files/") + *name, error)) {
+    const QString filePath = *trash + QStringLiteral("/files/") + *name;
+    if (!FileOps::moveReplacing(path, filePath, error)) {
         QFile::remove(infoPath);
         return false;
     }
+    if (entry)
+        *entry = {filePath, infoPath};
+    return true;
+}
+
+bool restore(const Entry& entry, const QString& path, QString* error) {
+    if (!FileOps::isFileNotLink(entry.file)) {
+        if (error)
+            *error = QStringLiteral("回收站里已经没有这个文件了");
+        return false;
+    }
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("已经有同名的文件：") + path;
+        return false;
+    }
+    // A rename within one file system: the trash for a file is on the file system it came from.
+    if (::rename(QFile::encodeName(entry.file).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    QFile::remove(entry.info);
     return true;
 }
 

@@ -119,7 +119,7 @@ QString pictureFileFilter() {
 }
 
 bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error,
-                   Disposal disposal) {
+                   Disposal disposal, RemovedPicture* removed) {
     error->clear();
     if (!store.isOpen() || record < 1 || record > store.recordCount()) {
         *error = QStringLiteral("记录 %1 不存在").arg(record);
@@ -127,6 +127,7 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
     }
     store.goTo(record);
     const QString name = store.readText(2);
+    RemovedPicture fields{record, name, store.readText(3), store.readText(4), store.readLogical(5), {}};
     const QString file = dataDirectory + name, waiting = dataDirectory + kRemovingPrefix + name;
     // The file steps aside first, so that a stop at any moment leaves it where the settling finds
     // it: back in place while the record stands, deleted once the record is gone.
@@ -142,11 +143,46 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
     if (hasFile && disposal == Disposal::Delete && !FileOps::deleteFile(waiting))
         *error = QStringLiteral("图片文件暂时没有删除，下次启动时补上：") + waiting;
     QString why;
-    if (hasFile && disposal == Disposal::Trash && !Trash::moveToTrash(waiting, file, &why))
+    if (hasFile && disposal == Disposal::Trash && !Trash::moveToTrash(waiting, file, &why, &fields.trashed))
         *error =
             QStringLiteral("图片文件没能移到回收站（") + why + QStringLiteral("），暂时留在：") + waiting;
     FileOps::flushFolder(dataDirectory);
+    if (removed)
+        *removed = fields;
     return true;
+}
+
+int restorePicture(PictureStore& store, const QString& dataDirectory, const RemovedPicture& removed,
+                   QString* error) {
+    error->clear();
+    if (!store.isOpen()) {
+        *error = QStringLiteral("图片数据库没有打开");
+        return 0;
+    }
+    if (removed.trashed.file.isEmpty() || !LibraryLayout::isPlainFileName(removed.fileName)) {
+        *error = QStringLiteral("这张图片没有放进回收站，无法恢复");
+        return 0;
+    }
+    if (namesInStore(store).contains(removed.fileName)) {
+        *error = QStringLiteral("图库中已有同名的图片文件：") + removed.fileName;
+        return 0;
+    }
+    // The picture first: should the record then not be stored, the picture goes back to the trash;
+    // should the program stop in between, the picture is in the data folder, where the check finds
+    // it, not lost.
+    const QString file = dataDirectory + removed.fileName;
+    if (!Trash::restore(removed.trashed, file, error))
+        return 0;
+    const int record = std::min(removed.record, store.recordCount() + 1);
+    if (!store.insertRecord(record,
+                            {TextRules::integerToText(record), removed.fileName, removed.category,
+                             removed.description, removed.favourite},
+                            1, error)) {
+        Trash::moveToTrash(file, file);
+        return 0;
+    }
+    FileOps::flushFolder(dataDirectory);
+    return record;
 }
 
 bool isInterruptedChange(const QString& fileName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/files/Trash.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,14 +55,33 @@ enum class Disposal {
     Trash, // into the desktop's trash, restorable to its place in the data folder
 };
 
+// A record removed with its picture put in the trash: what puts both back.
+struct RemovedPicture {
+    int record = 0;
+    QString fileName;
+    QString category;
+    QString description;
+    bool favourite = false;
+    Trash::Entry trashed; // empty when the picture did not go to the trash
+};
+
 // Removes record `record` and its picture file: the records after it move down one place with
 // their serials renumbered (their file names stay). The file is set aside under a temporary name,
 // the record removed in one transaction, and only then the file deleted or put in the trash; after
 // a stop at any moment the settling below puts the file back or puts it in the trash. False, with
 // a reason in `error`, when nothing was removed; a file left set aside gives true and a warning in
 // `error`.
+// `removed`, when given, is told what was removed.
 bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error,
-                   Disposal disposal = Disposal::Delete);
+                   Disposal disposal = Disposal::Delete, RemovedPicture* removed = nullptr);
+
+// Puts a record removed into the trash back: its picture out of the trash into the data folder
+// under its own name, then the record as record `removed.record` (after the last one when there
+// are fewer records now), the records from there on moving up one place. Gives its number, or 0
+// with the reason in `error` when nothing was put back (its picture gone from the trash, its name
+// taken meanwhile).
+int restorePicture(PictureStore& store, const QString& dataDirectory, const RemovedPicture& removed,
+                   QString* error);
 
 // Whether a file of the data folder was set aside by an add or a removal that was cut short.
 bool isInterruptedChange(const QString& fileName);

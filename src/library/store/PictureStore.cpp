@@ -491,6 +491,23 @@ bool PictureStore::appendRecord(const QList<QVariant>& values, QString* error) {
 }
 
 bool PictureStore::appendRecords(const QList<QList<QVariant>>& records, QString* error) {
+    return insertRecords(m_count + 1, records, 0, error);
+}
+
+bool PictureStore::insertRecord(int record, const QList<QVariant>& values, int serialField, QString* error) {
+    if (isOpen() && (record < 1 || record > m_count + 1)) {
+        setError(error, QStringLiteral("记录 %1 不存在").arg(record));
+        return false;
+    }
+    if (isOpen() && !checkedField(serialField, FieldType::Text)) {
+        setError(error, m_fault->message);
+        return false;
+    }
+    return insertRecords(record, {values}, serialField, error);
+}
+
+bool PictureStore::insertRecords(int first, const QList<QList<QVariant>>& records, int serialField,
+                                 QString* error) {
     if (!isOpen()) {
         setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
         return false;
@@ -516,7 +533,20 @@ bool PictureStore::appendRecords(const QList<QList<QVariant>>& records, QString*
     Statement insert(raw);
     if (!execute(m_db.get(), "BEGIN IMMEDIATE", error))
         return false;
-    int number = m_count;
+    // The records from `first` on make room, through negative numbers as a removal goes.
+    if (first <= m_count) {
+        const QString shift =
+            QStringLiteral("UPDATE records SET number=-(number+%1) WHERE number>=%2; "
+                           "UPDATE records SET number=-number, %3=CAST(-number AS TEXT) WHERE number<0;")
+                .arg(records.size())
+                .arg(first)
+                .arg(columnName(serialField));
+        if (!execute(m_db.get(), shift.toUtf8().constData(), error)) {
+            execute(m_db.get(), "ROLLBACK", nullptr);
+            return false;
+        }
+    }
+    int number = first - 1;
     for (const QList<QVariant>& values : records) {
         sqlite3_reset(raw);
         sqlite3_bind_int(raw, 1, ++number);
@@ -538,7 +568,7 @@ bool PictureStore::appendRecords(const QList<QList<QVariant>>& records, QString*
         execute(m_db.get(), "ROLLBACK", nullptr);
         return false;
     }
-    m_count = number;
+    m_count += int(records.size());
     m_current = number;
     return true;
 }

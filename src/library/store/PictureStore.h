@@ -89,6 +89,11 @@ class PictureStore {
     // Appends several records in one transaction: all of them are stored, or none.
     bool appendRecords(const QList<QList<QVariant>>& records, QString* error = nullptr);
 
+    // Inserts a whole record as record `record` (1 to count + 1): the records from there on move up
+    // one place and their `serialField` becomes their new number in text. One transaction: all of
+    // it is stored, or nothing.
+    bool insertRecord(int record, const QList<QVariant>& values, int serialField, QString* error = nullptr);
+
     // Removes record `record`: the records after it move down one place and their `serialField`
     // becomes their new number in text. One transaction: all of it is stored, or nothing.
     bool removeRecord(int record, int serialField, QString* error = nullptr);
@@ -107,6 +112,9 @@ class PictureStore {
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     bool checkSchema(QString* error);
+    // Stores `records` as records `first` on, the records from there on moving up (their
+    // `serialField` renumbered; 0 when none move).
+    bool insertRecords(int first, const QList<QList<QVariant>>& records, int serialField, QString* error);
     // Hands every record's value of a field to `take`, in record order, after the readers' checks.
     void readColumn(int field, FieldType type, const std::function<void(sqlite3_stmt*)>& take);
     // The field, when a store is open and holds it with that type; none after keeping the fault.
