@@ -310,9 +310,28 @@ int repair(const QString& library, QTextStream& out, QTextStream& err) {
             out << (s.done ? "moved data/" : "could not move data/") << ShownText::escaped(s.copy)
                 << " to data/" << ShownText::escaped(s.name) << '\n';
     }
-    out << (settled.isEmpty() ? QStringLiteral("nothing to repair")
-                              : QStringLiteral("%1 left-over files settled").arg(settled.size() - failed))
-        << Qt::endl;
+    const qsizetype settledDone = settled.size() - failed;
+    // Deleted pictures put back from the trash get their records back.
+    int reinstated = 0;
+    for (const PictureFiling::RemovedPicture& removed : PictureFiling::picturesBackFromTheTrash(store, dataPath(library))) {
+        QString problem;
+        const int record = PictureFiling::reinstateRecord(store, removed, &problem);
+        if (record == 0) {
+            ++failed;
+            out << "could not put back the record of data/" << ShownText::escaped(removed.fileName) << ": "
+                << ShownText::escaped(problem) << '\n';
+            continue;
+        }
+        ++reinstated;
+        out << "put back data/" << ShownText::escaped(removed.fileName) << " as record " << record
+            << " (it came back from the trash)\n";
+    }
+    if (settled.isEmpty() && reinstated == 0 && failed == 0)
+        out << "nothing to repair" << Qt::endl;
+    if (!settled.isEmpty())
+        out << QStringLiteral("%1 left-over files settled").arg(settledDone) << Qt::endl;
+    if (reinstated > 0)
+        out << QStringLiteral("%1 records put back").arg(reinstated) << Qt::endl;
     return failed ? 1 : 0;
 }
 

@@ -66,6 +66,7 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
     // An add that was cut short is finished or undone before anything reads the library.
     PictureFiling::finishInterruptedChanges(library.pictureStore, LibraryFolder::dataDirectory(),
                                             LibraryFileList);
+    offerPicturesBackFromTheTrash();
     // Every record is read here, once: the page, the preview, the search and the views read the
     // live library from now on.
     PictureLibrary& pictures = library.pictures;
@@ -127,6 +128,29 @@ bool StartUp::askForPassword(QString* reason) {
         text = QStringLiteral("密码不对，请重新输入（还可以试 %1 次）：").arg(kPasswordTries - tries);
     }
     return false;
+}
+
+void StartUp::offerPicturesBackFromTheTrash() {
+    PictureStore& store = library.pictureStore;
+    for (const PictureFiling::RemovedPicture& removed :
+         PictureFiling::picturesBackFromTheTrash(store, LibraryFolder::dataDirectory())) {
+        const int record = std::min(removed.record, store.recordCount() + 1);
+        const QString question =
+            QStringLiteral("删除过的图片“%1”已经从回收站放回图库的 data 文件夹。\r\n"
+                           "要把它恢复为第%2张图片（描述：%3）吗？\r\n选“否”，这个文件留在 data 文件夹中，不属于任何记录。")
+                .arg(removed.fileName)
+                .arg(record)
+                .arg(removed.description);
+        if (services.messages.show(question, MessageBoxService::Style::Question, QStringLiteral("恢复图片")) !=
+            MessageBoxService::Answer::Yes) {
+            store.forgetRemoved(removed.trashed.file);
+            continue;
+        }
+        QString problem;
+        if (PictureFiling::reinstateRecord(store, removed, &problem) == 0)
+            services.messages.show(QStringLiteral("图片“%1”没有恢复：").arg(removed.fileName) + problem,
+                                   MessageBoxService::Style::Warning, QStringLiteral("注意："));
+    }
 }
 
 void StartUp::loadCategories() {

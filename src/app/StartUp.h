@@ -32,6 +32,9 @@ class StartUp {
     // opened the store, false after the last wrong try (the reason in `reason`) or on Cancel (an
     // empty reason: no password was given).
     bool askForPassword(QString* reason);
+    // Asks, for each deleted picture that the desktop has put back from the trash, whether its
+    // record is to come back with it.
+    void offerPicturesBackFromTheTrash();
     void loadCategories();
 
     MainWindowControls& ui;

@@ -4,6 +4,7 @@
 #include "LibraryTool.h"
 #include "PictureEncoding.h"
 #include "library/files/LibraryLock.h"
+#include "library/filing/PictureFiling.h"
 #include "library/settings/CategoryFile.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
@@ -217,6 +218,28 @@ class TestStoreTool : public QObject {
         QCOMPARE(repaired.code, 0);
         QVERIFY(repaired.out.contains("moved data/.adding-2.png to data/2.png"));
         QVERIFY(repaired.out.contains("removed data/.adding-3.png"));
+        QCOMPARE(tool({"check", fixture.path()}).code, 0);
+        QCOMPARE(tool({"repair", fixture.path()}).out, QStringLiteral("nothing to repair\n"));
+    }
+
+    // repair puts back the record of a deleted picture that came back from the trash.
+    void repairPutsBackTheRecordsOfPicturesBackFromTheTrash() {
+        LibraryFixture fixture({.records = 3});
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        PictureFiling::RemovedPicture removed;
+        QString problem;
+        QVERIFY(PictureFiling::removePicture(store, fixture.dataPath(), 2, &problem, PictureFiling::Disposal::Trash,
+                                             &removed));
+        store.close();
+        QVERIFY(QFile::rename(removed.trashed.file, fixture.dataPath() + removed.fileName));
+        const Run repaired = tool({"repair", fixture.path()});
+        QCOMPARE(repaired.code, 0);
+        QVERIFY2(repaired.out.contains("put back data/" + removed.fileName + " as record 2"), qPrintable(repaired.out));
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        QCOMPARE(store.readTextColumn(1), (QStringList{"1", "2", "3"}));
+        QCOMPARE(store.readTextColumn(4)[1], LibraryFixture::descriptionOf(2));
+        store.close();
         QCOMPARE(tool({"check", fixture.path()}).code, 0);
         QCOMPARE(tool({"repair", fixture.path()}).out, QStringLiteral("nothing to repair\n"));
     }

@@ -182,6 +182,45 @@ class TestPictureActions : public QObject {
         QVERIFY(harness.lastMessages()[0].startsWith(QStringLiteral("删除的图片没有恢复：回收站里已经没有这个文件了")));
     }
 
+    // A deleted picture that the desktop puts back from the trash is offered back as its record at
+    // the next start: Yes brings the record back at its number, No leaves the file a stray and
+    // is not asked again.
+    void pictureBackFromTheTrashIsOfferedItsRecord_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void pictureBackFromTheTrashIsOfferedItsRecord() {
+        QFETCH(bool, agree);
+        const auto fixture = fiveDistinctPictures();
+        QVERIFY(fixture->describe({{3, QStringLiteral("三号")}}));
+        PictureFiling::RemovedPicture removed;
+        {
+            WindowHarness harness(fixture->path());
+            QString problem;
+            QVERIFY(harness.library.pictures.removePicture(3, &problem, &removed));
+            QVERIFY(!removed.trashed.file.isEmpty());
+        }
+        // The file manager's restore: the file back where it was, its entry gone.
+        QVERIFY(QFile::rename(removed.trashed.file, fixture->dataPath() + "3.png"));
+        QVERIFY(QFile::remove(removed.trashed.info));
+        {
+            WindowHarness harness(fixture->path(), false, [agree](ScriptedServices& scripted) {
+                scripted.messages.answers = {agree ? MessageBoxService::Answer::Yes : MessageBoxService::Answer::No};
+            });
+            QCOMPARE(harness.scripted.messages.shown.size(), 1);
+            QVERIFY2(harness.lastMessages()[0].contains(QStringLiteral("恢复为第3张图片（描述：三号）")),
+                     qPrintable(harness.lastMessages()[0]));
+            const PictureLibrary& pictures = harness.library.pictures;
+            QCOMPARE(pictures.RecordCount(), agree ? 5 : 4);
+            QCOMPARE(pictures.fileName(3), agree ? QStringLiteral("3.png") : QStringLiteral("4.png"));
+            QCOMPARE(pictures.description(3), agree ? QStringLiteral("三号") : LibraryFixture::descriptionOf(4));
+            QVERIFY(QFile::exists(fixture->dataPath() + "3.png"));
+        }
+        WindowHarness again(fixture->path());
+        QCOMPARE(again.scripted.messages.shown.size(), 0);
+    }
+
     // A delete killed at any moment leaves, after the next start, consecutive records that each
     // have their file, no file set aside, and every picture either in the library or in the trash.
     void killedDeleteLosesNoPicture_data() {

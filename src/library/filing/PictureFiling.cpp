@@ -147,6 +147,9 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
         *error =
             QStringLiteral("图片文件没能移到回收站（") + why + QStringLiteral("），暂时留在：") + waiting;
     FileOps::flushFolder(dataDirectory);
+    // Without it the record cannot come back with its picture; the removal itself stands.
+    if (!fields.trashed.file.isEmpty())
+        store.keepRemoved(fields);
     if (removed)
         *removed = fields;
     return true;
@@ -171,18 +174,47 @@ int restorePicture(PictureStore& store, const QString& dataDirectory, const Remo
     // should the program stop in between, the picture is in the data folder, where the check finds
     // it, not lost.
     const QString file = dataDirectory + removed.fileName;
+    // Put back by the desktop meanwhile: the record follows its picture.
+    if (!QFileInfo::exists(removed.trashed.file) && FileOps::isFileNotLink(file))
+        return reinstateRecord(store, removed, error);
     if (!Trash::restore(removed.trashed, file, error))
         return 0;
-    const int record = std::min(removed.record, store.recordCount() + 1);
-    if (!store.insertRecord(record,
-                            {TextRules::integerToText(record), removed.fileName, removed.category,
-                             removed.description, removed.favourite},
-                            1, error)) {
+    const int record = reinstateRecord(store, removed, error);
+    if (record == 0) {
         Trash::moveToTrash(file, file);
         return 0;
     }
     FileOps::flushFolder(dataDirectory);
     return record;
+}
+
+int reinstateRecord(PictureStore& store, const RemovedPicture& removed, QString* error) {
+    const int record = std::clamp(removed.record, 1, store.recordCount() + 1);
+    if (!store.insertRecord(record,
+                            {TextRules::integerToText(record), removed.fileName, removed.category,
+                             removed.description, removed.favourite},
+                            1, error))
+        return 0;
+    store.forgetRemoved(removed.trashed.file);
+    return record;
+}
+
+QList<RemovedPicture> picturesBackFromTheTrash(PictureStore& store, const QString& dataDirectory) {
+    QList<RemovedPicture> back;
+    const QList<RemovedPicture> kept = store.keptRemoved();
+    if (kept.isEmpty())
+        return back;
+    const QSet<QString> named = namesInStore(store);
+    for (const RemovedPicture& removed : kept) {
+        if (QFileInfo::exists(removed.trashed.file))
+            continue; // still in the trash
+        if (LibraryLayout::isPlainFileName(removed.fileName) && !named.contains(removed.fileName) &&
+            FileOps::isFileNotLink(dataDirectory + removed.fileName))
+            back.append(removed);
+        else
+            store.forgetRemoved(removed.trashed.file);
+    }
+    return back;
 }
 
 bool isInterruptedChange(const QString& fileName) {

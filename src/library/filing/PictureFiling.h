@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/files/Trash.h"
+#include "library/store/PictureStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,14 +56,7 @@ enum class Disposal {
 };
 
 // A record removed with its picture put in the trash: what puts both back.
-struct RemovedPicture {
-    int record = 0;
-    QString fileName;
-    QString category;
-    QString description;
-    bool favourite = false;
-    Trash::Entry trashed; // empty when the picture did not go to the trash
-};
+using RemovedPicture = PictureStore::RemovedRecord;
 
 // Removes record `record` and its picture file: the records after it move down one place with
 // their serials renumbered (their file names stay). The file is set aside under a temporary name,
@@ -71,6 +64,7 @@ struct RemovedPicture {
 // a stop at any moment the settling below puts the file back or puts it in the trash. False, with
 // a reason in `error`, when nothing was removed; a file left set aside gives true and a warning in
 // `error`.
+// A record whose picture goes to the trash is kept in the store with the picture's place there;
 // `removed`, when given, is told what was removed.
 bool removePicture(PictureStore& store, const QString& dataDirectory, int record, QString* error,
                    Disposal disposal = Disposal::Delete, RemovedPicture* removed = nullptr);
@@ -82,6 +76,15 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
 // taken meanwhile).
 int restorePicture(PictureStore& store, const QString& dataDirectory, const RemovedPicture& removed,
                    QString* error);
+
+// The removed records whose pictures the desktop has put back from the trash into the data folder
+// since (under their own names, which no record holds). Kept records whose pictures have left the
+// trash otherwise (emptied) are forgotten.
+QList<RemovedPicture> picturesBackFromTheTrash(PictureStore& store, const QString& dataDirectory);
+
+// Stores a removed record whose picture is back in the data folder again, as restorePicture does,
+// and forgets it among the kept; gives its number, or 0 with the reason in `error`.
+int reinstateRecord(PictureStore& store, const RemovedPicture& removed, QString* error);
 
 // Whether a file of the data folder was set aside by an add or a removal that was cut short.
 bool isInterruptedChange(const QString& fileName);

@@ -18,6 +18,10 @@ namespace {
 
 const char kFieldsTableSql[] =
     "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)";
+// Made at the first removal whose picture goes to the trash.
+const char kRemovedTableSql[] =
+    "CREATE TABLE removed(trash_file TEXT NOT NULL, trash_info TEXT NOT NULL, number INTEGER NOT NULL, "
+    "file_name TEXT NOT NULL, category TEXT NOT NULL, description TEXT NOT NULL, favourite INTEGER NOT NULL)";
 
 QString typeName(PictureStore::FieldType type) {
     return type == PictureStore::FieldType::Text ? QStringLiteral("text") : QStringLiteral("logical");
@@ -229,7 +233,7 @@ bool PictureStore::checkSchema(QString* error) {
         return false;
     }
     QString recordsSql;
-    bool fieldsTable = false;
+    bool fieldsTable = false, removedTable = false;
     int objects = 0;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         ++objects;
@@ -238,13 +242,15 @@ bool PictureStore::checkSchema(QString* error) {
             fieldsTable = true;
         else if (type == u"table" && name == u"records")
             recordsSql = sql;
+        else if (type == u"table" && name == u"removed" && sql == QLatin1String(kRemovedTableSql))
+            removedTable = true;
     }
     if (rc != SQLITE_DONE) {
         setError(error, lastError(db));
         return false;
     }
-    // Exactly our two tables: no views, triggers, indexes or virtual tables of unknown origin.
-    if (objects != 2 || !fieldsTable || recordsSql.isEmpty()) {
+    // Exactly our tables: no views, triggers, indexes or virtual tables of unknown origin.
+    if (objects != (removedTable ? 3 : 2) || !fieldsTable || recordsSql.isEmpty()) {
         setError(error, kNotOurStore);
         return false;
     }
@@ -596,6 +602,74 @@ bool PictureStore::removeRecord(int record, int serialField, QString* error) {
     }
     --m_count;
     m_current = std::clamp(m_current, 1, std::max(1, m_count));
+    return true;
+}
+
+bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
+    if (!isOpen()) {
+        setError(error, QStringLiteral("未指定当前数据库或者指定数据库未打开"));
+        return false;
+    }
+    sqlite3* db = m_db.get();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='removed'", -1, &raw, nullptr) != SQLITE_OK) {
+        setError(error, lastError(db));
+        return false;
+    }
+    Statement exists(raw);
+    const bool made = sqlite3_step(raw) == SQLITE_ROW;
+    exists.reset();
+    if (!made && !execute(db, kRemovedTableSql, error))
+        return false;
+    if (sqlite3_prepare_v2(db, "INSERT INTO removed VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        setError(error, lastError(db));
+        return false;
+    }
+    Statement insert(raw);
+    const QByteArray texts[] = {removed.trashed.file.toUtf8(), removed.trashed.info.toUtf8(),
+                                removed.fileName.toUtf8(), removed.category.toUtf8(),
+                                removed.description.toUtf8()};
+    sqlite3_bind_text(raw, 1, texts[0].constData(), int(texts[0].size()), SQLITE_STATIC);
+    sqlite3_bind_text(raw, 2, texts[1].constData(), int(texts[1].size()), SQLITE_STATIC);
+    sqlite3_bind_int(raw, 3, removed.record);
+    for (int i = 2; i < 5; ++i)
+        sqlite3_bind_text(raw, i + 2, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+    sqlite3_bind_int(raw, 7, removed.favourite ? 1 : 0);
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        setError(error, lastError(db));
+        return false;
+    }
+    return true;
+}
+
+QList<PictureStore::RemovedRecord> PictureStore::keptRemoved() {
+    QList<RemovedRecord> kept;
+    sqlite3_stmt* raw = nullptr;
+    if (!isOpen() || sqlite3_prepare_v2(m_db.get(),
+                                        "SELECT trash_file, trash_info, number, file_name, category, "
+                                        "description, favourite FROM removed ORDER BY rowid",
+                                        -1, &raw, nullptr) != SQLITE_OK)
+        return kept; // none kept yet: the table is made at the first
+    Statement rows(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        kept.append({sqlite3_column_int(raw, 2), columnText(raw, 3), columnText(raw, 4), columnText(raw, 5),
+                     sqlite3_column_int(raw, 6) != 0, {columnText(raw, 0), columnText(raw, 1)}});
+    return kept;
+}
+
+bool PictureStore::forgetRemoved(const QString& trashFile, QString* error) {
+    sqlite3_stmt* raw = nullptr;
+    if (!isOpen() ||
+        sqlite3_prepare_v2(m_db.get(), "DELETE FROM removed WHERE trash_file=?1", -1, &raw, nullptr) != SQLITE_OK)
+        return true; // nothing kept
+    Statement forget(raw);
+    const QByteArray file = trashFile.toUtf8();
+    sqlite3_bind_text(raw, 1, file.constData(), int(file.size()), SQLITE_STATIC);
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+        setError(error, lastError(m_db.get()));
+        return false;
+    }
     return true;
 }
 

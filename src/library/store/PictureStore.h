@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/files/Trash.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -93,6 +95,23 @@ class PictureStore {
     // one place and their `serialField` becomes their new number in text. One transaction: all of
     // it is stored, or nothing.
     bool insertRecord(int record, const QList<QVariant>& values, int serialField, QString* error = nullptr);
+
+    // A picture record removed with its picture put in the trash: what puts both back.
+    struct RemovedRecord {
+        int record = 0;
+        QString fileName;
+        QString category;
+        QString description;
+        bool favourite = false;
+        Trash::Entry trashed; // empty when the picture did not go to the trash
+    };
+    // Keeps a removed record (in a table of its own, made at the first), so that it can be put
+    // back once its picture is, in this run or a later one.
+    bool keepRemoved(const RemovedRecord& removed, QString* error = nullptr);
+    // The removed records kept, the oldest first.
+    QList<RemovedRecord> keptRemoved();
+    // Forgets the removed record whose picture went to `trashFile`.
+    bool forgetRemoved(const QString& trashFile, QString* error = nullptr);
 
     // Removes record `record`: the records after it move down one place and their `serialField`
     // becomes their new number in text. One transaction: all of it is stored, or nothing.
