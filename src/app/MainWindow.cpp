@@ -301,6 +301,11 @@ bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
         m_pictureActions.deletePicture(n);
         return true;
     }
+    // The list takes Ctrl+Z over from the window's shortcut: it is the undo of a delete here too.
+    if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
+        m_pictureActions.undoDelete();
+        return true;
+    }
     if (pressed == QKeyCombination(Qt::Key_Menu) ||
         pressed == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
         QPoint at = ui.pictureBox->mapToGlobal(ui.pictureBox->rect().center());

@@ -62,7 +62,7 @@ class MainWindow : public QWidget {
     // What nobody waits for while the window is first shown: its icon and the global hot key.
     // Done once, after the first paint.
     void finishShowing();
-    // Ctrl+C, Delete and the menu keys on the list (the record of its current row) or the
+    // Ctrl+C, Delete, Ctrl+Z and the menu keys on the list (the record of its current row) or the
     // picture (the record on preview); true when the key was one of them.
     bool pictureKey(QObject* watched, QKeyCombination pressed);
     // Shows 撤销删除 in the status bar for a while.

@@ -155,8 +155,8 @@ class TestPictureActions : public QObject {
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
         QVERIFY(undo->isHidden());
 
-        // The next one back, as Ctrl+Z takes it.
-        harness.window->pictureActions().undoDelete();
+        // The next one back, by Ctrl+Z on the list.
+        press(ui.recordList, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pictures.RecordCount(), 5);
         QCOMPARE(pictures.description(4), QStringLiteral("四号"));
         QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4", "5"}));
