@@ -7,8 +7,8 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/pictures/DecodeJob.h"
 #include "library/pictures/PictureDecoder.h"
-#include "library/platform/PictureMimeData.h"
 #include "library/platform/PlatformServices.h"
+#include "use/PictureDragData.h"
 
 #include <QDir>
 #include <QMenu>
@@ -56,20 +56,12 @@ QString PictureActions::pictureFileOf(int n) {
     return path;
 }
 
-std::pair<QImage, QString> PictureActions::pictureOf(int n) {
+QMimeData* PictureActions::dragData(int n) {
     const QString path = pictureFileOf(n);
     if (path.isEmpty())
-        return {};
+        return nullptr;
     // The whole picture, as far as the memory budget of a decode allows.
-    const QImage picture = PictureDecoder::decode(FileOps::readWholeFile(path)).image;
-    if (picture.isNull())
-        refuse(QStringLiteral("第%1张图片的文件不能读取。").arg(n));
-    return {picture, path};
-}
-
-QMimeData* PictureActions::dragData(int n) {
-    const auto [picture, path] = pictureOf(n);
-    return picture.isNull() ? nullptr : pictureMimeData(picture, path);
+    return new PictureDragData(path, DecodeJob::start(FileOps::readWholeFile(path), QSize()));
 }
 
 void PictureActions::copyPicture(int n) {

@@ -2,14 +2,12 @@
 
 #include "library/filing/PictureFiling.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <utility>
 
 class DecodeJob;
 class FavouriteEditor;
@@ -48,8 +46,8 @@ class PictureActions {
     // favourite mark and picture (out of the trash), the records from there on moving up again;
     // the one deleted before it next time. Says why when there is none or it cannot be done.
     void undoDelete();
-    // What a drag of record n's row carries: its picture and its file; none, after saying why,
-    // when there is no picture to carry.
+    // What a drag of record n's row carries: its file, and its picture once decoded (see
+    // PictureDragData); none, after saying why, when there is no picture file.
     QMimeData* dragData(int n);
 
     // The menu of these for record n, at `position` on the screen.
@@ -58,8 +56,6 @@ class PictureActions {
   private:
     // The full path of record n's picture file; empty, after saying why, when there is none.
     QString pictureFileOf(int n);
-    // Record n's whole picture and its file; a null picture, after saying why, when there is none.
-    std::pair<QImage, QString> pictureOf(int n);
     void refuse(const QString& text);
     // Whether n is a record of the library; says so when it is not.
     bool isRecord(int n);

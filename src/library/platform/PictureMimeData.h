@@ -9,3 +9,6 @@ class QMimeData;
 // (image/png and Qt's other image forms), and the file for file managers (text/uri-list,
 // x-special/gnome-copied-files). The caller owns the result.
 QMimeData* pictureMimeData(const QImage& picture, const QString& path);
+
+// Adds the file forms alone to `content`.
+void addFileForms(QMimeData* content, const QString& path);
