@@ -170,13 +170,10 @@ void MainWindow::bindEvents() {
             &QWidget::close);
     // Edit boxes take Ctrl+Z for their own text first.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
-            [this] { m_pictureActions.undoDelete(); });
+            [this] { undoDelete(); });
     m_undoDeleteButton->hide();
     ui.statusBar->addPermanentWidget(m_undoDeleteButton);
-    connect(m_undoDeleteButton, &QPushButton::clicked, this, [this] {
-        m_undoDeleteButton->hide();
-        m_pictureActions.undoDelete();
-    });
+    connect(m_undoDeleteButton, &QPushButton::clicked, this, [this] { undoDelete(); });
     m_undoDeleteShown.setSingleShot(true);
     m_undoDeleteShown.setInterval(kSayingMs);
     connect(&m_undoDeleteShown, &QTimer::timeout, m_undoDeleteButton, &QWidget::hide);
@@ -230,6 +227,12 @@ void MainWindow::centreOnScreen() {
 
 void MainWindow::sayForAWhile(const QString& text) {
     ui.statusBar->showMessage(text, kSayingMs);
+}
+
+void MainWindow::undoDelete() {
+    m_pictureActions.undoDelete();
+    if (!m_pictureActions.canUndoDelete())
+        m_undoDeleteButton->hide();
 }
 
 void MainWindow::offerUndoDelete() {
@@ -303,7 +306,7 @@ bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
     }
     // The list takes Ctrl+Z over from the window's shortcut: it is the undo of a delete here too.
     if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
-        m_pictureActions.undoDelete();
+        undoDelete();
         return true;
     }
     if (pressed == QKeyCombination(Qt::Key_Menu) ||

@@ -65,8 +65,9 @@ class MainWindow : public QWidget {
     // Ctrl+C, Delete, Ctrl+Z and the menu keys on the list (the record of its current row) or the
     // picture (the record on preview); true when the key was one of them.
     bool pictureKey(QObject* watched, QKeyCombination pressed);
-    // Shows 撤销删除 in the status bar for a while.
+    // Shows 撤销删除 in the status bar for a while, and hides it once no delete is left to undo.
     void offerUndoDelete();
+    void undoDelete();
 
     PlatformServices& services;
     LibraryState& library;

@@ -46,6 +46,7 @@ class PictureActions {
     // favourite mark and picture (out of the trash), the records from there on moving up again;
     // the one deleted before it next time. Says why when there is none or it cannot be done.
     void undoDelete();
+    bool canUndoDelete() const { return !m_deleted.isEmpty(); }
     // What a drag of record n's row carries: its file, and its picture once decoded (see
     // PictureDragData); none, after saying why, when there is no picture file.
     QMimeData* dragData(int n);

@@ -153,10 +153,11 @@ class TestPictureActions : public QObject {
         QCOMPARE(pictures.fileName(2), QStringLiteral("2.png"));
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
-        QVERIFY(undo->isHidden());
+        QVERIFY(!undo->isHidden()); // one more to undo
 
         // The next one back, by Ctrl+Z on the list.
         press(ui.recordList, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(undo->isHidden());
         QCOMPARE(pictures.RecordCount(), 5);
         QCOMPARE(pictures.description(4), QStringLiteral("四号"));
         QCOMPARE(harness.column(0), (QStringList{"1", "2", "3", "4", "5"}));
