@@ -280,15 +280,14 @@ void MainWindow::offerToAdd(const QString& path) {
         sayForAWhile(QStringLiteral("要添加这张图片，请写上描述、选好分类，再点“添加”"));
         return;
     }
-    const QString& folder = path;
     const QString question =
         QStringLiteral(
             "“%1”不是图库，而是一个放着图片的文件夹。\r\n要把其中的图片添加到你的图库（%2）吗？\r\n"
             "文件夹本身不会有任何改动。")
-            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(LibraryFolder::path()));
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(LibraryFolder::path()));
     if (services.messages.show(question, MessageBoxService::Style::Question, QStringLiteral("添加图片")) ==
         MessageBoxService::Answer::Yes)
-        pictureImporter.importDropped({QUrl::fromLocalFile(folder)});
+        pictureImporter.importDropped({QUrl::fromLocalFile(path)});
 }
 
 bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {

@@ -7,6 +7,26 @@
 
 namespace {
 
+// The basic information of an 8-bit RGB picture of `size`.
+JxlBasicInfo basicInfo(QSize size) {
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = uint32_t(size.width());
+    info.ysize = uint32_t(size.height());
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    return info;
+}
+
+// The rows of an RGB888 or RGBA8888 picture packed without padding, as libjxl reads them.
+QByteArray packedRows(const QImage& image) {
+    QByteArray pixels;
+    const qsizetype rowBytes = qsizetype(image.width()) * (image.depth() / 8);
+    for (int y = 0; y < image.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    return pixels;
+}
+
 // Everything the encoder was given, coded; empty when it fails.
 QByteArray encodedOutput(JxlEncoder* encoder) {
     JxlEncoderCloseInput(encoder);
@@ -33,12 +53,7 @@ QByteArray jxlPicture(const QImage& image, int orientation) {
     const bool alpha = image.hasAlphaChannel();
     const QImage rgb = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     const JxlEncoderPtr encoder = JxlEncoderMake(nullptr);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = uint32_t(rgb.width());
-    info.ysize = uint32_t(rgb.height());
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
+    JxlBasicInfo info = basicInfo(rgb.size());
     info.alpha_bits = alpha ? 8 : 0;
     info.num_extra_channels = alpha ? 1 : 0;
     info.uses_original_profile = JXL_TRUE; // lossless
@@ -58,11 +73,7 @@ QByteArray jxlPicture(const QImage& image, int orientation) {
             return {};
     }
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
-    // Rows packed without padding, as libjxl reads them.
-    QByteArray pixels;
-    const qsizetype rowBytes = qsizetype(rgb.width()) * (alpha ? 4 : 3);
-    for (int y = 0; y < rgb.height(); ++y)
-        pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rowBytes);
+    const QByteArray pixels = packedRows(rgb);
     const JxlPixelFormat format{alpha ? 4u : 3u, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     if (JxlEncoderSetFrameLossless(settings, JXL_TRUE) != JXL_ENC_SUCCESS ||
         JxlEncoderAddImageFrame(settings, &format, pixels.constData(), size_t(pixels.size())) !=
@@ -73,12 +84,7 @@ QByteArray jxlPicture(const QImage& image, int orientation) {
 
 QByteArray jxlAnimationFoldedIntoItsFirstFrame(QSize size, int frames) {
     const JxlEncoderPtr encoder = JxlEncoderMake(nullptr);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = uint32_t(size.width());
-    info.ysize = uint32_t(size.height());
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
+    JxlBasicInfo info = basicInfo(size);
     info.have_animation = JXL_TRUE;
     info.animation.tps_numerator = 1000;
     info.animation.tps_denominator = 1;
@@ -95,9 +101,7 @@ QByteArray jxlAnimationFoldedIntoItsFirstFrame(QSize size, int frames) {
     for (int n = 0; n < frames; ++n) {
         // Small to store, a colour of its own each; shown for 0 ms but the last.
         frame.fill(QColor::fromHsv(n * 7 % 360, 200, 200));
-        QByteArray pixels;
-        for (int y = 0; y < size.height(); ++y)
-            pixels.append(reinterpret_cast<const char*>(frame.constScanLine(y)), qsizetype(size.width()) * 3);
+        const QByteArray pixels = packedRows(frame);
         JxlFrameHeader header;
         JxlEncoderInitFrameHeader(&header);
         header.duration = n + 1 < frames ? 0 : 100;

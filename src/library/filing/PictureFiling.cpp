@@ -181,7 +181,8 @@ int restorePicture(PictureStore& store, const QString& dataDirectory, const Remo
         return 0;
     const int record = reinstateRecord(store, removed, error);
     if (record == 0) {
-        Trash::moveToTrash(file, file);
+        if (!Trash::moveToTrash(file, file))
+            *error += QStringLiteral("；图片文件留在：") + file;
         return 0;
     }
     FileOps::flushFolder(dataDirectory);

@@ -4,9 +4,9 @@
 #include <chrono>
 
 // The time one decode may take, and the way a decode no longer wanted is told to stop. The
-// decoders ask whether it is spent at the points their libraries let them stop (between rows,
-// between the parallel tasks of a frame); a decode that ends with its budget spent gives no
-// picture, as one past the memory budget does.
+// decoders ask whether it is spent at the points their libraries let them stop (JPEG and PNG
+// between rows, JPEG XL between parts of its input); a decode that ends with its budget spent
+// gives no picture, as one past the memory budget does.
 class DecodeBudget {
   public:
     // Far above what a picture of the memory budget takes here (a 25-megapixel HEIC: 5 s), far

@@ -1,5 +1,7 @@
 #include "library/pictures/DecodeJob.h"
 
+#include "library/files/FileOps.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -41,6 +43,16 @@ std::shared_ptr<DecodeJob> DecodeJob::start(const QByteArray& bytes, QSize box) 
     return job;
 }
 
+std::shared_ptr<DecodeJob> DecodeJob::startFromFile(const QString& path, QSize box) {
+    auto job = std::make_shared<DecodeJob>();
+    decodingPool().start([job, path, box] {
+        // An abandoned job is not read either.
+        if (!job->isAbandoned())
+            job->run(FileOps::readWholeFile(path), box);
+    });
+    return job;
+}
+
 void DecodeJob::run(const QByteArray& bytes, QSize box) {
     {
         const std::lock_guard lock(m_mutex);
@@ -64,6 +76,11 @@ void DecodeJob::run(const QByteArray& bytes, QSize box) {
     const std::lock_guard lock(running().mutex);
     running().jobs.erase(this);
     running().ended.notify_all();
+}
+
+bool DecodeJob::isAbandoned() const {
+    const std::lock_guard lock(m_mutex);
+    return m_abandoned;
 }
 
 bool DecodeJob::isDone() const {

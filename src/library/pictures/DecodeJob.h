@@ -16,6 +16,8 @@ class DecodeJob {
   public:
     // Decodes `bytes` for `box` on a thread of the decoding pool, in the order they were started.
     static std::shared_ptr<DecodeJob> start(const QByteArray& bytes, QSize box);
+    // The same for the file `path`, read on the pool's thread too.
+    static std::shared_ptr<DecodeJob> startFromFile(const QString& path, QSize box);
 
     // A job for a thread of its owner's (the read-ahead's) to run.
     DecodeJob() = default;
@@ -26,6 +28,7 @@ class DecodeJob {
     void run(const QByteArray& bytes, QSize box);
 
     bool isDone() const;
+    bool isAbandoned() const;
     // The picture once done; null before, and for an abandoned job.
     PictureDecoder::Picture picture() const;
     // `ready` is called once the job is done, on the thread that ran it (at once, on this one, when
