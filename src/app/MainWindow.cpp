@@ -130,6 +130,8 @@ void MainWindow::bindEvents() {
             &FullScreenView::open);
     preview.setPictureListener(
         [this](const Preview::ShownPicture& shown) { fullScreen->previewTakes(shown); });
+    connect(fullScreen, &FullScreenView::opened, this, [this] { preview.setLookedAtElsewhere(true); });
+    connect(fullScreen, &FullScreenView::closed, this, [this] { preview.setLookedAtElsewhere(false); });
     connect(fullScreen, &FullScreenView::stepForward, this, [this] { preview.StepNext(); });
     connect(fullScreen, &FullScreenView::stepBack, this, [this] { preview.StepPrevious(); });
 

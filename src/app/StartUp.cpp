@@ -83,7 +83,7 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
     if (PictureDecoder::detectFormat(defaultPicture) != PictureDecoder::Format::Unknown)
         ui.pictureBox->setPictureBytes(defaultPicture, PictureBox::Decoding::Ahead);
     else
-        ui.pictureBox->setPictureBytes(ui.pictureBox->pictureBytes(), PictureBox::Decoding::Ahead);
+        ui.pictureBox->setPicture(ui.pictureBox->picture(), PictureBox::Decoding::Ahead);
     // The clean-up runs only while a listing has blank rows; until then it rests.
     ui.cleanUpTimer->setInterval(kCleanUpPeriodMs);
     loadCategories();

@@ -21,7 +21,7 @@ FullScreenView::FullScreenView(PictureBox* preview, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
-    connect(preview, &PictureBox::pictureBytesChanged, this, [this] {
+    connect(preview, &PictureBox::pictureChanged, this, [this] {
         if (isVisible())
             follow();
     });
@@ -33,25 +33,30 @@ void FullScreenView::previewTakes(const Preview::ShownPicture& shown) {
 }
 
 void FullScreenView::follow() {
-    const QByteArray bytes = preview->pictureBytes();
-    // The preview may show a picture of no record (the default picture at start-up): only the
-    // bytes a record's picture was read into are looked for among those read ahead.
+    const PictureSource& source = preview->picture();
+    // The preview may show a picture of no record (the default picture at start-up): only a
+    // record's file is looked for among those read ahead, and has its neighbours read ahead.
     const Preview::ShownPicture& shown = m_previewTakes;
-    if (bytes.isEmpty() || !shown.stamp || !bytes.isSharedWith(shown.bytes)) {
-        picture->setPictureBytes(bytes);
-        return;
-    }
+    const bool ofRecord = source.isFile() && source.sameAs(shown.source);
     const QSize area = picture->pictureArea();
-    if (const std::shared_ptr<DecodeJob> readAlready = m_readAhead.take(shown.path, area, *shown.stamp))
-        picture->setDecodeJob(bytes, readAlready, area);
+    if (const std::shared_ptr<DecodeJob> readAlready =
+            ofRecord ? m_readAhead.take(source.path, area, *source.stamp) : nullptr)
+        picture->setDecodeJob(source, readAlready, area);
     else
-        picture->setPictureBytes(bytes);
-    m_readAhead.want(shown.path, shown.ahead, area);
+        picture->setPicture(source, PictureBox::Decoding::Ahead);
+    if (ofRecord)
+        m_readAhead.want(source.path, shown.ahead, area);
+    else
+        m_readAhead.want({}, {}, {});
 }
 
 void FullScreenView::open() {
+    emit opened();
     if (const QScreen* screen = parentWidget()->screen())
         setGeometry(screen->geometry());
+    // Laid out now, so that the picture and the ones a step would show next are decoded at once
+    // for the size they will be shown at, while the view is being mapped.
+    layout()->activate();
     follow();
     showFullScreen();
     raise();
@@ -103,8 +108,9 @@ void FullScreenView::wheelEvent(QWheelEvent* event) {
 
 void FullScreenView::hideEvent(QHideEvent* event) {
     // Screen-sized pictures are not kept while nobody looks at them.
-    picture->setPictureBytes(QByteArray());
+    picture->setPicture({});
     m_readAhead.want({}, {}, {});
     m_wheelAngle = 0;
     QWidget::hideEvent(event);
+    emit closed();
 }

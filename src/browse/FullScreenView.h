@@ -9,7 +9,7 @@ class PictureBox;
 
 // The picture on preview over the whole screen, on black, shrunk to fit and never enlarged. It
 // follows the preview: whatever the window's picture box shows, it shows decoded at screen size.
-// While it is open, the pictures a step would show next are read ahead at screen size. Keys and
+// From the moment it opens, the pictures a step would show next are read ahead at screen size. Keys and
 // the wheel ask for steps; Esc or F11 leaves it, never the window.
 class FullScreenView : public QWidget {
     Q_OBJECT
@@ -24,6 +24,10 @@ class FullScreenView : public QWidget {
     void previewTakes(const Preview::ShownPicture& shown);
 
   signals:
+    // The view is about to be shown, and has been hidden: the window's preview need not decode
+    // meanwhile.
+    void opened();
+    void closed();
     void stepForward();
     void stepBack();
     void copyRequested();

@@ -17,25 +17,46 @@ Preview::Preview(BrowsingModel& browsing, const PictureLibrary& library, const C
                  MessageBoxService& messages, PagedList& pages)
     : browsing(browsing), library(library), ui(controls), messages(messages), pages(pages) {}
 
-void Preview::showPicture(int n) {
-    const auto pathOf = [this](int record) { return LibraryFolder::picturePath(library.fileName(record)); };
+QString Preview::pathOf(int n) const {
+    return LibraryFolder::picturePath(library.fileName(n));
+}
+
+QStringList Preview::aheadOf(int n) const {
     // The records StepNext and StepPrevious would show, the next first.
     QStringList ahead;
     if (n < library.RecordCount())
         ahead.append(pathOf(n + 1));
     if (n > 1)
         ahead.append(pathOf(n - 1));
+    return ahead;
+}
+
+void Preview::showPicture(int n) {
     const QString path = pathOf(n);
-    const QByteArray bytes = pictures.read(path);
-    const std::optional<FileOps::FileStamp> stamp = pictures.stamp();
+    const QStringList ahead = aheadOf(n);
+    // Only the file's stamp is looked at here: its bytes are read by the decode that needs them.
+    const PictureSource source = PictureSource::ofFile(path);
     if (m_listener)
-        m_listener({path, bytes, stamp, ahead});
+        m_listener({source, ahead});
     const QSize area = ui.picture->pictureArea();
-    if (const std::shared_ptr<DecodeJob> readAlready = stamp ? readAhead.take(path, area, *stamp) : nullptr)
-        ui.picture->setDecodeJob(bytes, readAlready, area);
+    if (const std::shared_ptr<DecodeJob> readAlready =
+            source.isFile() ? readAhead.take(path, area, *source.stamp) : nullptr)
+        ui.picture->setDecodeJob(source, readAlready, area);
     else
-        ui.picture->setPictureBytes(bytes);
-    readAhead.want(path, ahead, area);
+        ui.picture->setPicture(source);
+    if (!m_lookedAtElsewhere)
+        readAhead.want(path, ahead, area);
+}
+
+void Preview::setLookedAtElsewhere(bool elsewhere) {
+    m_lookedAtElsewhere = elsewhere;
+    ui.picture->holdDecodes(elsewhere);
+    // Back in the window, the neighbours of the record on show are read ahead again.
+    const int n = browsing.recordOnShow();
+    if (elsewhere || n < 1 || n > library.fileCount())
+        readAhead.want({}, {}, {});
+    else
+        readAhead.want(pathOf(n), aheadOf(n), ui.picture->pictureArea());
 }
 
 void Preview::showRecord(int n) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse/PictureFileCache.h"
 #include "library/pictures/PictureReadAhead.h"
+#include "library/pictures/PictureSource.h"
 
 #include <functional>
 
@@ -18,12 +18,10 @@ class QWidget;
 // move it: choosing a row, stepping forward and back, jumping to a record.
 class Preview {
   public:
-    // A record's picture as the preview takes it: its file, the bytes read from it and the stamp
-    // the file had then, and the files a step would show next.
+    // A record's picture as the preview takes it (its file as it was then; nothing when there is
+    // no such file), and the files a step would show next.
     struct ShownPicture {
-        QString path;
-        QByteArray bytes;
-        std::optional<FileOps::FileStamp> stamp;
+        PictureSource source;
         QStringList ahead;
     };
     // The controls the preview uses besides the picture: a step shows the list with the focus and
@@ -48,6 +46,9 @@ class Preview {
     void showNothing();
     // Right steps forward, Left back.
     void keyDown(Qt::Key key);
+    // While the picture is looked at elsewhere (over the whole screen), the preview decodes
+    // nothing, neither its picture nor the ones a step would show; it catches up afterwards.
+    void setLookedAtElsewhere(bool elsewhere);
     // Is told of each record's picture just before the picture box takes it.
     void setPictureListener(std::function<void(const ShownPicture&)> listener) {
         m_listener = std::move(listener);
@@ -59,13 +60,15 @@ class Preview {
     // from n read ahead.
     void showPicture(int n);
     void step(int n);
+    QString pathOf(int n) const;
+    QStringList aheadOf(int n) const;
 
     BrowsingModel& browsing;
     const PictureLibrary& library;
     Controls ui;
     MessageBoxService& messages;
     PagedList& pages;
-    PictureFileCache pictures;
     PictureReadAhead readAhead;
+    bool m_lookedAtElsewhere = false;
     std::function<void(const ShownPicture&)> m_listener;
 };

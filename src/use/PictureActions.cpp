@@ -61,7 +61,7 @@ QMimeData* PictureActions::dragData(int n) {
     if (path.isEmpty())
         return nullptr;
     // The whole picture, as far as the memory budget of a decode allows.
-    return new PictureDragData(path, DecodeJob::startFromFile(path, QSize()));
+    return new PictureDragData(path, DecodeJob::start(PictureSource::ofFile(path), QSize()));
 }
 
 void PictureActions::copyPicture(int n) {
@@ -71,7 +71,7 @@ void PictureActions::copyPicture(int n) {
     if (m_copying)
         m_copying->abandon();
     // The whole picture, as far as the memory budget of a decode allows.
-    m_copying = DecodeJob::startFromFile(path, QSize());
+    m_copying = DecodeJob::start(PictureSource::ofFile(path), QSize());
     // Called with the job locked, which abandoning it waits for: this is there while it is queued.
     const DecodeJob* job = m_copying.get();
     m_copying->whenDone([this, job, n, path] {

@@ -1,9 +1,37 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 
+#include "app/controls/PictureBox.h"
+#include "browse/FullScreenView.h"
+#include "library/files/FileOps.h"
 #include "library/settings/CategoryFile.h"
 
+#include <mutex>
+
 #include <QtTest>
+
+// The files read while it lasts, with the number of times each was read.
+class FileReads {
+  public:
+    FileReads() {
+        FileOps::setReadObserver([this](const QString& path) {
+            const std::lock_guard lock(m_mutex);
+            m_paths.append(path);
+        });
+    }
+    ~FileReads() { FileOps::setReadObserver(nullptr); }
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
+
+    qsizetype of(const QString& path) const {
+        const std::lock_guard lock(m_mutex);
+        return m_paths.count(path);
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    QStringList m_paths;
+};
 
 class TestPreview : public QObject {
     Q_OBJECT
@@ -218,30 +246,69 @@ class TestPreview : public QObject {
     }
 
     // The records a step would show are read ahead while the user looks: a step after a pause shows
-    // the picture of its record as the file is now, also when the file changed during the pause.
+    // the picture decoded meanwhile without reading its file again, and the picture of its record as
+    // the file is now when the file changed during the pause.
     void stepsAfterAPauseShowTheirOwnPicture() {
         LibraryFixture fixture({.records = 5});
         const auto sizeOf = [](int record) { return QSize(10 + record, 6); };
+        const auto pathOf = [&](int record) { return fixture.dataPath() + QString::number(record) + ".png"; };
         for (int n = 1; n <= 5; ++n)
-            QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + QString::number(n) + ".png",
-                                                 sizeOf(n).width(), sizeOf(n).height()));
+            QVERIFY(LibraryFixture::writePicture(pathOf(n), sizeOf(n).width(), sizeOf(n).height()));
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
+        FileReads reads;
         showRecordInPreview(harness, 2);
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
         for (int n = 3; n <= 5; ++n) {
-            QTest::qWait(100);
+            QTRY_COMPARE(reads.of(pathOf(n)), 1);
             ui.nextPictureButton->click();
             QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(n));
+            QCOMPARE(reads.of(pathOf(n)), 1);
         }
-        QTest::qWait(100);
+        // Back to record 4, still held for a step back; record 5 is held for a step forward.
         ui.previousPictureButton->click();
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(4));
-        // Record 5's picture was read ahead; then its file is rewritten.
-        QTest::qWait(100);
-        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "5.png", 40, 20));
+        QCOMPARE(reads.of(pathOf(4)), 1);
+        // Record 5's file is rewritten after it was read ahead.
+        QVERIFY(LibraryFixture::writePicture(pathOf(5), 40, 20));
         ui.nextPictureButton->click();
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(40, 20));
+        QCOMPARE(reads.of(pathOf(5)), 2);
+    }
+
+    // Over the whole screen each step costs one read and one decode, at screen size: the pictures a
+    // step would show are read ahead for the view from the moment it opens, and the preview behind
+    // it decodes nothing until the view closes, when it shows the record on show.
+    void fullScreenStepsDecodeOncePerStep() {
+        LibraryFixture fixture({.records = 5});
+        const auto pathOf = [&](int record) { return fixture.dataPath() + QString::number(record) + ".png"; };
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(LibraryFixture::writePicture(pathOf(n), 2000 + n, 1000));
+        const auto fitted = [](int record, const PictureBox& box) {
+            return PictureDecoder::fitInside(QSize(2000 + record, 1000), box.pictureArea());
+        };
+        WindowHarness harness(fixture.path(), true);
+        MainWindowControls& ui = harness.ui();
+        FileReads reads;
+        showRecordInPreview(harness, 2);
+        QVERIFY(!drawnPicture(*ui.pictureBox).isNull());
+        // The window's read-ahead is done before the view opens; the view reads ahead on its own.
+        QTRY_VERIFY(reads.of(pathOf(1)) == 1 && reads.of(pathOf(3)) == 1);
+        FullScreenView* view = harness.window->fullScreenView();
+        view->open();
+        auto* shown = view->findChild<PictureBox*>(QStringLiteral("FullScreenPicture"));
+        QCOMPARE(drawnPicture(*shown).size(), fitted(2, *shown));
+        for (int n = 3; n <= 5; ++n) {
+            const qsizetype readBefore = n == 3 ? 2 : 1;
+            QTRY_COMPARE(reads.of(pathOf(n)), readBefore);
+            emit view->stepForward();
+            QCOMPARE(drawnPicture(*shown).size(), fitted(n, *shown));
+            QVERIFY(ui.pictureBox->isDecoding());
+            QCOMPARE(reads.of(pathOf(n)), readBefore);
+        }
+        view->close();
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), fitted(5, *ui.pictureBox));
+        QCOMPARE(reads.of(pathOf(5)), 2);
     }
 
     void missingPictureStillWritesTheLabels() {

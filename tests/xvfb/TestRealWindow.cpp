@@ -306,10 +306,13 @@ class TestRealWindow : public QObject {
     }
 
     // F11 from the search box: the picture over the whole screen on black, shrunk to fit; the
-    // arrow keys step as the window does; Esc leaves the view and keeps the window.
+    // arrow keys step as the window does; Esc leaves the view and keeps the window, whose preview
+    // shows the record on show.
     void fullScreenViewShowsAndStepsThePreview() {
         LibraryFixture fixture({.records = 5});
         QImage big(2000, 1500, QImage::Format_RGB32);
+        big.fill(QColor(30, 30, 200));
+        QVERIFY(big.save(fixture.dataPath() + "1.png"));
         big.fill(QColor(200, 30, 30));
         QVERIFY(big.save(fixture.dataPath() + "2.png"));
         big.fill(QColor(30, 200, 30));
@@ -354,6 +357,8 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY(!view->isVisible());
         QVERIFY(real.window->isVisible());
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
+        const QPoint previewCentre = ui.pictureBox->mapTo(real.window.get(), ui.pictureBox->rect().center());
+        QTRY_VERIFY(onScreen(real.window.get()).pixelColor(previewCentre).blue() > 180);
     }
 
     // A library with one file more than its records (the default picture) takes picture after

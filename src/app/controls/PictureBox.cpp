@@ -37,25 +37,25 @@ void PictureBox::showNextFrame() const {
     const_cast<PictureBox*>(this)->update();
 }
 
-void PictureBox::setPictureBytes(const QByteArray& bytes, Decoding decoding) {
-    // The same file content again (a step shows its record twice) is already on show or on its way.
-    if (bytes.isSharedWith(m_source) && !bytes.isEmpty()) {
+void PictureBox::setPicture(const PictureSource& source, Decoding decoding) {
+    // The same picture again (a step shows its record twice) is already on show or on its way.
+    if (source.sameAs(m_source) && !source.isEmpty()) {
         if (decoding == Decoding::Ahead)
             settle();
         return;
     }
-    m_source = bytes;
+    m_source = source;
     forgetDecoded();
     if (decoding == Decoding::Ahead)
         settle();
     update();
-    emit pictureBytesChanged();
+    emit pictureChanged();
 }
 
-void PictureBox::setDecodeJob(const QByteArray& bytes, const std::shared_ptr<DecodeJob>& job, QSize area) {
-    if (bytes.isSharedWith(m_source) && !bytes.isEmpty())
+void PictureBox::setDecodeJob(const PictureSource& source, const std::shared_ptr<DecodeJob>& job, QSize area) {
+    if (source.sameAs(m_source) && !source.isEmpty())
         return;
-    m_source = bytes;
+    m_source = source;
     forgetDecoded();
     if (job && area == pictureArea()) {
         m_decode = job;
@@ -64,7 +64,13 @@ void PictureBox::setDecodeJob(const QByteArray& bytes, const std::shared_ptr<Dec
         watchDecode();
     }
     update();
-    emit pictureBytesChanged();
+    emit pictureChanged();
+}
+
+void PictureBox::holdDecodes(bool hold) {
+    m_decodesHeld = hold;
+    if (!hold)
+        update();
 }
 
 void PictureBox::forgetDecoded() {
@@ -111,7 +117,8 @@ void PictureBox::settle() const {
     if (m_decode && m_decodeArea != pictureArea())
         dropDecode();
     if (!m_decode) {
-        startDecode();
+        if (!m_decodesHeld)
+            startDecode();
         return;
     }
     if (!m_decode->isDone())

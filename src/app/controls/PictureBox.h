@@ -2,6 +2,7 @@
 
 #include "library/pictures/DecodeJob.h"
 #include "library/pictures/PictureDecoder.h"
+#include "library/pictures/PictureSource.h"
 
 #include <QFrame>
 #include <QTimer>
@@ -11,11 +12,13 @@
 class PictureAnimation;
 
 // Shows a picture centred and shrunk to fit, never enlarged; an animated GIF or WebP plays. The
-// interface never waits for a decode: the bytes it is given are decoded on the decoding pool, when
-// the picture is first needed (painted or asked for), so that a picture replaced before it was ever
-// shown costs no decode, and the same bytes given again cost nothing; bytes that are sure to be
-// shown can be decoded at once. The box is painted empty until the picture is ready. A decode no
-// longer wanted (other bytes given, the box resized or gone) is abandoned, not waited for.
+// interface never waits for a decode, nor for a file: the picture it is given (bytes, or a file
+// read only then) is decoded on the decoding pool when first needed (painted or asked for), so
+// that a picture replaced before it was ever shown costs no decode, and the same picture given
+// again costs nothing; one that is sure to be shown can be decoded at once. The box is painted
+// empty until the picture is ready. A decode no longer wanted (another picture given, the box
+// resized or gone) is abandoned, not waited for. While decodes are held (the picture is looked at
+// elsewhere), none is begun; the box catches up when they are let go.
 class PictureBox : public QFrame {
     Q_OBJECT
   public:
@@ -26,13 +29,17 @@ class PictureBox : public QFrame {
     QSize pictureArea() const { return contentsRect().size(); }
 
     enum class Decoding { WhenNeeded, Ahead };
-    // Takes the bytes of an image file; empty or unreadable bytes leave the box empty.
-    void setPictureBytes(const QByteArray& bytes, Decoding decoding = Decoding::WhenNeeded);
-    // Takes the bytes of an image file with a decode of them for `area`, done or under way: when
-    // that is the box's own area, nothing more is decoded. The decode is not the box's to abandon.
-    void setDecodeJob(const QByteArray& bytes, const std::shared_ptr<DecodeJob>& job, QSize area);
-    // The bytes on show, for another view of the same picture.
-    QByteArray pictureBytes() const { return m_source; }
+    // Takes a picture; nothing, or what gives no picture, leaves the box empty.
+    void setPicture(const PictureSource& source, Decoding decoding = Decoding::WhenNeeded);
+    void setPictureBytes(const QByteArray& bytes, Decoding decoding = Decoding::WhenNeeded) {
+        setPicture(PictureSource::ofBytes(bytes), decoding);
+    }
+    // Takes a picture with a decode of it for `area`, done or under way: when that is the box's own
+    // area, nothing more is decoded. The decode is not the box's to abandon.
+    void setDecodeJob(const PictureSource& source, const std::shared_ptr<DecodeJob>& job, QSize area);
+    // The picture on show, for another view of the same picture.
+    const PictureSource& picture() const { return m_source; }
+    void holdDecodes(bool hold);
     // Whether the picture the box is to show is still being decoded (a decode wanted is begun).
     bool isDecoding() const;
     // The picture drawn now: null while it is being decoded and for bytes that give none.
@@ -41,7 +48,7 @@ class PictureBox : public QFrame {
 
   signals:
     void leftButtonDown();
-    void pictureBytesChanged();
+    void pictureChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +70,8 @@ class PictureBox : public QFrame {
     // Shows the animation's next frame and waits for as long as it asks.
     void showNextFrame() const;
 
-    QByteArray m_source;
+    PictureSource m_source;
+    bool m_decodesHeld = false;
     // The picture of m_source is still to be decoded or taken from m_decode.
     mutable bool m_pending = false;
     // The decode of m_source for m_decodeArea, done or under way; used if the area is still the same.

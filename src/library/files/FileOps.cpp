@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -86,7 +87,31 @@ bool flushFileSystemOf(const QString& folder, QString* error) {
     return true;
 }
 
+namespace {
+
+struct ReadObserver {
+    std::mutex mutex;
+    std::function<void(const QString&)> observer;
+};
+
+ReadObserver& readObserver() {
+    static ReadObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void setReadObserver(std::function<void(const QString& path)> observer) {
+    const std::lock_guard lock(readObserver().mutex);
+    readObserver().observer = std::move(observer);
+}
+
 QByteArray readWholeFile(const QString& path, QString* error) {
+    {
+        const std::lock_guard lock(readObserver().mutex);
+        if (readObserver().observer)
+            readObserver().observer(path);
+    }
     if (path.isEmpty()) {
         setError(error, ErrorWording::forSystemError(ENOENT));
         return {};

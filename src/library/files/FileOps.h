@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Whole-file operations the program needs; every one reports failure instead of throwing.
@@ -16,6 +17,10 @@ inline constexpr qint64 kReadLimit = qint64(256) << 20;
 // the reason in `error`, for anything else. A device, a pipe or a socket is refused without
 // waiting for it.
 QByteArray readWholeFile(const QString& path, QString* error = nullptr);
+
+// Is called with the path of every file readWholeFile is asked for, on the thread that asks, until
+// replaced (null calls nothing): how a test learns which files a view reads, and when.
+void setReadObserver(std::function<void(const QString& path)> observer);
 
 // Whether a write reaches the disk before the call returns, or is left to one flush of many
 // (flushFileSystemOf, flushFolder) that follows.

@@ -1,7 +1,5 @@
 #include "library/pictures/DecodeJob.h"
 
-#include "library/files/FileOps.h"
-
 #include <QThread>
 #include <QThreadPool>
 
@@ -37,18 +35,12 @@ QThreadPool& decodingPool() {
 
 } // namespace
 
-std::shared_ptr<DecodeJob> DecodeJob::start(const QByteArray& bytes, QSize box) {
+std::shared_ptr<DecodeJob> DecodeJob::start(const PictureSource& source, QSize box) {
     auto job = std::make_shared<DecodeJob>();
-    decodingPool().start([job, bytes, box] { job->run(bytes, box); });
-    return job;
-}
-
-std::shared_ptr<DecodeJob> DecodeJob::startFromFile(const QString& path, QSize box) {
-    auto job = std::make_shared<DecodeJob>();
-    decodingPool().start([job, path, box] {
-        // An abandoned job is not read either.
+    decodingPool().start([job, source, box] {
+        // An abandoned job's file is not read either.
         if (!job->isAbandoned())
-            job->run(FileOps::readWholeFile(path), box);
+            job->run(source.read(), box);
     });
     return job;
 }

@@ -2,6 +2,7 @@
 
 #include "library/pictures/DecodeBudget.h"
 #include "library/pictures/PictureDecoder.h"
+#include "library/pictures/PictureSource.h"
 
 #include <chrono>
 #include <functional>
@@ -14,10 +15,9 @@
 // it, and its picture dropped when it ends. Nothing ever blocks on a job but the job's own end.
 class DecodeJob {
   public:
-    // Decodes `bytes` for `box` on a thread of the decoding pool, in the order they were started.
-    static std::shared_ptr<DecodeJob> start(const QByteArray& bytes, QSize box);
-    // The same for the file `path`, read on the pool's thread too.
-    static std::shared_ptr<DecodeJob> startFromFile(const QString& path, QSize box);
+    // Decodes `source` for `box` on a thread of the decoding pool, in the order they were started;
+    // a file is read there too.
+    static std::shared_ptr<DecodeJob> start(const PictureSource& source, QSize box);
 
     // A job for a thread of its owner's (the read-ahead's) to run.
     DecodeJob() = default;
