@@ -389,6 +389,32 @@ class TestPictureDecoder : public QObject {
                      shown);
     }
 
+    // A HEIF file's own small copy stands for the picture where it is large enough for the box,
+    // and never where it is smaller or of another shape. The copies here are green, the picture red.
+    void heifThumbnailStandsInWhereItIsLargeEnough_data() {
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("fromThumbnail");
+        QTest::newRow("preview box") << QSize(400, 300) << QSize(374, 252) << true;
+        QTest::newRow("box as large") << QSize(400, 300) << QSize(400, 300) << true;
+        QTest::newRow("box larger") << QSize(400, 300) << QSize(1000, 800) << false;
+        QTest::newRow("whole picture") << QSize(400, 300) << QSize() << false;
+        QTest::newRow("another shape") << QSize(300, 300) << QSize(200, 150) << false;
+    }
+    void heifThumbnailStandsInWhereItIsLargeEnough() {
+        QFETCH(QSize, thumbnail);
+        QFETCH(QSize, box);
+        QFETCH(bool, fromThumbnail);
+        QImage red(1200, 900, QImage::Format_RGB32), green(thumbnail, QImage::Format_RGB32);
+        red.fill(QColor(220, 20, 20));
+        green.fill(QColor(20, 220, 20));
+        const QImage shown = PictureDecoder::decode(heifPicture(red, HeifCoding::Hevc, 1, green), box).image;
+        QCOMPARE(shown.size(), box.isValid() ? PictureDecoder::fitInside(red.size(), box) : red.size());
+        const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        QCOMPARE(centre.green() > 180, fromThumbnail);
+        QCOMPARE(centre.red() > 180, !fromThumbnail);
+    }
+
     void damagedInputsGiveNoPicture_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();

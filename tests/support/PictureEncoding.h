@@ -15,9 +15,9 @@ QByteArray animatedWebp(const QList<QImage>& frames, int milliseconds, int loops
 
 // A HEIF file of `image`, lossy at a high quality: HEVC coded (HEIC) or AV1 coded (AVIF). Stored
 // as it is, with a rotation/mirror property (irot/imir) that turns it as an Exif `orientation` (1-8)
-// would.
+// would; `thumbnail`, when given, is stored at its own size as the file's small copy of the picture.
 enum class HeifCoding { Hevc, Av1 };
-QByteArray heifPicture(const QImage& image, HeifCoding coding, int orientation = 1);
+QByteArray heifPicture(const QImage& image, HeifCoding coding, int orientation = 1, const QImage& thumbnail = {});
 
 // An LZW-compressed 8-bit RGB (RGBA when `image` has alpha, unassociated) TIFF of `image`, stored
 // as it is with the Orientation tag `orientation`; `pages` copies of it make a multi-page file,

@@ -3,12 +3,14 @@
 
 #include <QColorSpace>
 #include <QPointF>
+#include <QThread>
 
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace PictureCodecs {
 
@@ -146,6 +148,34 @@ Handle primaryPicture(const Context& context, const QByteArray& bytes) {
     return Handle(handle);
 }
 
+// The file's own small copy of the picture (phones store one) when it is at least as large as
+// the picture is shown in `target`: decoding it instead of the whole picture costs a fraction.
+Handle thumbnailFor(const Handle& picture, QSize target) {
+    if (!target.isValid())
+        return nullptr;
+    const QSize shown = PictureDecoder::fitInside(
+        QSize(heif_image_handle_get_width(picture.get()), heif_image_handle_get_height(picture.get())), target);
+    const int count = heif_image_handle_get_number_of_thumbnails(picture.get());
+    if (count <= 0)
+        return nullptr;
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(picture.get(), ids.data(), count);
+    for (const heif_item_id id : ids) {
+        heif_image_handle* raw = nullptr;
+        if (heif_image_handle_get_thumbnail(picture.get(), id, &raw).code != heif_error_Ok)
+            continue;
+        Handle thumbnail(raw);
+        const int width = heif_image_handle_get_width(thumbnail.get());
+        const int height = heif_image_handle_get_height(thumbnail.get());
+        // Only a copy of the same picture: its sides in the picture's proportions, within a pixel.
+        const bool sameShape = std::abs(qint64(width) * shown.height() - qint64(height) * shown.width()) <=
+                               qint64(std::max(shown.width(), shown.height()));
+        if (sameShape && width >= shown.width() && height >= shown.height() && fitsMemoryBudget(width, height))
+            return thumbnail;
+    }
+    return nullptr;
+}
+
 using Image = std::unique_ptr<heif_image, ImageDeleter>;
 
 Image decoded(const Handle& handle, heif_colorspace colorspace, heif_chroma chroma) {
@@ -198,9 +228,13 @@ void stretchVideoRangeGrey(QImage& image, const Handle& handle) {
 
 QImage decodeHeif(const QByteArray& bytes, QSize target) {
     const Context context = newContext();
-    const Handle handle = primaryPicture(context, bytes);
-    if (!handle)
+    const Handle primary = primaryPicture(context, bytes);
+    if (!primary)
         return {};
+    // A picture made of tiles (as phones make them) has its tiles decoded side by side.
+    heif_context_set_max_decoding_threads(context.get(), std::max(1, QThread::idealThreadCount()));
+    const Handle thumbnail = thumbnailFor(primary, target);
+    const Handle& handle = thumbnail ? thumbnail : primary;
     // The size as shown, after the file's turns and crop, and the size it is coded at.
     if (!fitsMemoryBudget(heif_image_handle_get_width(handle.get()),
                           heif_image_handle_get_height(handle.get())) ||

@@ -1,5 +1,6 @@
 #include "library/pictures/PictureReadAhead.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -11,7 +12,10 @@
 
 namespace {
 
-// Reading ahead gives way to everything the user waits for, in this program and in others.
+// Reading ahead gives way to everything the user waits for, in this program and in others, but
+// for the picture a step forward would show: the user is likely to wait for that one, and Linux
+// lets no thread take back the priority it gave away. So that picture has a worker of its own, of
+// the usual priority.
 constexpr int kWorkerNiceness = 10;
 
 } // namespace
@@ -24,11 +28,14 @@ struct PictureReadAhead::Shared {
         std::shared_ptr<DecodeJob> job;          // none without a file
     };
 
-    // The first of `ahead` not yet decoded or under way for `box`; empty when none is left.
-    QString nextToDecode() const {
-        for (const QString& path : ahead)
-            if (!find(path, box))
-                return path;
+    // For the worker of the first of `ahead`, that one, and for the other worker the first of the
+    // others, when not yet decoded or under way for `box`; empty when there is none.
+    QString nextToDecode(Lane lane) const {
+        const qsizetype from = lane == Lane::Next ? 0 : 1;
+        const qsizetype to = lane == Lane::Next ? std::min<qsizetype>(1, ahead.size()) : ahead.size();
+        for (qsizetype i = from; i < to; ++i)
+            if (!find(ahead[i], box))
+                return ahead[i];
         return {};
     }
     const Decode* find(const QString& path, QSize size) const {
@@ -48,7 +55,8 @@ struct PictureReadAhead::Shared {
 };
 
 PictureReadAhead::PictureReadAhead() : m_shared(std::make_shared<Shared>()) {
-    std::thread([shared = m_shared] { work(shared); }).detach();
+    for (const Lane lane : {Lane::Next, Lane::Others})
+        std::thread([shared = m_shared, lane] { work(shared, lane); }).detach();
 }
 
 PictureReadAhead::~PictureReadAhead() {
@@ -90,16 +98,17 @@ void PictureReadAhead::want(const QString& shown, const QStringList& ahead, QSiz
     m_shared->changed.notify_all();
 }
 
-void PictureReadAhead::work(const std::shared_ptr<Shared>& shared) {
+void PictureReadAhead::work(const std::shared_ptr<Shared>& shared, Lane lane) {
     // Linux gives each thread a niceness of its own; should it refuse, reading ahead at the usual
     // priority still shows the right pictures.
-    ::setpriority(PRIO_PROCESS, id_t(::gettid()), kWorkerNiceness);
+    if (lane == Lane::Others)
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), kWorkerNiceness);
     std::unique_lock lock(shared->mutex);
     for (;;) {
-        shared->changed.wait(lock, [&] { return shared->ending || !shared->nextToDecode().isEmpty(); });
+        shared->changed.wait(lock, [&] { return shared->ending || !shared->nextToDecode(lane).isEmpty(); });
         if (shared->ending)
             return;
-        const QString path = shared->nextToDecode();
+        const QString path = shared->nextToDecode(lane);
         const QSize box = shared->box;
         // The stamp is taken before the read, as the reader of the shown bytes takes it: should
         // the file change in between, the stamps differ, and the picture is not handed out.

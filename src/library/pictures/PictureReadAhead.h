@@ -9,8 +9,8 @@
 #include <memory>
 
 // Pictures decoded before they are asked for: while the user looks at one picture, the ones a step
-// would show next are read and decoded, at the size they will be shown, on a worker thread of low
-// priority. Only the small, decoded pictures are kept, not the files' bytes. A picture is handed
+// would show next are read and decoded, at the size they will be shown, on worker threads: the
+// first of them at the usual priority, the others at a low one. Only the small, decoded pictures are kept, not the files' bytes. A picture is handed
 // out only for the file it was decoded from (the same stamp, taken before the file is read), so a
 // file rewritten or replaced since is decoded again, never shown as it was. Nothing waits for the
 // worker: not a step, and not the end of the read-ahead, which abandons the decode under way.
@@ -32,9 +32,10 @@ class PictureReadAhead {
 
   private:
     struct Shared;
-    static void work(const std::shared_ptr<Shared>& shared);
+    enum class Lane { Next, Others };
+    static void work(const std::shared_ptr<Shared>& shared, Lane lane);
 
-    // Shared with the worker, which outlives the read-ahead while it ends a decode that cannot be
+    // Shared with the workers, which outlive the read-ahead while it ends a decode that cannot be
     // stopped at once.
     std::shared_ptr<Shared> m_shared;
 };
