@@ -3,7 +3,7 @@
 // the shown window: a step with everything the user waits for (list, labels, read, decode, the box
 // painted) against the work a step would have to do without reading ahead for the same file,
 // reading it and decoding it scaled to the box. Steps come in a burst (key repeat: reading ahead
-// cannot keep up) and paced (the user looks for a second between steps). The PNG step is also
+// cannot keep up) and paced (the user looks for a second and a half between steps). The PNG step is also
 // set against GNOME's loader (eog's) for the same files, the HEIC and AVIF steps against libheif's
 // own decode of the same files. Paging is measured against the baseline.
 #include "BenchLibrary.h"
@@ -16,10 +16,8 @@
 #include "library/pictures/PictureMemory.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QImage>
-#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
@@ -38,7 +36,7 @@ constexpr int kFirstHeic = kFirstPng + kPngPictures, kFirstAvif = kFirstHeic + 2
 constexpr int kPictures = kSmallPictures + kLargePictures + kPngPictures + kHeifPictures;
 constexpr int kRounds = 5;
 constexpr int kPacedRounds = 3;
-constexpr int kLookingMs = 1000;
+constexpr int kLookingMs = 1500;
 
 const char* formatOf(int record) {
     return record >= kFirstAvif   ? "AVIF"
@@ -57,58 +55,6 @@ QSize sizeOf(int record) {
            : record < kFirstLarge ? QSize(1920, 1080)
                                   : QSize(6000, 4000);
 }
-
-// A photograph-like picture that differs from every other `seed`.
-QByteArray photoLike(QSize size, int seed, const char* format) {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 160, 200));
-    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 150) % 360, 200, 120));
-    painter.fillRect(image.rect(), gradient);
-    for (int i = 0; i < 400; ++i) {
-        painter.setPen(QColor::fromHsv((i * 47 + seed) % 360, 180, 200));
-        painter.drawEllipse(
-            QPoint((i * 7919 + seed * 131) % size.width(), (i * 104729 + seed) % size.height()), 20 + i % 90,
-            15 + i % 60);
-    }
-    painter.end();
-    // Without a camera's noise a PNG would compress far better than a photograph does.
-    addCameraNoise(image, seed, 8);
-    if (qstrcmp(format, "HEIC") == 0 || qstrcmp(format, "AVIF") == 0)
-        return heifPicture(image, qstrcmp(format, "HEIC") == 0 ? HeifCoding::Hevc : HeifCoding::Av1);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1);
-    return bytes;
-}
-
-// Resident memory of this process now and at its peak, in MB.
-std::pair<long, long> residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    long now = 0, peak = 0;
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() >= 2 && fields[0] == "VmRSS:")
-                now = fields[1].toLong() / 1024;
-            else if (fields.size() >= 2 && fields[0] == "VmHWM:")
-                peak = fields[1].toLong() / 1024;
-        }
-    return {now, peak};
-}
-
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -137,9 +83,9 @@ int main(int argc, char* argv[]) {
     MainWindowControls& ui = harness.ui();
     while (!harness.window->windowHandle() || !harness.window->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // Every step has to end with the picture box painted, or the figure would leave out the decode.
-    PaintCounter boxPaints;
-    ui.pictureBox->installEventFilter(&boxPaints);
+    // Every step has to end with the picture box painted with its picture, or the figure would
+    // leave out the decode.
+    PictureShownCounter boxPaints(ui.pictureBox);
     const QSize box = ui.pictureBox->pictureArea();
     std::printf("picture box %dx%d, %d rounds over records 1..%d after one round of warm-up\n\n", box.width(),
                 box.height(), kRounds, kPictures);
@@ -150,13 +96,7 @@ int main(int argc, char* argv[]) {
         return meanMicroseconds(1,
                                 [&] { PictureDecoder::decode(FileOps::readWholeFile(files[n - 1]), box); });
     };
-    // Runs the event loop until the picture box has painted: what the user waits for, with every
-    // other repaint the change asked for on the way.
-    const auto untilPainted = [&] {
-        const int before = boxPaints.paints;
-        while (boxPaints.paints == before)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
+    const auto untilPainted = [&] { boxPaints.waitForNext(); };
     // A step onto the next record, with the repaint.
     const auto stepNext = [&] {
         return meanMicroseconds(1, [&] {
@@ -185,7 +125,7 @@ int main(int argc, char* argv[]) {
         }
     }
     if (ui.previewSerialLabel->text() != QString::number(kPictures) ||
-        boxPaints.paints < (kRounds + 1) * kPictures) {
+        boxPaints.shown < (kRounds + 1) * kPictures) {
         std::fprintf(stderr, "the steps did not end where expected or the box was not painted after each\n");
         return 1;
     }
@@ -217,7 +157,7 @@ int main(int argc, char* argv[]) {
     std::printf("resident memory after %d steps: %ld MB (peak %ld MB; target 100 MB)\n\n",
                 (kPictures - 1) * (kRounds + 1), residentAfterBurst, peakAfterBurst);
 
-    // Paced: the user looks at each picture for a second, while the next is read ahead.
+    // Paced: the user looks at each picture for a second and a half, while the next is read ahead.
     QList<double> pacedBase(kPictures + 1), paced(kPictures + 1);
     for (int round = 0; round < kPacedRounds; ++round) {
         jumpTo(kFirstLarge - 1);
@@ -229,11 +169,11 @@ int main(int argc, char* argv[]) {
             paced[n] += stepNext();
         }
     }
-    std::printf("Paced steps, a second's look at each picture:\n");
+    std::printf("Paced steps, a look of %d ms at each picture:\n", kLookingMs);
     const double pacedLargeBase = mean(pacedBase, kFirstLarge, kFirstPng - 1, kPacedRounds);
     const double pacedPngBase = mean(pacedBase, kFirstPng, kFirstHeic - 1, kPacedRounds);
     printFigure("6000x4000 JPEG: read + decode scaled to the box (baseline)", pacedLargeBase, 0);
-    printFigure("6000x4000 JPEG: StepNext with the repaint (target 0.3)",
+    printFigure("6000x4000 JPEG: StepNext with the repaint (target 0.1)",
                 mean(paced, kFirstLarge, kFirstPng - 1, kPacedRounds), pacedLargeBase);
     printFigure("4000x2667 PNG: read + decode scaled to the box (baseline)", pacedPngBase, 0);
     printFigure("4000x2667 PNG: StepNext with the repaint (target 0.3)",
@@ -283,7 +223,7 @@ int main(int argc, char* argv[]) {
                     mean(baseline, first, first + 1, kRounds), baseOfType);
         printFigure("StepNext in a burst, with the repaint", mean(step, first, first + 1, kRounds),
                     baseOfType);
-        printFigure("StepNext paced, with the repaint", mean(paced, first, first + 1, kPacedRounds),
+        printFigure("StepNext paced, with the repaint (target 0.2)", mean(paced, first, first + 1, kPacedRounds),
                     baseOfType);
     }
     std::printf("\n");

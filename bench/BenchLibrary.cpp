@@ -4,7 +4,14 @@
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
 
+#include "PictureEncoding.h"
+#include "app/controls/PictureBox.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QTextStream>
 
 #include <algorithm>
@@ -55,4 +62,58 @@ void addCameraNoise(QImage& image, int seed, int amplitude) {
                            std::clamp(qBlue(p) + noise, 0, 255));
         }
     }
+}
+
+QByteArray photoLike(QSize size, int seed, const char* format) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 160, 200));
+    gradient.setColorAt(1, QColor::fromHsv((seed * 37 + 150) % 360, 200, 120));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 400; ++i) {
+        painter.setPen(QColor::fromHsv((i * 47 + seed) % 360, 180, 200));
+        painter.drawEllipse(
+            QPoint((i * 7919 + seed * 131) % size.width(), (i * 104729 + seed) % size.height()), 20 + i % 90,
+            15 + i % 60);
+    }
+    painter.end();
+    // Without a camera's noise a PNG would compress far better than a photograph does.
+    addCameraNoise(image, seed, 8);
+    if (qstrcmp(format, "HEIC") == 0 || qstrcmp(format, "AVIF") == 0)
+        return heifPicture(image, qstrcmp(format, "HEIC") == 0 ? HeifCoding::Hevc : HeifCoding::Av1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1);
+    return bytes;
+}
+
+std::pair<long, long> residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    long now = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 2 && fields[0] == "VmRSS:")
+                now = fields[1].toLong() / 1024;
+            else if (fields.size() >= 2 && fields[0] == "VmHWM:")
+                peak = fields[1].toLong() / 1024;
+        }
+    return {now, peak};
+}
+
+PictureShownCounter::PictureShownCounter(PictureBox* box) : m_box(box) {
+    box->installEventFilter(this);
+}
+
+bool PictureShownCounter::eventFilter(QObject*, QEvent* event) {
+    shown += event->type() == QEvent::Paint && m_box->hasPicture();
+    return false;
+}
+
+void PictureShownCounter::waitForNext() {
+    const int before = shown;
+    while (shown == before)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,3 +32,29 @@ void printFigure(const char* what, double microseconds, double baseline);
 // Adds a camera's noise of up to `amplitude` levels to every pixel of an RGB32 picture, the same
 // for the same `seed`.
 void addCameraNoise(QImage& image, int seed, int amplitude);
+
+// A photograph-like picture of `size` in `format` ("JPG", "PNG", "HEIC", "AVIF") that differs from
+// every other `seed`; a HEIC or AVIF carries no small copy of itself.
+QByteArray photoLike(QSize size, int seed, const char* format);
+
+// Resident memory of this process now and at its peak, in MB.
+std::pair<long, long> residentMegabytes();
+
+class PictureBox;
+
+// Counts the paints of a picture box that draw its picture: a paint while the picture is still
+// being decoded (the box drawn empty) does not count.
+class PictureShownCounter : public QObject {
+  public:
+    explicit PictureShownCounter(PictureBox* box);
+    int shown = 0;
+    // Runs the event loop until the box has drawn its picture once more: what the user waits for,
+    // with every other repaint the change asked for on the way.
+    void waitForNext();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    PictureBox* m_box;
+};

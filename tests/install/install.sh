@@ -44,6 +44,17 @@ kill "$program"
 wait "$program" 2>/dev/null || true
 [ -e "$work/library/配置.ini" ] || fail "the program did not work on the library it was given"
 
+# The decoder modules are installed where the installed programs find them: an AVIF is imported,
+# its size read through the HEIF module.
+for type in webp heif tiff jxl; do
+    [ -n "$(find "$prefix" -name "libpicture-codec-$type.so")" ] || fail "the $type decoder module is not installed"
+done
+mkdir "$work/avif"
+cp "$(dirname "$0")/../data/avif/kimono.avif" "$work/avif/"
+"$prefix/bin/picture-store" init "$work/avif-library" >/dev/null
+"$prefix/bin/picture-store" import "$work/avif-library" "$work/avif" >/dev/null 2>&1 || fail "the AVIF was not imported"
+[ "$("$prefix/bin/picture-store" list "$work/avif-library" | wc -l)" -eq 1 ] || fail "the AVIF is not in the library"
+
 # The Debian package, from a packaging build of its own (no tests, no benchmarks), with the font,
 # Qt's translations and the desktop's opener among its dependencies.
 packaging=$work/packaging
@@ -59,14 +70,20 @@ for needed in fonts-arphic-uming qt6-translations-l10n libqt6widgets6 libsqlciph
 done
 dpkg-deb -c "$package" >"$work/contents"
 grep -q "usr/bin/picture-manager" "$work/contents" || fail "the package lacks the program"
-# Only the programs and their data: no test, benchmark or build file.
-others=$(awk '{print $6}' "$work/contents" | grep -v -E '^\./usr/(bin/picture-(manager|store)|share/(applications|icons|man|metainfo|doc/picture-manager)(/|$))|/$' || true)
+# Only the programs, their decoder modules and their data: no test, benchmark or build file.
+others=$(awk '{print $6}' "$work/contents" | grep -v -E '^\./usr/(bin/picture-(manager|store)|lib/picture-manager/libpicture-codec-[a-z]+\.so|share/(applications|icons|man|metainfo|doc/picture-manager)(/|$))|/$' || true)
 [ -z "$others" ] || fail "the package holds more than the programs and their data: $others"
 # The programs are stripped: no symbol table, no debugging sections.
 dpkg-deb -x "$package" "$work/unpacked"
-for program in picture-manager picture-store; do
-    file "$work/unpacked/usr/bin/$program" | grep -q ", stripped" || fail "$program is not stripped"
+for program in bin/picture-manager bin/picture-store lib/picture-manager/libpicture-codec-heif.so; do
+    file "$work/unpacked/usr/$program" | grep -q ", stripped" || fail "$program is not stripped"
 done
+# The packaged program finds the packaged modules.
+"$work/unpacked/usr/bin/picture-store" init "$work/packaged-library" >/dev/null
+LD_DEBUG=libs "$work/unpacked/usr/bin/picture-store" import "$work/packaged-library" "$work/avif" >"$work/loading" 2>&1 ||
+    fail "the packaged program did not import the AVIF"
+grep -q "calling init: $work/unpacked/usr/lib/picture-manager/libpicture-codec-heif.so" "$work/loading" ||
+    fail "the packaged program does not find its decoder modules"
 # lintian's errors are faults of the package; its warnings are read, not failed on.
 if command -v lintian >/dev/null; then
     lintian --tag-display-limit 0 "$package" >"$work/lintian" 2>&1 || true

@@ -1,3 +1,4 @@
+#include "library/pictures/CodecModule.h"
 #include "library/pictures/PictureCodecs.h"
 #include "library/pictures/PictureDecoder.h"
 
@@ -288,3 +289,8 @@ QSize heifSize(const QByteArray& bytes) {
 }
 
 } // namespace PictureCodecs
+
+const CodecFunctions* PICTURE_CODEC_MODULE_ENTRY() {
+    static const CodecFunctions functions{&PictureCodecs::decodeHeif, &PictureCodecs::heifSize, nullptr, nullptr};
+    return &functions;
+}

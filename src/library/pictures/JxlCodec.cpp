@@ -1,3 +1,4 @@
+#include "library/pictures/CodecModule.h"
 #include "library/pictures/PictureCodecs.h"
 #include "library/pictures/PictureDecoder.h"
 
@@ -139,3 +140,10 @@ QSize jxlSize(const QByteArray& bytes) {
 }
 
 } // namespace PictureCodecs
+
+const CodecFunctions* PICTURE_CODEC_MODULE_ENTRY() {
+    // libjxl decodes at full size only.
+    static const CodecFunctions functions{[](const QByteArray& bytes, QSize) { return PictureCodecs::decodeJxl(bytes); },
+                                          &PictureCodecs::jxlSize, nullptr, nullptr};
+    return &functions;
+}

@@ -1,4 +1,5 @@
 #include "library/pictures/ExifOrientation.h"
+#include "library/pictures/CodecModule.h"
 #include "library/pictures/PictureCodecs.h"
 #include "library/pictures/PictureDecoder.h"
 
@@ -144,3 +145,10 @@ QSize tiffSize(const QByteArray& bytes) {
 }
 
 } // namespace PictureCodecs
+
+const CodecFunctions* PICTURE_CODEC_MODULE_ENTRY() {
+    // libtiff decodes at full size only.
+    static const CodecFunctions functions{[](const QByteArray& bytes, QSize) { return PictureCodecs::decodeTiff(bytes); },
+                                          &PictureCodecs::tiffSize, nullptr, nullptr};
+    return &functions;
+}

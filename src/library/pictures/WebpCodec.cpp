@@ -1,5 +1,6 @@
 #include "library/pictures/ExifOrientation.h"
 #include "library/pictures/PictureAnimation.h"
+#include "library/pictures/CodecModule.h"
 #include "library/pictures/PictureCodecs.h"
 #include "library/pictures/PictureDecoder.h"
 
@@ -186,3 +187,9 @@ QSize webpSize(const QByteArray& bytes) {
 }
 
 } // namespace PictureCodecs
+
+const CodecFunctions* PICTURE_CODEC_MODULE_ENTRY() {
+    static const CodecFunctions functions{&PictureCodecs::decodeWebp, &PictureCodecs::webpSize,
+                                          &PictureCodecs::webpAnimation, &PictureCodecs::webpIsAnimated};
+    return &functions;
+}
