@@ -70,6 +70,7 @@ int main(int argc, char* argv[]) {
     PictureMemory::returnLargeBuffersToTheSystem(); // as the program's main does
     QApplication app(argc, argv);
     std::printf("preparing a library of 999 records, %d distinct pictures...\n", kPictures);
+    std::fflush(stdout);
     BenchLibrary library;
     if (!library.create([](int n) {
             return BenchLibrary::Record{fileNameOf(n), "1", QStringLiteral("第%1张").arg(n), false};
@@ -109,6 +110,8 @@ int main(int argc, char* argv[]) {
         });
     };
     const auto jumpTo = [&](int n) {
+        if (ui.previewSerialLabel->text() == QString::number(n))
+            return;
         ui.recordNumberBox->writeText(QString::number(n));
         ui.jumpToRecordButton->click();
         shown.waitForNext();
