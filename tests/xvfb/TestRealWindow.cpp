@@ -332,12 +332,14 @@ class TestRealWindow : public QObject {
         const QRect screen = view->screen()->geometry();
         QCOMPARE(view->geometry(), screen);
 
+        const QPoint screenCentre(screen.width() / 2, screen.height() / 2);
         pressKeys({"Right"}); // record 2, the big red picture
         QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
-        QTest::qWait(300);
+        // Drawn once decoded (the machine may be busy with other tests).
+        QTRY_VERIFY(onScreen(view).pixelColor(screenCentre).red() > 180);
         const QImage shown = onScreen(view);
         // 2000x1500 in 1280x1024: 1280x960, with black bands of 32 above and below.
-        const QColor centre = shown.pixelColor(screen.width() / 2, screen.height() / 2);
+        const QColor centre = shown.pixelColor(screenCentre);
         QVERIFY2(centre.red() > 180 && centre.green() < 60, qPrintable(centre.name()));
         QCOMPARE(shown.pixelColor(screen.width() / 2, 10), QColor(Qt::black));
         QVERIFY(shown.pixelColor(screen.width() / 2, 40).red() > 180);
@@ -349,7 +351,8 @@ class TestRealWindow : public QObject {
         QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
         QTest::qWait(300);
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("3"));
-        const QColor green = onScreen(view).pixelColor(screen.width() / 2, screen.height() / 2);
+        QTRY_VERIFY(onScreen(view).pixelColor(screenCentre).green() > 180);
+        const QColor green = onScreen(view).pixelColor(screenCentre);
         QVERIFY2(green.green() > 180 && green.red() < 60, qPrintable(green.name()));
         pressKeys({"Left", "Left"});
         QTRY_COMPARE(ui.previewSerialLabel->text(), QStringLiteral("1"));
