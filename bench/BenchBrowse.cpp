@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -69,20 +68,13 @@ int main(int argc, char* argv[]) {
     });
     if (!made)
         return 1;
-    QStringList files;
-    for (int n = 1; n <= kPictures; ++n) {
-        const QString path = library.dataPath() + fileNameOf(n);
-        const QByteArray bytes = photoLike(sizeOf(n), n, formatOf(n));
-        QFile file(path);
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
-            return 1;
-        files.append(path);
-    }
+    const QStringList files = library.writePictures(kPictures, fileNameOf, [](int n) { return photoLike(sizeOf(n), n, formatOf(n)); });
+    if (files.isEmpty())
+        return 1;
 
     WindowHarness harness(library.path(), true);
     MainWindowControls& ui = harness.ui();
-    while (!harness.window->windowHandle() || !harness.window->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntilExposed(*harness.window);
     // Every step has to end with the picture box painted with its picture, or the figure would
     // leave out the decode.
     PictureShownCounter boxPaints(ui.pictureBox);

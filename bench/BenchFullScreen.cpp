@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -76,21 +75,15 @@ int main(int argc, char* argv[]) {
             return BenchLibrary::Record{fileNameOf(n), "1", QStringLiteral("第%1张").arg(n), false};
         }))
         return 1;
-    QStringList files;
-    for (int n = 1; n <= kPictures; ++n) {
-        const QString path = library.dataPath() + fileNameOf(n);
-        const QByteArray bytes =
-            n >= kFirstHeic ? photoLike(QSize(4000, 3000), n, "HEIC") : photoLike(QSize(6000, 4000), n, "JPG");
-        QFile file(path);
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
-            return 1;
-        files.append(path);
-    }
+    const QStringList files = library.writePictures(kPictures, fileNameOf, [](int n) {
+        return n >= kFirstHeic ? photoLike(QSize(4000, 3000), n, "HEIC") : photoLike(QSize(6000, 4000), n, "JPG");
+    });
+    if (files.isEmpty())
+        return 1;
 
     WindowHarness harness(library.path(), true);
     MainWindowControls& ui = harness.ui();
-    while (!harness.window->windowHandle() || !harness.window->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntilExposed(*harness.window);
     FullScreenView* view = harness.window->fullScreenView();
     auto* box = view->findChild<PictureBox*>(QStringLiteral("FullScreenPicture"));
     PictureShownCounter shown(box);

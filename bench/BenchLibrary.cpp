@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QTextStream>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,25 @@ bool BenchLibrary::create(const std::function<Record(int)>& recordOf) {
             return false;
     }
     return true;
+}
+
+QStringList BenchLibrary::writePictures(int count, const std::function<QString(int)>& fileNameOf,
+                                       const std::function<QByteArray(int)>& bytesOf) const {
+    QStringList files;
+    for (int n = 1; n <= count; ++n) {
+        const QString path = dataPath() + fileNameOf(n);
+        const QByteArray bytes = bytesOf(n);
+        QFile file(path);
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
+            return {};
+        files.append(path);
+    }
+    return files;
+}
+
+void waitUntilExposed(const QWidget& window) {
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double meanMicroseconds(int rounds, const std::function<void()>& work) {

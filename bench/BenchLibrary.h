@@ -19,6 +19,11 @@ struct BenchLibrary {
     // Fills the library with 999 records from `recordOf(n)`; false on any failure.
     bool create(const std::function<Record(int)>& recordOf);
 
+    // Writes the picture files of records 1..count into data/: their names and bytes come from
+    // `fileNameOf(n)` and `bytesOf(n)`. Their paths, in record order; empty on any failure.
+    QStringList writePictures(int count, const std::function<QString(int)>& fileNameOf,
+                              const std::function<QByteArray(int)>& bytesOf) const;
+
     QTemporaryDir dir;
     QString path() const { return dir.path(); }
     QString dataPath() const { return dir.path() + QStringLiteral("/data/"); }
@@ -41,6 +46,10 @@ QByteArray photoLike(QSize size, int seed, const char* format);
 std::pair<long, long> residentMegabytes();
 
 class PictureBox;
+class QWidget;
+
+// Runs the event loop until `window` is shown on the (offscreen) screen.
+void waitUntilExposed(const QWidget& window);
 
 // Counts the paints of a picture box that draw its picture: a paint while the picture is still
 // being decoded (the box drawn empty) does not count.

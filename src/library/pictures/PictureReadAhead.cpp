@@ -110,7 +110,7 @@ void PictureReadAhead::work(const std::shared_ptr<Shared>& shared, Lane lane) {
             return;
         const QString path = shared->nextToDecode(lane);
         const QSize box = shared->box;
-        // The stamp is taken before the read, as the reader of the shown bytes takes it: should
+        // The stamp is taken before the read, as the preview takes it for the file it shows: should
         // the file change in between, the stamps differ, and the picture is not handed out.
         Shared::Decode decode{path, box, FileOps::stampOf(path), nullptr};
         if (decode.stamp)
