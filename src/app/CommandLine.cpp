@@ -20,17 +20,30 @@ void printLine(FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
 }
 
+// The two global hot keys: the step's and the quick picker's.
+struct HotKeyKind {
+    const char* english; // "hot key"
+    const char* chinese; // "全局热键"
+};
+constexpr HotKeyKind kStepKey{"hot key", "全局热键"};
+constexpr HotKeyKind kPickKey{"pick hot key", "选图热键"};
+
 // The hot key a setting names, or none after saying why the setting cannot be used.
-std::optional<QKeyCombination> hotKeyOf(const QString& text, const char* from, QString* unusable) {
+std::optional<QKeyCombination> hotKeyOf(const QString& text, const char* from, HotKeyKind kind, QString* unusable) {
     QString problem;
     if (const auto key = HotKeySetting::parse(text, &problem)) {
         unusable->clear();
         return *key;
     }
-    printLine(stderr, QStringLiteral("picture-manager: %1 %2; running without a hot key")
-                          .arg(QString::fromLatin1(from), problem));
-    *unusable = QStringLiteral("热键设置“%1”无法使用，本次运行没有全局热键").arg(text);
+    printLine(stderr, QStringLiteral("picture-manager: %1 %2; running without a %3")
+                          .arg(QString::fromLatin1(from), problem, QString::fromLatin1(kind.english)));
+    *unusable = QStringLiteral("热键设置“%1”无法使用，本次运行没有%2").arg(text, QString::fromUtf8(kind.chinese));
     return std::nullopt;
+}
+
+bool isSwitchedOn(const QString& setting) {
+    return setting == u"1" || setting.compare(u"yes", Qt::CaseInsensitive) == 0 ||
+           setting.compare(u"on", Qt::CaseInsensitive) == 0 || setting.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -48,9 +61,20 @@ std::variant<Options, int> parse(const QStringList& arguments) {
                        "text (Down, Ctrl+Alt+Down, F9), or none. Default: the setting "
                        "PICTURE_MANAGER_HOTKEY, else Down."),
         QStringLiteral("KEY"));
+    const QCommandLineOption pickHotKey(
+        QStringLiteral("pick-hotkey"),
+        QStringLiteral("The global hot key that opens the quick picker from any program, as --hotkey, or "
+                       "none. Default: the setting PICTURE_MANAGER_PICK_HOTKEY, else Ctrl+Alt+P."),
+        QStringLiteral("KEY"));
+    const QCommandLineOption pasteAfterPick(
+        QStringLiteral("paste-after-pick"),
+        QStringLiteral("After a pick in the quick picker, type Ctrl+V into the window it gave the focus "
+                       "back to. Default: the setting PICTURE_MANAGER_PASTE_AFTER_PICK (1 or yes), else off."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(hotKey);
+    parser.addOption(pickHotKey);
+    parser.addOption(pasteAfterPick);
     parser.addPositionalArgument(
         QStringLiteral("LIBRARY"),
         QStringLiteral("The library folder (data.edb, data/, 配置.ini). Default: the program's own folder "
@@ -83,10 +107,25 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     Options options;
     options.library = positional.value(0);
     if (qEnvironmentVariableIsSet("PICTURE_MANAGER_HOTKEY"))
-        options.hotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_HOTKEY"),
-                                  "PICTURE_MANAGER_HOTKEY:", &options.hotKeyProblem);
+        options.hotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_HOTKEY"), "PICTURE_MANAGER_HOTKEY:",
+                                  kStepKey, &options.hotKeyProblem);
     if (parser.isSet(hotKey))
-        options.hotKey = hotKeyOf(parser.value(hotKey), "--hotkey:", &options.hotKeyProblem);
+        options.hotKey = hotKeyOf(parser.value(hotKey), "--hotkey:", kStepKey, &options.hotKeyProblem);
+    if (qEnvironmentVariableIsSet("PICTURE_MANAGER_PICK_HOTKEY"))
+        options.pickHotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_PICK_HOTKEY"),
+                                      "PICTURE_MANAGER_PICK_HOTKEY:", kPickKey, &options.pickHotKeyProblem);
+    if (parser.isSet(pickHotKey))
+        options.pickHotKey =
+            hotKeyOf(parser.value(pickHotKey), "--pick-hotkey:", kPickKey, &options.pickHotKeyProblem);
+    // One key cannot do both: it steps, as it did before the picker had a key.
+    if (options.pickHotKey && options.pickHotKey == options.hotKey) {
+        printLine(stderr, QStringLiteral("picture-manager: the pick hot key is the step hot key; running "
+                                         "without a pick hot key"));
+        options.pickHotKeyProblem = QStringLiteral("选图热键与全局热键相同，本次运行没有选图热键");
+        options.pickHotKey.reset();
+    }
+    options.pasteAfterPick =
+        parser.isSet(pasteAfterPick) || isSwitchedOn(qEnvironmentVariable("PICTURE_MANAGER_PASTE_AFTER_PICK"));
     return options;
 }
 

@@ -8,7 +8,8 @@
 #include <optional>
 #include <variant>
 
-// The program's command line: picture-manager [--hotkey KEY] [LIBRARY].
+// The program's command line: picture-manager [--hotkey KEY] [--pick-hotkey KEY] [--paste-after-pick]
+// [LIBRARY].
 namespace CommandLine {
 
 struct Options {
@@ -16,10 +17,15 @@ struct Options {
     std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard;
     // Why the hot key setting could not be used (then there is no hot key), for the window to say.
     QString hotKeyProblem;
+    // The hot key of the quick picker, the same way.
+    std::optional<QKeyCombination> pickHotKey = HotKeySetting::kStandardPick;
+    QString pickHotKeyProblem;
+    // Whether a pick types Ctrl+V into the window the focus goes back to.
+    bool pasteAfterPick = false;
 };
 
-// Reads the arguments (the program's name first) and the setting PICTURE_MANAGER_HOTKEY, which
-// --hotkey overrides. Gives the options, or the exit code to end with at once: 0 after --help or
+// Reads the arguments (the program's name first) and the settings PICTURE_MANAGER_HOTKEY,
+// PICTURE_MANAGER_PICK_HOTKEY and PICTURE_MANAGER_PASTE_AFTER_PICK, which the options override. Gives the options, or the exit code to end with at once: 0 after --help or
 // --version (printed on stdout), 2 after a bad command line (one line on stderr). An unusable
 // hot key means no hot key (not the Down arrow the user wanted to free): it is reported on stderr
 // and in `hotKeyProblem`.

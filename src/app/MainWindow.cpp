@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/WindowLayout.h"
 #include "app/controls/FileDropTarget.h"
+#include "app/platform/X11Activation.h"
 #include "library/LibraryState.h"
 #include "library/files/LibraryLayout.h"
 #include "library/filing/LibraryFolder.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       m_pictureActions(
           library, services, preview, favouriteEditor, [this](const QString& text) { sayForAWhile(text); },
           [this] { offerUndoDelete(); }),
+      picking(library, services, m_pictureActions, [this](const QString& text) { sayForAWhile(text); }),
       fullScreen(new FullScreenView(ui.pictureBox, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
@@ -118,10 +120,12 @@ void MainWindow::bindEvents() {
     connect(ui.nextPictureButton, &QPushButton::clicked, this, [this] { preview.StepNext(); });
     connect(ui.nextPictureButton, &KeyButton::arrowKeyPressed, this,
             [this](Qt::Key key) { preview.keyDown(key); });
-    // The global hot key, pressed in another program.
+    // The global hot keys, pressed in another program.
     connect(&services.hotKeys, &HotKeyService::pressed, this, [this](QKeyCombination key) {
         if (key == hotKey)
             preview.StepNext();
+        else if (key == pickHotKey)
+            openPicker();
     });
     connect(ui.pictureBox, &PictureBox::leftButtonDown, this, [this] { preview.StepNext(); });
     connect(ui.jumpToRecordButton, &QPushButton::clicked, this, [this] { preview.jumpClicked(); });
@@ -263,6 +267,14 @@ void MainWindow::finishShowing() {
     setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
     if (hotKey)
         services.hotKeys.grab(*hotKey);
+    if (pickHotKey)
+        services.hotKeys.grab(*pickHotKey);
+    picking.makeThumbnails();
+}
+
+void MainWindow::openPicker() {
+    picking.open();
+    bringToFront(&picking.picker());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -334,6 +346,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         Qt::Key(key->key()));
     if (pressed == hotKey) {
         preview.StepNext();
+        return true;
+    }
+    if (pressed == pickHotKey) {
+        openPicker();
         return true;
     }
     if (watched == ui.recordList && pressed.keyboardModifiers() == Qt::NoModifier &&

@@ -12,6 +12,7 @@
 #include "feedback/FeedbackLinks.h"
 #include "library/settings/HotKeySetting.h"
 #include "library/store/StoreOpening.h"
+#include "pick/Picking.h"
 #include "search/CategoryViews.h"
 #include "search/SearchBox.h"
 #include "use/PictureActions.h"
@@ -33,6 +34,12 @@ class MainWindow : public QWidget {
     // The global hot key the window grabs once it is first painted (the Down arrow unless set),
     // none for no hot key.
     void setHotKey(std::optional<QKeyCombination> key) { hotKey = key; }
+    // The global hot key that opens the quick picker (Ctrl+Alt+P unless set), none for none; and
+    // whether a pick types Ctrl+V where the focus goes back.
+    void setPickHotKey(std::optional<QKeyCombination> key) { pickHotKey = key; }
+    void setPasteAfterPick(bool paste) { picking.setPasteAfterPick(paste); }
+    // Opens the quick picker over the window that has the focus.
+    void openPicker();
     // Loads the library; the exit code when the program has to stop at once, none when it runs.
     // `picturesToOffer` goes to the window that holds the library already, if one does.
     std::optional<int> startUp(const QString& picturesToOffer = {});
@@ -49,6 +56,7 @@ class MainWindow : public QWidget {
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }
     PictureActions& pictureActions() { return m_pictureActions; }
+    Picking& pickingPictures() { return picking; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,10 +93,12 @@ class MainWindow : public QWidget {
     DescriptionEditor descriptionEditor;
     FeedbackLinks feedbackLinks;
     PictureActions m_pictureActions;
+    Picking picking;
     FullScreenView* fullScreen;
     QPushButton* m_undoDeleteButton = new QPushButton(QStringLiteral("撤销删除"));
     QTimer m_undoDeleteShown;
     bool m_closed = false;
     bool m_showingFinished = false;
     std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard;
+    std::optional<QKeyCombination> pickHotKey = HotKeySetting::kStandardPick;
 };

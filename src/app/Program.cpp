@@ -11,12 +11,14 @@
 #include <QTimer>
 
 int runProgram(PlatformServices& services, LibraryState& library,
-               const std::function<void(MainWindow&)>& running, std::optional<QKeyCombination> hotKey,
-               const QString& hotKeyProblem, const QString& picturesToOffer) {
+               const std::function<void(MainWindow&)>& running, const CommandLine::Options& options,
+               const QString& picturesToOffer) {
     InterfaceLanguage::useInterfaceFont();
     InterfaceLanguage::useChineseQtTexts();
     MainWindow window(services, library);
-    window.setHotKey(hotKey);
+    window.setHotKey(options.hotKey);
+    window.setPickHotKey(options.pickHotKey);
+    window.setPasteAfterPick(options.pasteAfterPick);
     if (const std::optional<int> stopped = window.startUp(picturesToOffer))
         return *stopped;
     window.centreOnScreen();
@@ -27,8 +29,12 @@ int runProgram(PlatformServices& services, LibraryState& library,
     QObject::connect(&windowOfLibrary, &WindowOfLibrary::picturesOffered, &window, &MainWindow::offerToAdd);
     if (!picturesToOffer.isEmpty())
         QTimer::singleShot(0, &window, [&window, picturesToOffer] { window.offerToAdd(picturesToOffer); });
-    if (!hotKeyProblem.isEmpty())
-        window.sayForAWhile(hotKeyProblem);
+    QStringList problems;
+    for (const QString& problem : {options.hotKeyProblem, options.pickHotKeyProblem})
+        if (!problem.isEmpty())
+            problems.append(problem);
+    if (!problems.isEmpty())
+        window.sayForAWhile(problems.join(QStringLiteral("；")));
     if (running)
         running(window);
     return QApplication::exec();

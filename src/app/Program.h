@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/settings/HotKeySetting.h"
+#include "app/CommandLine.h"
 
 #include <functional>
 #include <optional>
@@ -11,11 +11,10 @@ struct PlatformServices;
 
 // Builds the window, loads the library and runs until the window is closed; gives the exit code.
 // The library folder is entered (made the current directory) before this is called, and the store's
-// opening may have begun. `running` is called once the window shows; `hotKey` is the global hot
-// key, none for no hot key; `hotKeyProblem` says why the hot key the user set could not be used.
+// opening may have begun. `running` is called once the window shows; `options` gives the hot keys
+// (and why one the user set could not be used) and the paste after a pick.
 // `picturesToOffer` (a folder of pictures or a picture file) is offered to the library once the
 // window runs, or to the window that holds the library already.
 int runProgram(PlatformServices& services, LibraryState& library,
                const std::function<void(MainWindow&)>& running = {},
-               std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard,
-               const QString& hotKeyProblem = {}, const QString& picturesToOffer = {});
+               const CommandLine::Options& options = {}, const QString& picturesToOffer = {});

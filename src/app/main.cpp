@@ -49,7 +49,7 @@ int run(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
     QtPlatform platform;
     PlatformServices services = platform.services();
-    return runProgram(services, library, {}, options.hotKey, options.hotKeyProblem, picturesToOffer);
+    return runProgram(services, library, {}, options, picturesToOffer);
 }
 
 // How long the end of the program gives decodes no longer wanted to stop.

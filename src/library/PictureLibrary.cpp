@@ -7,6 +7,7 @@
 #include "library/store/PictureStore.h"
 #include "library/text/TextRules.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace {
@@ -37,6 +38,7 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
         m_fileNames = m_store.readTextColumn(kFileName);
         m_categories = m_store.readTextColumn(kCategory);
         m_favourites = m_store.readLogicalColumn(kFavourite);
+        m_pickedFiles = m_store.pickedFiles();
         if (!storeSound()) {
             for (QStringList* column : {&m_serials, &m_descriptions, &m_fileNames, &m_categories})
                 column->clear();
@@ -48,6 +50,36 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
     for (const QString& description : std::as_const(m_descriptions))
         m_searchable.append(TextMatcher::Prepared(description));
     emit recordCountChanged(RecordCount());
+}
+
+bool PictureLibrary::keepThumbnail(const PictureStore::Thumbnail& thumbnail, QString* error) {
+    return m_store.keepThumbnail(thumbnail, error);
+}
+
+QList<int> PictureLibrary::recentlyPicked() const {
+    QHash<QString, int> records;
+    records.reserve(m_fileNames.size());
+    for (int n = 1; n <= RecordCount(); ++n)
+        records.insert(m_fileNames[n - 1], n);
+    QList<int> picked;
+    for (const QString& file : m_pickedFiles)
+        if (const int n = records.value(file))
+            picked.append(n);
+    return picked;
+}
+
+bool PictureLibrary::notePicked(int n, QString* error) {
+    if (!exists(n)) {
+        *error = QStringLiteral("记录 %1 不存在").arg(n);
+        return false;
+    }
+    if (!m_store.notePicked(fileName(n), error))
+        return false;
+    m_pickedFiles.removeAll(fileName(n));
+    m_pickedFiles.prepend(fileName(n));
+    if (m_pickedFiles.size() > PictureStore::kPicksKept)
+        m_pickedFiles.resize(PictureStore::kPicksKept);
+    return true;
 }
 
 int PictureLibrary::PageCount() const {
@@ -105,8 +137,13 @@ bool PictureLibrary::removePicture(int n, QString* error, PictureFiling::Removed
         *error = QStringLiteral("记录 %1 不存在").arg(n);
         return false;
     }
+    const QString fileName = this->fileName(n);
     if (!PictureFiling::removePicture(m_store, m_dataDirectory, n, error, PictureFiling::Disposal::Trash, removed))
         return false;
+    // What was kept for the picker goes with the record; a thumbnail left behind would only be
+    // made anew, so a failure here loses nothing.
+    m_store.forgetFile(fileName);
+    m_pickedFiles.removeAll(fileName);
     m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
     // The serials after n were renumbered in the store: they are read again, with the rest.
     load(m_dataDirectory, m_fileCount);

@@ -2,6 +2,7 @@
 
 #include "library/filing/PictureFiling.h"
 #include "library/matcher/TextMatcher.h"
+#include "library/store/PictureStore.h"
 
 #include <QList>
 #include <QObject>
@@ -9,8 +10,6 @@
 #include <QVariant>
 
 #include <functional>
-
-class PictureStore;
 
 // The picture library as it is now, the one place the window learns it from: every record of the
 // store, held in memory field by field, and the number of files in the data folder. Every write
@@ -92,6 +91,14 @@ class PictureLibrary : public QObject {
     bool setCategory(int n, const QString& category, QString* error);
     bool setFavourite(int n, bool favourite, QString* error);
 
+    // What the quick picker keeps in the store beside the records (see PictureStore::Thumbnail).
+    // A record's thumbnail and pick are forgotten with the record.
+    QList<PictureStore::Thumbnail> storedThumbnails() { return m_store.thumbnails(); }
+    bool keepThumbnail(const PictureStore::Thumbnail& thumbnail, QString* error);
+    // The records picked last, the last picked first.
+    QList<int> recentlyPicked() const;
+    bool notePicked(int n, QString* error);
+
   signals:
     // A field of record n was stored anew.
     void recordChanged(int n);
@@ -125,5 +132,6 @@ class PictureLibrary : public QObject {
     QStringList m_descriptions;
     QList<bool> m_favourites;
     QList<TextMatcher::Prepared> m_searchable;
+    QStringList m_pickedFiles; // the last picked first
     QString m_brokenReport;
 };

@@ -64,7 +64,7 @@ QMimeData* PictureActions::dragData(int n) {
     return new PictureDragData(path, DecodeJob::start(PictureSource::ofFile(path), QSize()));
 }
 
-void PictureActions::copyPicture(int n) {
+void PictureActions::copyPicture(int n, std::function<void()> copied) {
     const QString path = pictureFileOf(n);
     if (path.isEmpty())
         return;
@@ -74,19 +74,22 @@ void PictureActions::copyPicture(int n) {
     m_copying = DecodeJob::start(PictureSource::ofFile(path), QSize());
     // Called with the job locked, which abandoning it waits for: this is there while it is queued.
     const DecodeJob* job = m_copying.get();
-    m_copying->whenDone([this, job, n, path] {
+    m_copying->whenDone([this, job, n, path, copied = std::move(copied)] {
         QMetaObject::invokeMethod(
             &m_copyEnds,
-            [this, job, n, path] {
+            [this, job, n, path, copied] {
                 if (!m_copying || m_copying.get() != job)
                     return;
-                const QImage picture = std::exchange(m_copying, nullptr)->picture().image;
+                const PictureDecoder::Picture decoded = std::exchange(m_copying, nullptr)->picture();
+                const QImage& picture = decoded.image;
                 if (picture.isNull()) {
                     refuse(QStringLiteral("第%1张图片的文件不能读取。").arg(n));
                     return;
                 }
-                services.clipboard.setPicture(picture, path);
+                services.clipboard.setPicture(picture, path, decoded.animation);
                 say(QStringLiteral("已复制第%1张图片（%2×%3）").arg(n).arg(picture.width()).arg(picture.height()));
+                if (copied)
+                    copied();
             },
             Qt::QueuedConnection);
     });

@@ -35,8 +35,8 @@ class PictureActions {
     int recordOnShow() const;
 
     // Decoded on the decoding pool; the clipboard is filled, and the copy said, once the picture is
-    // ready. A copy asked for meanwhile replaces it.
-    void copyPicture(int n);
+    // ready; then `copied` is called. A copy asked for meanwhile replaces it.
+    void copyPicture(int n, std::function<void()> copied = {});
     void copyFilePath(int n);
     void openFolder(int n);
     void openWithOtherProgram(int n);

@@ -55,10 +55,13 @@ class RecordingClipboard : public ClipboardService {
     struct Picture {
         QImage picture;
         QString path;
+        QByteArray animation;
     };
     QList<Picture> pictures;
     void setText(const QString& text) override { texts.append(text); }
-    void setPicture(const QImage& picture, const QString& path) override { pictures.append({picture, path}); }
+    void setPicture(const QImage& picture, const QString& path, const QByteArray& animation) override {
+        pictures.append({picture, path, animation});
+    }
 };
 
 class ScriptedHotKeys : public HotKeyService {
@@ -89,6 +92,20 @@ class ScriptedPasswordPrompt : public PasswordPrompt {
     }
 };
 
+// Records what the quick picker asks of the window it gives the focus back to.
+class RecordingFocusReturn : public FocusReturn {
+  public:
+    int noted = 0;
+    int givenBack = 0;
+    int pasted = 0;
+    void noteFocusedWindow() override { ++noted; }
+    void giveBack() override { ++givenBack; }
+    bool paste() override {
+        ++pasted;
+        return true;
+    }
+};
+
 struct ScriptedServices {
     ScriptedMessageBox messages;
     ScriptedFileDialog fileDialog;
@@ -96,5 +113,8 @@ struct ScriptedServices {
     RecordingClipboard clipboard;
     ScriptedHotKeys hotKeys;
     ScriptedPasswordPrompt passwords;
-    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys, passwords}; }
+    RecordingFocusReturn focusReturn;
+    PlatformServices services() {
+        return {messages, fileDialog, addresses, clipboard, hotKeys, passwords, focusReturn};
+    }
 };

@@ -40,7 +40,7 @@ void pressKeys(const QStringList& keys) {
 struct RealWindow {
     explicit RealWindow(const QString& folder)
         : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard,
-                   hotKeys,           scripted.passwords} {
+                   hotKeys,           scripted.passwords, focusReturn} {
         LibraryFolder::enter(folder);
         InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);
@@ -50,6 +50,7 @@ struct RealWindow {
     ScriptedServices scripted;
     QtClipboard clipboard;
     X11HotKeys hotKeys;
+    X11FocusReturn focusReturn;
     PlatformServices services;
     LibraryState library;
     std::unique_ptr<MainWindow> window;

@@ -114,6 +114,6 @@ void QtClipboard::setText(const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-void QtClipboard::setPicture(const QImage& picture, const QString& path) {
-    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path), QClipboard::Clipboard);
+void QtClipboard::setPicture(const QImage& picture, const QString& path, const QByteArray& animation) {
+    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path, animation), QClipboard::Clipboard);
 }

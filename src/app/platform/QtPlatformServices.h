@@ -28,7 +28,7 @@ class DesktopAddressOpener : public AddressOpener {
 class QtClipboard : public ClipboardService {
   public:
     void setText(const QString& text) override;
-    void setPicture(const QImage& picture, const QString& path) override;
+    void setPicture(const QImage& picture, const QString& path, const QByteArray& animation) override;
 };
 
 class QtPasswordPrompt : public PasswordPrompt {
@@ -48,6 +48,17 @@ class X11HotKeys : public HotKeyService {
     QMetaObject::Connection m_followsActivation;
 };
 
+// The window noted is X11's active window; the paste is typed through the XTest extension.
+class X11FocusReturn : public FocusReturn {
+  public:
+    void noteFocusedWindow() override;
+    void giveBack() override;
+    bool paste() override;
+
+  private:
+    quintptr m_window = 0;
+};
+
 struct QtPlatform {
     QtMessageBox messages;
     QtFileDialog fileDialog;
@@ -55,5 +66,8 @@ struct QtPlatform {
     QtClipboard clipboard;
     X11HotKeys hotKeys;
     QtPasswordPrompt passwords;
-    PlatformServices services() { return {messages, fileDialog, addresses, clipboard, hotKeys, passwords}; }
+    X11FocusReturn focusReturn;
+    PlatformServices services() {
+        return {messages, fileDialog, addresses, clipboard, hotKeys, passwords, focusReturn};
+    }
 };

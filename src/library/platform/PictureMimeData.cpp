@@ -1,12 +1,24 @@
 #include "library/platform/PictureMimeData.h"
 
+#include "library/pictures/PictureDecoder.h"
+
 #include <QMimeData>
 #include <QUrl>
 
-QMimeData* pictureMimeData(const QImage& picture, const QString& path) {
+QMimeData* pictureMimeData(const QImage& picture, const QString& path, const QByteArray& animation) {
     auto* content = new QMimeData;
     if (!picture.isNull())
         content->setImageData(picture);
+    switch (PictureDecoder::detectFormat(animation)) {
+    case PictureDecoder::Format::Gif:
+        content->setData(QStringLiteral("image/gif"), animation);
+        break;
+    case PictureDecoder::Format::Webp:
+        content->setData(QStringLiteral("image/webp"), animation);
+        break;
+    default:
+        break;
+    }
     addFileForms(content, path);
     return content;
 }

@@ -32,9 +32,11 @@ class ClipboardService {
   public:
     virtual ~ClipboardService() = default;
     virtual void setText(const QString& text) = 0;
-    // The picture in the forms other programs paste: the picture itself (image/png), and the file
-    // `path` for file managers (text/uri-list, x-special/gnome-copied-files).
-    virtual void setPicture(const QImage& picture, const QString& path) = 0;
+    // The picture in the forms other programs paste: the picture itself (image/png), the bytes of
+    // an animated GIF or WebP as they are (image/gif, image/webp) when `animation` holds them, so
+    // that chat programs keep it moving, and the file `path` for file managers (text/uri-list,
+    // x-special/gnome-copied-files).
+    virtual void setPicture(const QImage& picture, const QString& path, const QByteArray& animation = {}) = 0;
 };
 
 // System-wide hot keys. A key is taken from other programs only: while a window of this program is
@@ -49,6 +51,20 @@ class HotKeyService : public QObject {
   signals:
     // A key grabbed was pressed in another program.
     void pressed(QKeyCombination key);
+};
+
+// The window of another program that had the keyboard focus when the quick picker opened, to be
+// given the focus back, and the picked picture, after the pick.
+class FocusReturn {
+  public:
+    virtual ~FocusReturn() = default;
+    // Notes the window that has the keyboard focus now.
+    virtual void noteFocusedWindow() = 0;
+    // Gives the keyboard focus back to the window noted.
+    virtual void giveBack() = 0;
+    // Types Ctrl+V into the window that has the focus, as the user would; false when the session
+    // lets no program type.
+    virtual bool paste() = 0;
 };
 
 // A box asking for a password, which it masks as it is typed; the text typed, or nothing when the
@@ -67,4 +83,5 @@ struct PlatformServices {
     ClipboardService& clipboard;
     HotKeyService& hotKeys;
     PasswordPrompt& passwords;
+    FocusReturn& focusReturn;
 };

@@ -9,6 +9,8 @@ namespace HotKeySetting {
 
 // The Down arrow key without modifiers, as laid out.
 inline constexpr QKeyCombination kStandard{Qt::Key_Down};
+// The quick picker's: Ctrl+Alt+P.
+inline constexpr QKeyCombination kStandardPick{Qt::ControlModifier | Qt::AltModifier, Qt::Key_P};
 
 // The hot key named by a setting in Qt's key-sequence text ("Ctrl+Alt+Down", "F9"), in any case
 // ("ctrl+alt+down"), or no hot key for "none": Ctrl, Shift and Alt with an arrow key, a letter, a

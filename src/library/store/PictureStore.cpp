@@ -2,6 +2,7 @@
 
 #include "library/files/FileOps.h"
 #include "library/store/StorePassword.h"
+#include "library/store/StoreSql.h"
 #include "library/text/ErrorWording.h"
 
 #include <QFileInfo>
@@ -14,15 +15,12 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace StoreSql;
+
 namespace {
 
 const char kFieldsTableSql[] =
     "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)";
-// Made at the first removal whose picture goes to the trash.
-const char kRemovedTableSql[] =
-    "CREATE TABLE removed(trash_file TEXT NOT NULL, trash_info TEXT NOT NULL, number INTEGER NOT NULL, "
-    "file_name TEXT NOT NULL, category TEXT NOT NULL, description TEXT NOT NULL, favourite INTEGER NOT NULL)";
-
 QString typeName(PictureStore::FieldType type) {
     return type == PictureStore::FieldType::Text ? QStringLiteral("text") : QStringLiteral("logical");
 }
@@ -38,33 +36,6 @@ QString recordsTableSql(const QList<PictureStore::Field>& fields) {
                (f.type == PictureStore::FieldType::Text ? QStringLiteral(" TEXT NOT NULL DEFAULT ''")
                                                         : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
     return sql + u')';
-}
-
-void setError(QString* error, const QString& text) {
-    if (error)
-        *error = text;
-}
-
-// Why the last call on `db` failed, in the user's words with the store library's text after it.
-QString lastError(sqlite3* db) {
-    return ErrorWording::forStoreError(sqlite3_extended_errcode(db), sqlite3_system_errno(db),
-                                       QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-QString columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    // A text ends at its first zero byte.
-    return text ? QString::fromUtf8(text, qsizetype(std::strlen(text))) : QString();
-}
-
-bool execute(sqlite3* db, const char* sql, QString* error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    setError(error, ErrorWording::forStoreError(sqlite3_extended_errcode(db), sqlite3_system_errno(db),
-                                                QString::fromUtf8(message ? message : sqlite3_errmsg(db))));
-    sqlite3_free(message);
-    return false;
 }
 
 bool applyKey(sqlite3* db, const QString& password) {
@@ -233,8 +204,8 @@ bool PictureStore::checkSchema(QString* error) {
         return false;
     }
     QString recordsSql;
-    bool fieldsTable = false, removedTable = false;
-    int objects = 0;
+    bool fieldsTable = false;
+    int objects = 0, sideTables = 0;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         ++objects;
         const QString type = columnText(raw, 0), name = columnText(raw, 1), sql = columnText(raw, 2);
@@ -242,15 +213,19 @@ bool PictureStore::checkSchema(QString* error) {
             fieldsTable = true;
         else if (type == u"table" && name == u"records")
             recordsSql = sql;
-        else if (type == u"table" && name == u"removed" && sql == QLatin1String(kRemovedTableSql))
-            removedTable = true;
+        else if (type == u"table" && std::any_of(std::begin(kSideTables), std::end(kSideTables),
+                                                 [&](const SideTable& side) {
+                                                     return name == QLatin1String(side.name) &&
+                                                            sql == QLatin1String(side.createSql);
+                                                 }))
+            ++sideTables;
     }
     if (rc != SQLITE_DONE) {
         setError(error, lastError(db));
         return false;
     }
     // Exactly our tables: no views, triggers, indexes or virtual tables of unknown origin.
-    if (objects != (removedTable ? 3 : 2) || !fieldsTable || recordsSql.isEmpty()) {
+    if (objects != 2 + sideTables || !fieldsTable || recordsSql.isEmpty()) {
         setError(error, kNotOurStore);
         return false;
     }
@@ -611,16 +586,9 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
         return false;
     }
     sqlite3* db = m_db.get();
+    if (!ensureTable(db, kRemovedTable.name, kRemovedTable.createSql, error))
+        return false;
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='removed'", -1, &raw, nullptr) != SQLITE_OK) {
-        setError(error, lastError(db));
-        return false;
-    }
-    Statement exists(raw);
-    const bool made = sqlite3_step(raw) == SQLITE_ROW;
-    exists.reset();
-    if (!made && !execute(db, kRemovedTableSql, error))
-        return false;
     if (sqlite3_prepare_v2(db, "INSERT INTO removed VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &raw, nullptr) !=
         SQLITE_OK) {
         setError(error, lastError(db));

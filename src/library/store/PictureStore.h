@@ -113,6 +113,23 @@ class PictureStore {
     // Forgets the removed record whose picture went to `trashFile`.
     bool forgetRemoved(const QString& trashFile, QString* error = nullptr);
 
+    // What the quick picker keeps beside the records, in tables made at their first write: a small
+    // picture of each picture file, and the files picked last.
+    struct Thumbnail {
+        QString fileName;
+        QString stamp;      // the file as it was when the thumbnail was made
+        QByteArray picture; // encoded, as the thumbnail maker wrote it
+    };
+    QList<Thumbnail> thumbnails();
+    // Keeps `thumbnail` in place of the one of its file.
+    bool keepThumbnail(const Thumbnail& thumbnail, QString* error = nullptr);
+    // The files picked, the last picked first, at most kPicksKept of them.
+    QStringList pickedFiles();
+    bool notePicked(const QString& fileName, QString* error = nullptr);
+    static constexpr int kPicksKept = 100;
+    // Forgets the thumbnail and the pick of the picture file `fileName` (its record is gone).
+    bool forgetFile(const QString& fileName, QString* error = nullptr);
+
     // Removes record `record`: the records after it move down one place and their `serialField`
     // becomes their new number in text. One transaction: all of it is stored, or nothing.
     bool removeRecord(int record, int serialField, QString* error = nullptr);

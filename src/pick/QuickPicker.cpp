@@ -1,0 +1,183 @@
+#include "pick/QuickPicker.h"
+
+#include "library/PictureLibrary.h"
+#include "library/thumbnails/PictureThumbnails.h"
+#include "pick/ThumbnailDelegate.h"
+#include "search/SearchFilter.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grid shows this many cells across and down without scrolling.
+constexpr int kColumns = 5;
+constexpr int kRows = 3;
+
+// The digit 1 to 9 that `key` types, 0 for none.
+int digitOf(const QKeyEvent* key) {
+    return key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 ? key->key() - Qt::Key_0 : 0;
+}
+
+} // namespace
+
+QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_library(library), m_model(library, thumbnails) {
+    setWindowTitle(QStringLiteral("快速选图"));
+    setObjectName(QStringLiteral("quickPicker"));
+    m_box->setObjectName(QStringLiteral("pickerSearchBox"));
+    m_box->setPlaceholderText(QStringLiteral("输入描述中的字词或拼音，回车复制"));
+    m_box->setAccessibleName(QStringLiteral("搜索图片"));
+    m_box->setClearButtonEnabled(true);
+    m_progress->setObjectName(QStringLiteral("pickerProgress"));
+    m_progress->hide();
+    m_grid->setObjectName(QStringLiteral("pickerGrid"));
+    m_grid->setAccessibleName(QStringLiteral("图片"));
+    m_grid->setModel(&m_model);
+    m_grid->setItemDelegate(new ThumbnailDelegate(kThumbnailSide, m_grid));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setMouseTracking(true); // tool tips
+    const int cell = kThumbnailSide + 2 * ThumbnailDelegate::kMargin;
+    m_grid->setGridSize({cell, cell});
+    const int frame = 2 * m_grid->frameWidth();
+    m_grid->setFixedSize(kColumns * cell + m_grid->verticalScrollBar()->sizeHint().width() + frame + 2,
+                         kRows * cell + frame + 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_box);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_grid);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(m_box, m_grid);
+    m_box->installEventFilter(this);
+    m_grid->installEventFilter(this);
+
+    connect(m_box, &QLineEdit::textChanged, this, &QuickPicker::narrow);
+    connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { pickRow(index.row()); });
+    connect(&thumbnails, &PictureThumbnails::progress, this, &QuickPicker::showProgress);
+    // The grid follows the library while it is shown: a record added, edited or removed.
+    for (const auto changed : {&PictureLibrary::recordCountChanged, &PictureLibrary::recordChanged})
+        connect(&library, changed, this, [this] {
+            if (isVisible())
+                narrow();
+        });
+}
+
+void QuickPicker::open() {
+    m_box->clear();
+    narrow();
+    m_box->setFocus();
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+        const QSize size = sizeHint();
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void QuickPicker::narrow() {
+    const QString query = m_box->text();
+    QList<int> records;
+    if (!query.trimmed().isEmpty()) {
+        records = SearchFilter::hits(m_library, query);
+    } else {
+        const int count = m_library.RecordCount();
+        records.reserve(count);
+        QSet<int> listed;
+        for (int n = 1; n <= count; ++n)
+            if (m_library.favourite(n))
+                records.append(n), listed.insert(n);
+        for (const int n : m_library.recentlyPicked())
+            if (!listed.contains(n))
+                records.append(n), listed.insert(n);
+        for (int n = 1; n <= count; ++n)
+            if (!listed.contains(n))
+                records.append(n);
+    }
+    m_model.showRecords(records);
+    if (!records.isEmpty())
+        m_grid->setCurrentIndex(m_model.index(0));
+}
+
+void QuickPicker::pickRow(int row) {
+    const int n = m_model.recordAt(row);
+    if (n == 0)
+        return;
+    hide();
+    emit picked(n);
+}
+
+void QuickPicker::showProgress(int made, int toMake) {
+    m_progress->setVisible(made < toMake);
+    m_progress->setText(QStringLiteral("正在生成缩略图：%1 / %2（可以先选已有的）").arg(made).arg(toMake));
+}
+
+bool QuickPicker::event(QEvent* event) {
+    // A click on another window: the user went elsewhere.
+    if (event->type() == QEvent::WindowDeactivate && isVisible()) {
+        hide();
+        emit dismissed(false);
+    }
+    return QWidget::event(event);
+}
+
+bool QuickPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        hide();
+        emit dismissed(true);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        pickRow(m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0);
+        return true;
+    default:
+        break;
+    }
+    if (watched == m_box) {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(m_grid, event);
+            return true;
+        default:
+            break;
+        }
+        if (const int digit = digitOf(key); digit && modifiers == Qt::AltModifier) {
+            pickRow(digit - 1);
+            return true;
+        }
+    } else if (watched == m_grid) {
+        if (const int digit = digitOf(key); digit && modifiers == Qt::NoModifier) {
+            pickRow(digit - 1);
+            return true;
+        }
+        // Typing in the grid goes on in the box.
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && !(modifiers & ~Qt::ShiftModifier)) {
+            m_box->setFocus();
+            m_box->insert(key->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "pick/PickerModel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QWidget>
+
+class PictureLibrary;
+class PictureThumbnails;
+
+// The quick picker: a small window over the others with a search box and a grid of thumbnails of
+// the hits, to pick a picture in a few keys from any program. With the box empty it shows the
+// favourites, then the pictures picked last, then the rest; typing narrows the grid as the search
+// box of the window does. Up and Down in the box, and every arrow in the grid, move the current
+// cell; Enter or a click picks it; 1 to 9 in the grid (Alt+1 to Alt+9 in the box, where digits
+// are searched for) pick the n-th cell. Esc, or a click on another window, hides it unpicked.
+class QuickPicker : public QWidget {
+    Q_OBJECT
+  public:
+    // A thumbnail's side in device-independent pixels.
+    static constexpr int kThumbnailSide = 104;
+
+    QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails);
+
+    // Shows the picker with an empty box, centred on the screen that holds the pointer, above the
+    // other windows.
+    void open();
+    // The records of the grid, in order.
+    const QList<int>& hits() const { return m_model.records(); }
+    QLineEdit& searchBox() { return *m_box; }
+    QListView& grid() { return *m_grid; }
+
+  signals:
+    // Record n was picked; the picker is hidden.
+    void picked(int n);
+    // Hidden without a pick by Esc (true: the focus goes back where it was) or by a click on
+    // another window (false: the focus is where the user clicked).
+    void dismissed(bool byKey);
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Fills the grid with the hits of the box as it is now, the first current.
+    void narrow();
+    void pickRow(int row);
+    void showProgress(int made, int toMake);
+
+    PictureLibrary& m_library;
+    PickerModel m_model;
+    QLineEdit* m_box = new QLineEdit;
+    QLabel* m_progress = new QLabel;
+    QListView* m_grid = new QListView;
+};
