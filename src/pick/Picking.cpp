@@ -48,7 +48,7 @@ void Picking::pick(int n) {
     const QString description = m_library.pictures.description(n);
     m_actions.copyPicture(n, [this, n, description] {
         m_say(description.isEmpty() ? QStringLiteral("已选取第%1张图片，已复制到剪贴板").arg(n)
-                                    : QStringLiteral("已选取第%1张图片（%2），已复制到剪贴板").arg(n).arg(description));
+                                    : QStringLiteral("已选取第%1张图片：%2，已复制到剪贴板").arg(n).arg(description));
         if (m_pasteAfterPick)
             QTimer::singleShot(kPasteDelayMs, this, [this] {
                 if (!m_services.focusReturn.paste())

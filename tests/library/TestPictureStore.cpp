@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using Field = PictureStore::Field;
@@ -46,6 +48,50 @@ class TestPictureStore : public QObject {
         QVERIFY(store.addBlankRecord());
         QCOMPARE(store.recordCount(), 1);
         QCOMPARE(store.readText(2), QString());
+    }
+
+    // What the quick picker keeps beside the records: written whole, read back after the store is
+    // opened again, encrypted with it, and forgotten with a record's file.
+    void pickerTablesKeepThumbnailsAndPicksUntilTheFileIsForgotten() {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        const QByteArray marker = QByteArray("THUMBNAIL-PIXELS-").repeated(4);
+        {
+            PictureStore store;
+            QVERIFY(store.open(path, kPassword));
+            QVERIFY(store.thumbnails().isEmpty());
+            QVERIFY(store.pickedFiles().isEmpty());
+            QVERIFY(store.forgetFile("none.png")); // nothing kept yet
+            QVERIFY(store.keepThumbnail({"a.png", "old", "stale"}));
+            QVERIFY(store.keepThumbnail({"a.png", "1:2:3:4@104", marker}));
+            QVERIFY(store.keepThumbnail({QStringLiteral("图.png"), "5:6:7:8@104", QByteArray()}));
+            for (int k = 0; k < PictureStore::kPicksKept + 5; ++k)
+                QVERIFY(store.notePicked(QStringLiteral("%1.png").arg(k)));
+            QVERIFY(store.notePicked("b.png"));
+            QVERIFY(store.notePicked("a.png"));
+            QVERIFY(store.notePicked("b.png"));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("THUMBNAIL-PIXELS"));
+
+        PictureStore store;
+        QVERIFY(store.open(path, kPassword));
+        QList<PictureStore::Thumbnail> kept = store.thumbnails();
+        std::sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) { return x.fileName < y.fileName; });
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept[0].fileName, "a.png");
+        QCOMPARE(kept[0].stamp, "1:2:3:4@104");
+        QCOMPARE(kept[0].picture, marker);
+        QCOMPARE(kept[1].fileName, QStringLiteral("图.png"));
+        QVERIFY(kept[1].picture.isEmpty());
+        const QStringList picked = store.pickedFiles();
+        QCOMPARE(picked.size(), PictureStore::kPicksKept);
+        QCOMPARE(picked.mid(0, 3), (QStringList{"b.png", "a.png", "104.png"}));
+
+        QVERIFY(store.forgetFile("a.png"));
+        QCOMPARE(store.thumbnails().size(), 1);
+        QCOMPARE(store.pickedFiles().mid(0, 2), (QStringList{"b.png", "104.png"}));
     }
 
     void goToClampsAndFieldsKeepTheirValues() {

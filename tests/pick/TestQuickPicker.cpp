@@ -1,0 +1,248 @@
+#include "LibraryFixture.h"
+#include "PictureEncoding.h"
+#include "WindowHarness.h"
+#include "library/files/FileOps.h"
+#include "search/SearchFilter.h"
+
+#include <QAccessible>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QtTest>
+
+namespace {
+
+void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Every file under `folder` with its size, to tell that nothing was written beside the store.
+QMap<QString, qint64> filesUnder(const QString& folder) {
+    QMap<QString, qint64> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(), it.fileInfo().size());
+    }
+    return files;
+}
+
+// Records 1..n with pictures told apart by their sizes: record k's is (20 + 10k) x 30.
+std::unique_ptr<LibraryFixture> distinctPictures(int records, int favouriteEvery = 0) {
+    auto fixture = std::make_unique<LibraryFixture>(
+        LibraryFixture::Options{.records = records, .favouriteEvery = favouriteEvery});
+    for (int k = 1; k <= records; ++k)
+        LibraryFixture::writePicture(fixture->dataPath() + QString::number(k) + ".png", 20 + 10 * k, 30);
+    return fixture;
+}
+
+bool thumbnailsMade(Picking& picking) {
+    return QTest::qWaitFor([&] {
+        const PictureThumbnails& thumbnails = picking.thumbnails();
+        return thumbnails.toMake() > 0 && thumbnails.made() == thumbnails.toMake();
+    });
+}
+
+} // namespace
+
+class TestQuickPicker : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { m_cache.emplace(); qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8()); }
+
+    // Thumbnails are made in the background, upright and shrunk to fit, kept in the store and
+    // nowhere else, made anew when a file changes and forgotten with their record.
+    void thumbnailsLiveInTheStoreAndFollowTheirFiles() {
+        const auto fixture = distinctPictures(4);
+        LibraryFixture::writePicture(fixture->dataPath() + "2.png", 900, 300);
+        QFile garbage(fixture->dataPath() + "4.png");
+        QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate) && garbage.write("no picture") > 0);
+        garbage.close();
+        WindowHarness harness(fixture->path());
+        Picking& picking = harness.window->pickingPictures();
+        const int side = picking.thumbnails().side();
+        const auto before = filesUnder(fixture->path());
+        picking.makeThumbnails();
+        QVERIFY(thumbnailsMade(picking));
+        QCOMPARE(picking.thumbnails().toMake(), 4);
+        QCOMPARE(picking.thumbnails().thumbnail(1).size(), QSize(30, 30));
+        QCOMPARE(picking.thumbnails().thumbnail(2).size(), QSize(side, side / 3));
+        QVERIFY(picking.thumbnails().thumbnail(4).isNull());
+        QVERIFY(picking.thumbnails().unreadable(4));
+        QCOMPARE(harness.library.pictureStore.thumbnails().size(), 4);
+        // Only the store changed: no thumbnail file in the library or the desktop's cache.
+        auto after = filesUnder(fixture->path());
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(filesUnder(m_cache->path()).isEmpty());
+
+        // A second look finds nothing to make; a changed file is made again.
+        picking.makeThumbnails();
+        QTRY_COMPARE(picking.thumbnails().toMake(), 0);
+        LibraryFixture::writePicture(fixture->dataPath() + "1.png", 200, 100);
+        picking.makeThumbnails();
+        QVERIFY(thumbnailsMade(picking));
+        QCOMPARE(picking.thumbnails().toMake(), 1);
+        QCOMPARE(picking.thumbnails().thumbnail(1).size(), QSize(side, side / 2));
+
+        QString error;
+        QVERIFY(harness.library.pictures.removePicture(1, &error));
+        QCOMPARE(harness.library.pictureStore.thumbnails().size(), 3);
+    }
+
+    // A new library's thumbnails come from the store at the next start, without being made again.
+    void thumbnailsKeptAreUsedAtTheNextStart() {
+        const auto fixture = distinctPictures(3);
+        {
+            WindowHarness harness(fixture->path());
+            harness.window->pickingPictures().makeThumbnails();
+            QVERIFY(thumbnailsMade(harness.window->pickingPictures()));
+        }
+        WindowHarness harness(fixture->path());
+        Picking& picking = harness.window->pickingPictures();
+        picking.makeThumbnails();
+        QTRY_COMPARE(picking.thumbnails().thumbnail(3).size(), QSize(50, 30));
+        QCOMPARE(picking.thumbnails().toMake(), 0);
+    }
+
+    // With the box empty: favourites, then the pictures picked last, then the rest; typing
+    // narrows the grid as the window's search does, and a picture added is in the next grid.
+    void gridShowsFavouritesThenPicksAndNarrowsAsTyped() {
+        const auto fixture = distinctPictures(7, 3);
+        QVERIFY(fixture->describe({{2, QStringLiteral("笑话一则")}, {5, QStringLiteral("开心的笑")}}));
+        WindowHarness harness(fixture->path());
+        Picking& picking = harness.window->pickingPictures();
+        QString error;
+        QVERIFY(harness.library.pictures.notePicked(5, &error));
+        QVERIFY(harness.library.pictures.notePicked(3, &error));
+        QVERIFY(harness.library.pictures.notePicked(1, &error));
+        harness.window->openPicker();
+        QuickPicker& picker = picking.picker();
+        QCOMPARE(picker.hits(), (QList<int>{3, 6, 1, 5, 2, 4, 7}));
+        QCOMPARE(picker.grid().currentIndex().row(), 0);
+        QCOMPARE(picker.focusWidget(), &picker.searchBox());
+
+        QTest::keyClicks(&picker.searchBox(), "kaixin");
+        QCOMPARE(picker.hits(), QList<int>{5});
+        picker.searchBox().setText(QStringLiteral("笑"));
+        QCOMPARE(picker.hits(), (QList<int>{2, 5}));
+        QCOMPARE(picker.hits(), SearchFilter::hits(harness.library.pictures, u"笑"));
+
+        picker.searchBox().clear();
+        QVERIFY(harness.library.pictures.addPicture(fixture->dataPath() + "1.png", "1", QStringLiteral("新来的笑脸"),
+                                                    false, &error) == 8);
+        picker.searchBox().setText(QStringLiteral("笑"));
+        QCOMPARE(picker.hits(), (QList<int>{2, 5, 8}));
+
+        // Each cell is named by its record and description, for a screen reader.
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&picker.grid());
+        QVERIFY(grid && grid->childCount() >= 3);
+        QStringList names;
+        for (int i = 0; i < grid->childCount(); ++i)
+            names.append(grid->child(i)->text(QAccessible::Name));
+        QVERIFY2(names.contains(QStringLiteral("第8张：新来的笑脸")), qPrintable(names.join("|")));
+    }
+
+    // Every way to pick: the picture goes to the clipboard as a copy puts it, the pick is noted
+    // and kept over a restart, the focus goes back, and the window says what was picked.
+    void keysAndClicksPickTheirCell_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("picked");
+        QTest::newRow("Enter picks the first hit") << "Enter" << 1;
+        QTest::newRow("Down in the box moves a row") << "Down Enter" << 6;
+        QTest::newRow("a digit in the grid") << "Tab 3" << 3;
+        QTest::newRow("Alt and a digit in the box") << "Alt+4" << 4;
+        QTest::newRow("Right in the grid") << "Tab Right Right Enter" << 3;
+        QTest::newRow("a click") << "click2" << 2;
+    }
+    void keysAndClicksPickTheirCell() {
+        QFETCH(QString, keys);
+        QFETCH(int, picked);
+        const auto fixture = distinctPictures(8);
+        {
+            WindowHarness harness(fixture->path(), true);
+            harness.window->openPicker();
+            QuickPicker& picker = harness.window->pickingPictures().picker();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            // Keys go to the box, and after Tab to the grid.
+            QWidget* target = &picker.searchBox();
+            for (const QString& key : keys.split(' ')) {
+                if (key == "click2") {
+                    const QRect cell = picker.grid().visualRect(picker.grid().model()->index(1, 0));
+                    QTest::mouseClick(picker.grid().viewport(), Qt::LeftButton, {}, cell.center());
+                } else if (key == "Tab") {
+                    target = &picker.grid();
+                } else if (key == "Alt+4") {
+                    press(target, Qt::Key_4, Qt::AltModifier, "4");
+                } else if (key.size() == 1) {
+                    press(target, Qt::Key(Qt::Key_0 + key.toInt()), {}, key);
+                } else {
+                    press(target, key == "Enter" ? Qt::Key_Return : key == "Down" ? Qt::Key_Down : Qt::Key_Right);
+                }
+            }
+            QVERIFY(!picker.isVisible());
+            QTRY_COMPARE(harness.scripted.clipboard.pictures.size(), 1);
+            QCOMPARE(harness.scripted.clipboard.pictures[0].path, fixture->dataPath() + QString::number(picked) + ".png");
+            QCOMPARE(harness.scripted.clipboard.pictures[0].picture.size(), QSize(20 + 10 * picked, 30));
+            QCOMPARE(harness.scripted.focusReturn.givenBack, 1);
+            QCOMPARE(harness.scripted.focusReturn.pasted, 0);
+            QTRY_VERIFY(harness.ui().statusBar->currentMessage().startsWith(QStringLiteral("已选取第%1张图片").arg(picked)));
+        }
+        WindowHarness again(fixture->path());
+        QCOMPARE(again.library.pictures.recentlyPicked(), QList<int>{picked});
+    }
+
+    // Esc hides the picker unpicked and gives the focus back; the hot key, pressed in another
+    // program, opens it; a removed record leaves the picks.
+    void hotKeyOpensAndEscapeDismisses() {
+        const auto fixture = distinctPictures(3);
+        WindowHarness harness(fixture->path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 2);
+        QCOMPARE(harness.scripted.hotKeys.grabbed[1], QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P));
+        harness.scripted.hotKeys.press(1);
+        QuickPicker& picker = harness.window->pickingPictures().picker();
+        QTRY_VERIFY(picker.isVisible());
+        QCOMPARE(harness.scripted.focusReturn.noted, 1);
+        press(&picker.searchBox(), Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(harness.scripted.focusReturn.givenBack, 1);
+        QVERIFY(harness.scripted.clipboard.pictures.isEmpty());
+
+        QString error;
+        QVERIFY(harness.library.pictures.notePicked(2, &error));
+        QVERIFY(harness.library.pictures.notePicked(3, &error));
+        QVERIFY(harness.library.pictures.removePicture(3, &error));
+        QCOMPARE(harness.library.pictures.recentlyPicked(), QList<int>{2});
+        QCOMPARE(harness.library.pictureStore.pickedFiles(), QStringList{"2.png"});
+    }
+
+    // With paste after pick, Ctrl+V is typed once the clipboard holds the picture; an animated
+    // picture goes to the clipboard with its own bytes as well.
+    void pasteAfterPickAndAnimationBytes() {
+        const auto fixture = distinctPictures(2);
+        QImage first(16, 12, QImage::Format_ARGB32), second = first;
+        first.fill(Qt::red);
+        second.fill(Qt::blue);
+        const QByteArray animation = animatedWebp({first, second}, 100);
+        QFile file(fixture->dataPath() + "2.png");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(animation) == animation.size());
+        file.close();
+        WindowHarness harness(fixture->path(), true);
+        harness.window->setPasteAfterPick(true);
+        harness.window->openPicker();
+        QuickPicker& picker = harness.window->pickingPictures().picker();
+        picker.searchBox().setText(LibraryFixture::descriptionOf(2));
+        QCOMPARE(picker.hits(), QList<int>{2});
+        press(&picker.searchBox(), Qt::Key_Return);
+        QTRY_COMPARE(harness.scripted.focusReturn.pasted, 1);
+        QCOMPARE(harness.scripted.clipboard.pictures.size(), 1);
+        QCOMPARE(harness.scripted.clipboard.pictures[0].animation, animation);
+    }
+
+  private:
+    std::optional<QTemporaryDir> m_cache;
+};
+
+QTEST_MAIN(TestQuickPicker)
+#include "TestQuickPicker.moc"
