@@ -72,6 +72,54 @@ class TestCommandLine : public QObject {
                  !QByteArray(QTest::currentDataTag()).startsWith("unusable"));
     }
 
+    // The quick picker's hot key follows the step key's rules; one key cannot be both.
+    void pickHotKeyAndPasteAfterPick_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("setting"); // PICTURE_MANAGER_PICK_HOTKEY, "-" for unset
+        QTest::addColumn<QString>("pasteSetting"); // PICTURE_MANAGER_PASTE_AFTER_PICK, "-" for unset
+        QTest::addColumn<std::optional<QKeyCombination>>("pickHotKey");
+        QTest::addColumn<bool>("problem");
+        QTest::addColumn<bool>("paste");
+        const std::optional<QKeyCombination> ctrlAltP = HotKeySetting::kStandardPick;
+        const std::optional<QKeyCombination> none;
+        const std::optional<QKeyCombination> f8(QKeyCombination(Qt::Key_F8));
+        QTest::newRow("defaults") << QStringList{} << "-" << "-" << ctrlAltP << false << false;
+        QTest::newRow("option") << QStringList{"--pick-hotkey", "f8"} << "-" << "-" << f8 << false << false;
+        QTest::newRow("setting") << QStringList{} << "F8" << "-" << f8 << false << false;
+        QTest::newRow("option over setting") << QStringList{"--pick-hotkey", "none"} << "F8" << "-" << none << false
+                                             << false;
+        QTest::newRow("unusable") << QStringList{"--pick-hotkey", "Ctrl+Enter"} << "-" << "-" << none << true << false;
+        QTest::newRow("the step key") << QStringList{"--hotkey", "F8", "--pick-hotkey", "F8"} << "-" << "-" << none
+                                      << true << false;
+        QTest::newRow("paste option") << QStringList{"--paste-after-pick"} << "-" << "-" << ctrlAltP << false << true;
+        QTest::newRow("paste setting") << QStringList{} << "-" << "yes" << ctrlAltP << false << true;
+        QTest::newRow("paste setting off") << QStringList{} << "-" << "0" << ctrlAltP << false << false;
+    }
+    void pickHotKeyAndPasteAfterPick() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, setting);
+        QFETCH(QString, pasteSetting);
+        QFETCH(std::optional<QKeyCombination>, pickHotKey);
+        QFETCH(bool, problem);
+        QFETCH(bool, paste);
+        const auto setEnvironment = [](const char* name, const QString& value) {
+            if (value == u"-")
+                qunsetenv(name);
+            else
+                qputenv(name, value.toUtf8());
+        };
+        setEnvironment("PICTURE_MANAGER_PICK_HOTKEY", setting);
+        setEnvironment("PICTURE_MANAGER_PASTE_AFTER_PICK", pasteSetting);
+        const auto parsed = CommandLine::parse(QStringList{"picture-manager"} + arguments);
+        qunsetenv("PICTURE_MANAGER_PICK_HOTKEY");
+        qunsetenv("PICTURE_MANAGER_PASTE_AFTER_PICK");
+        QVERIFY(std::holds_alternative<CommandLine::Options>(parsed));
+        const CommandLine::Options& options = std::get<CommandLine::Options>(parsed);
+        QVERIFY(options.pickHotKey == pickHotKey);
+        QCOMPARE(!options.pickHotKeyProblem.isEmpty(), problem);
+        QCOMPARE(options.pasteAfterPick, paste);
+    }
+
     void libraryFolderDefaultsToTheUsersDataFolder() {
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", home.path().toUtf8());

@@ -1,6 +1,8 @@
-// A small window of another program that takes drops: it prints the file addresses and the
-// picture size it received, one per line, and ends.
+// A small window of another program that takes drops and pastes: it prints the file addresses and
+// the picture size it received (a paste with Ctrl+V: the picture's size), one per line, and ends.
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -28,6 +30,14 @@ class Receiver : public QWidget {
         std::printf("picture %dx%d\n", picture.width(), picture.height());
         std::fflush(stdout);
         QApplication::quit();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste)) {
+            const QImage picture = qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData());
+            std::printf("pasted %dx%d\n", picture.width(), picture.height());
+            std::fflush(stdout);
+            QApplication::quit();
+        }
     }
 };
 

@@ -803,6 +803,55 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 
+    // The pick hot key in another program opens the picker over it; a few letters and Enter put
+    // the picture on the clipboard, give the focus back and, when asked, paste it there.
+    void pickerHandsAPictureToAnotherProgram() {
+        LibraryFixture fixture({.records = 3});
+        QVERIFY(writeBluePicture(fixture.dataPath() + "2.png"));
+        QVERIFY(fixture.describe({{2, QStringLiteral("蓝色的海")}}));
+        RealWindow real(fixture.path());
+        QVERIFY(real.started);
+        real.window->setPasteAfterPick(true);
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        QTRY_VERIFY(!real.window->windowIcon().isNull()); // the keys are grabbed
+        Picking& picking = real.window->pickingPictures();
+        QTRY_VERIFY(picking.thumbnails().toMake() == 3 && picking.thumbnails().made() == 3);
+
+        QProcess receiver;
+        receiver.start(DROP_RECEIVER, {});
+        QVERIFY(receiver.waitForStarted());
+        const QString receiverId =
+            x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drop receiver"}).split('\n').first();
+        QVERIFY(!receiverId.isEmpty());
+        x11Tool("xdotool", {"windowfocus", "--sync", receiverId});
+        QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+
+        pressKeys({"ctrl+alt+p"});
+        QuickPicker& picker = picking.picker();
+        QTRY_VERIFY(picker.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QTRY_VERIFY(picker.isActiveWindow());
+        typeText("lanse");
+        QTRY_COMPARE(picker.hits(), QList<int>{2});
+        // The hit's thumbnail is drawn in the first cell, and the box shows what was typed.
+        QTest::qWait(100);
+        const QImage shot = onScreen(&picker);
+        shot.save(SCREENSHOT_DIR "/quick-picker.png");
+        const QRect cell = picker.grid().visualRect(picker.grid().model()->index(0, 0));
+        const QPoint centre = picker.grid().viewport()->mapTo(&picker, cell.center());
+        const QColor drawn = shot.pixelColor(centre); // a JPEG thumbnail: within a few levels
+        QVERIFY2(qAbs(drawn.red() - kBlue.red()) + qAbs(drawn.green() - kBlue.green()) +
+                         qAbs(drawn.blue() - kBlue.blue()) < 16,
+                 qPrintable(drawn.name()));
+        QCOMPARE(picker.searchBox().text(), "lanse");
+
+        pressKeys({"Return"});
+        QTRY_VERIFY(!picker.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(receiver.readAllStandardOutput().trimmed(), "pasted 64x48");
+        QTRY_VERIFY(real.window->controls().statusBar->currentMessage().contains(QStringLiteral("蓝色的海")));
+    }
+
     // An empty library says over its list how pictures come in; once pictures are in, the list
     // shows them and nothing else.
     void emptyLibrarySaysHowPicturesComeIn() {
