@@ -140,9 +140,6 @@ bool PictureLibrary::removePicture(int n, QString* error, PictureFiling::Removed
     const QString fileName = this->fileName(n);
     if (!PictureFiling::removePicture(m_store, m_dataDirectory, n, error, PictureFiling::Disposal::Trash, removed))
         return false;
-    // What was kept for the picker goes with the record; a thumbnail left behind would only be
-    // made anew, so a failure here loses nothing.
-    m_store.forgetFile(fileName);
     m_pickedFiles.removeAll(fileName);
     m_fileCount = int(FileOps::listFiles(m_dataDirectory).size());
     // The serials after n were renumbered in the store: they are read again, with the rest.

@@ -34,10 +34,15 @@ void Picking::open() {
     if (!m_picker.isVisible())
         m_services.focusReturn.noteFocusedWindow();
     m_picker.open();
+    // A file changed since the last look gets its thumbnail anew; a look under way goes on.
+    if (m_thumbnails.made() == m_thumbnails.toMake())
+        m_thumbnails.refresh();
 }
 
 void Picking::makeThumbnails() {
     m_thumbnails.refresh();
+    // After the thumbnails kept are read, and once the events waiting now are handled.
+    QTimer::singleShot(0, &m_picker, &QuickPicker::prepare);
 }
 
 void Picking::pick(int n) {

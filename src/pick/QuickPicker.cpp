@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,9 +69,24 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
     // The grid follows the library while it is shown: a record added, edited or removed.
     for (const auto changed : {&PictureLibrary::recordCountChanged, &PictureLibrary::recordChanged})
         connect(&library, changed, this, [this] {
+            m_unnarrowed.reset();
             if (isVisible())
                 narrow();
         });
+}
+
+void QuickPicker::prepare() {
+    if (isVisible())
+        return;
+    winId();
+    ensurePolished();
+    layout()->activate();
+    m_box->clear();
+    narrow();
+    m_grid->doItemsLayout();
+    const int inView = kColumns * kRows;
+    for (int row = 0; row < std::min<int>(inView, int(hits().size())); ++row)
+        m_model.index(row).data(Qt::DecorationRole);
 }
 
 void QuickPicker::open() {
@@ -91,32 +105,42 @@ void QuickPicker::open() {
 
 void QuickPicker::narrow() {
     const QString query = m_box->text();
-    QList<int> records;
-    if (!query.trimmed().isEmpty()) {
-        records = SearchFilter::hits(m_library, query);
-    } else {
-        const int count = m_library.RecordCount();
-        records.reserve(count);
-        QSet<int> listed;
-        for (int n = 1; n <= count; ++n)
-            if (m_library.favourite(n))
-                records.append(n), listed.insert(n);
-        for (const int n : m_library.recentlyPicked())
-            if (!listed.contains(n))
-                records.append(n), listed.insert(n);
-        for (int n = 1; n <= count; ++n)
-            if (!listed.contains(n))
-                records.append(n);
-    }
-    m_model.showRecords(records);
+    const QList<int> records = query.trimmed().isEmpty() ? unnarrowed() : SearchFilter::hits(m_library, query);
+    // The same grid as before (the picker opened again on an unchanged library) is left laid out.
+    if (records != m_model.records())
+        m_model.showRecords(records);
     if (!records.isEmpty())
         m_grid->setCurrentIndex(m_model.index(0));
+    m_grid->scrollToTop();
+}
+
+QList<int> QuickPicker::unnarrowed() {
+    if (m_unnarrowed)
+        return *m_unnarrowed;
+    const int count = m_library.RecordCount();
+    QList<int> records;
+    records.reserve(count);
+    QList<bool> listed(count + 1, false);
+    const auto list = [&](int n) {
+        if (!std::exchange(listed[n], true))
+            records.append(n);
+    };
+    for (int n = 1; n <= count; ++n)
+        if (m_library.favourite(n))
+            list(n);
+    for (const int n : m_library.recentlyPicked())
+        list(n);
+    for (int n = 1; n <= count; ++n)
+        list(n);
+    m_unnarrowed = records;
+    return records;
 }
 
 void QuickPicker::pickRow(int row) {
     const int n = m_model.recordAt(row);
     if (n == 0)
         return;
+    m_unnarrowed.reset(); // it is among the picked last now
     hide();
     emit picked(n);
 }

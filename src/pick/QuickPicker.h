@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QWidget>
 
+#include <optional>
+
 class PictureLibrary;
 class PictureThumbnails;
 
@@ -27,6 +29,9 @@ class QuickPicker : public QWidget {
     // Shows the picker with an empty box, centred on the screen that holds the pointer, above the
     // other windows.
     void open();
+    // Does ahead what the first open would do: the window made and laid out, the grid filled and
+    // the thumbnails it shows first decoded, so that the hot key shows the picker at once.
+    void prepare();
     // The records of the grid, in order.
     const QList<int>& hits() const { return m_model.records(); }
     QLineEdit& searchBox() { return *m_box; }
@@ -46,11 +51,15 @@ class QuickPicker : public QWidget {
   private:
     // Fills the grid with the hits of the box as it is now, the first current.
     void narrow();
+    // The grid of the empty box: favourites, the pictures picked last, the rest.
+    QList<int> unnarrowed();
     void pickRow(int row);
     void showProgress(int made, int toMake);
 
     PictureLibrary& m_library;
     PickerModel m_model;
+    // The grid of the empty box as last made; none once the library or the picks changed.
+    std::optional<QList<int>> m_unnarrowed;
     QLineEdit* m_box = new QLineEdit;
     QLabel* m_progress = new QLabel;
     QListView* m_grid = new QListView;

@@ -150,6 +150,9 @@ bool removePicture(PictureStore& store, const QString& dataDirectory, int record
     // Without it the record cannot come back with its picture; the removal itself stands.
     if (!fields.trashed.file.isEmpty())
         store.keepRemoved(fields);
+    // The picker's thumbnail and pick go with the record; one left behind would only be made anew,
+    // so a failure here loses nothing.
+    store.forgetFile(name);
     if (removed)
         *removed = fields;
     return true;

@@ -1,0 +1,156 @@
+// The quick picker over 999 records whose thumbnails are kept in the store: the hot key to the
+// picker drawn with its thumbnails, against showing an already made empty window of the same size
+// (the least any window costs), the first time after a start and then; and a keystroke to the
+// narrowed grid drawn.
+#include "BenchLibrary.h"
+#include "WindowHarness.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <cstdio>
+
+namespace {
+
+// Runs the event loop until `widget` has been painted once more (the paint itself included).
+class PaintWaiter : public QObject {
+  public:
+    explicit PaintWaiter(QWidget* widget) { widget->installEventFilter(this); }
+    void waitForPaint() {
+        m_painted = false;
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The paint runs once the filter has let the event through, within the same delivery.
+        QCoreApplication::processEvents();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_painted |= event->type() == QEvent::Paint;
+        return false;
+    }
+
+  private:
+    bool m_painted = false;
+};
+
+QString chineseText(int seed, int length) {
+    static const QString pool =
+        QStringLiteral("山水花鸟云月风雨湖海城市街道老人孩子猫狗马鱼秋冬春夏日落雪村庄公园夜景");
+    QString text;
+    quint32 state = quint32(seed) * 2654435761u;
+    for (int i = 0; i < length; ++i) {
+        state = state * 1664525u + 1013904223u;
+        text += pool[int(state >> 8) % pool.size()];
+    }
+    return text;
+}
+
+bool thumbnailsMade(Picking& picking) {
+    while (picking.thumbnails().toMake() == 0 || picking.thumbnails().made() < picking.thumbnails().toMake())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+// Hot key to the picker drawn, `rounds` times; the first round's time and the mean of the others.
+std::pair<double, double> pickerOpening(WindowHarness& harness, int rounds) {
+    QuickPicker& picker = harness.window->pickingPictures().picker();
+    PaintWaiter grid(picker.grid().viewport());
+    QElapsedTimer timer;
+    double first = 0, rest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        timer.start();
+        harness.scripted.hotKeys.press(1);
+        grid.waitForPaint();
+        const double microseconds = double(timer.nsecsElapsed()) / 1000.0;
+        (round == 0 ? first : rest) += microseconds;
+        picker.hide();
+        QCoreApplication::processEvents();
+    }
+    return {first, rest / (rounds - 1)};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // On the X server the figures include what the user waits for there: the map and the expose.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::printf("preparing a library of 999 photographs and their thumbnails...\n");
+    BenchLibrary library;
+    if (!library.create([](int n) {
+            return BenchLibrary::Record{QString::number(n) + ".jpg", QString::number(n % 5 + 1),
+                                        chineseText(n, 10 + n % 31), n % 40 == 0};
+        }))
+        return 1;
+    if (library
+            .writePictures(
+                999, [](int n) { return QString::number(n) + ".jpg"; },
+                [](int n) { return photoLike(QSize(800, 600), n, "JPG"); })
+            .isEmpty())
+        return 1;
+    {
+        WindowHarness making(library.path(), true);
+        making.window->pickingPictures().makeThumbnails();
+        thumbnailsMade(making.window->pickingPictures());
+    }
+
+    // A start on the library, its thumbnails read from the store.
+    WindowHarness harness(library.path(), true);
+    waitUntilExposed(*harness.window);
+    QCoreApplication::processEvents();
+    harness.window->pickingPictures().makeThumbnails();
+    QuickPicker& picker = harness.window->pickingPictures().picker();
+
+    // The baseline: an empty window of the picker's size, made once, shown and drawn. Its first
+    // showing is timed too: the first map of any window costs more than the next ones.
+    QWidget empty(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    empty.resize(picker.sizeHint());
+    empty.winId();
+    PaintWaiter emptyPainted(&empty);
+    QElapsedTimer timer;
+    timer.start();
+    empty.show();
+    emptyPainted.waitForPaint();
+    const double emptyFirst = double(timer.nsecsElapsed()) / 1000.0;
+    empty.hide();
+    constexpr int kRounds = 60;
+    double emptyShown = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        timer.start();
+        empty.show();
+        emptyPainted.waitForPaint();
+        emptyShown += double(timer.nsecsElapsed()) / 1000.0;
+        empty.hide();
+        QCoreApplication::processEvents();
+    }
+    emptyShown /= kRounds;
+    printFigure("an empty window of the picker's size shown and drawn", emptyShown, 0);
+
+    const auto [first, then] = pickerOpening(harness, kRounds);
+    printFigure("the same window shown the first time", emptyFirst, 0);
+    printFigure("hot key to the picker drawn, first after the start (target 50000 us)", first, emptyFirst);
+    printFigure("hot key to the picker drawn, again (target 1.2x, 50000 us)", then, emptyShown);
+
+    // Keystrokes as typed, each to the narrowed grid drawn (with the box, which is always drawn
+    // anew: a keystroke that leaves the hits as they were draws the grid as it was).
+    harness.scripted.hotKeys.press(1);
+    PaintWaiter box(&picker.searchBox());
+    box.waitForPaint();
+    const QStringList texts{QStringLiteral("猫"), QStringLiteral("日落"), QStringLiteral("湖海城"),
+                            QStringLiteral("mao"), QStringLiteral("rl")};
+    QStringList keystrokes;
+    for (const QString& text : texts)
+        for (qsizetype length = 1; length <= text.size(); ++length)
+            keystrokes.append(text.left(length));
+    int typed = 0;
+    const double keystroke = meanMicroseconds(int(keystrokes.size()) * 20, [&] {
+        picker.searchBox().setText(keystrokes[typed++ % keystrokes.size()]);
+        box.waitForPaint();
+    });
+    printFigure("a keystroke to the narrowed grid drawn (target 16000 us)", keystroke, 0);
+    const auto [resident, peak] = residentMegabytes();
+    std::printf("resident memory %ld MB, peak %ld MB\n", resident, peak);
+    return 0;
+}
