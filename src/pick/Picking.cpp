@@ -20,9 +20,13 @@ Picking::Picking(LibraryState& library, PlatformServices& services, PictureActio
     : m_library(library), m_services(services), m_actions(actions), m_say(std::move(say)),
       m_thumbnails(library.pictures, thumbnailSide()), m_picker(library.pictures, m_thumbnails) {
     m_lookAgain.setSingleShot(true);
-    m_lookAgain.setInterval(500);
-    connect(&m_lookAgain, &QTimer::timeout, this, [this] { m_thumbnails.refresh(); });
-    connect(&library.pictures, &PictureLibrary::recordInserted, &m_lookAgain, qOverload<>(&QTimer::start));
+    connect(&m_lookAgain, &QTimer::timeout, this, [this] {
+        if (m_thumbnails.made() == m_thumbnails.toMake())
+            m_thumbnails.refresh();
+        else // thumbnails being made now: the pictures added are looked at after them
+            m_lookAgain.start(kLookAgainMs);
+    });
+    connect(&library.pictures, &PictureLibrary::recordInserted, this, [this] { m_lookAgain.start(kLookAgainMs); });
     connect(&m_picker, &QuickPicker::picked, this, &Picking::pick);
     connect(&m_picker, &QuickPicker::dismissed, this, [this](bool byKey) {
         if (byKey)
@@ -34,9 +38,9 @@ void Picking::open() {
     if (!m_picker.isVisible())
         m_services.focusReturn.noteFocusedWindow();
     m_picker.open();
-    // A file changed since the last look gets its thumbnail anew; a look under way goes on.
-    if (m_thumbnails.made() == m_thumbnails.toMake())
-        m_thumbnails.refresh();
+    // A file changed since the last look gets its thumbnail anew, once the picker is drawn; a
+    // look under way goes on.
+    m_lookAgain.start(kLookAgainMs);
 }
 
 void Picking::makeThumbnails() {

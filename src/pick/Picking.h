@@ -33,6 +33,8 @@ class Picking : public QObject {
 
     // How long the focus is given to go back before Ctrl+V is typed.
     static constexpr int kPasteDelayMs = 150;
+    // How long after a burst of additions, or after the picker opens, the files are looked at.
+    static constexpr int kLookAgainMs = 500;
 
   private:
     void pick(int n);

@@ -204,6 +204,12 @@ class TestQuickPicker : public QObject {
         QuickPicker& picker = harness.window->pickingPictures().picker();
         QTRY_VERIFY(picker.isVisible());
         QCOMPARE(harness.scripted.focusReturn.noted, 1);
+        // Tab goes from the box to the grid and back.
+        QCOMPARE(picker.focusWidget(), &picker.searchBox());
+        press(&picker.searchBox(), Qt::Key_Tab);
+        QCOMPARE(picker.focusWidget(), &picker.grid());
+        press(&picker.grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(picker.focusWidget(), &picker.searchBox());
         press(&picker.searchBox(), Qt::Key_Escape);
         QVERIFY(!picker.isVisible());
         QCOMPARE(harness.scripted.focusReturn.givenBack, 1);
