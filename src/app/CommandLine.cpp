@@ -70,8 +70,19 @@ std::variant<Options, int> parse(const QStringList& arguments) {
         QStringLiteral("paste-after-pick"),
         QStringLiteral("After a pick in the quick picker, type Ctrl+V into the window it gave the focus "
                        "back to. Default: the setting PICTURE_MANAGER_PASTE_AFTER_PICK (1 or yes), else off."));
+    const QCommandLineOption next(QStringLiteral("next"),
+                                  QStringLiteral("Step the running window of the library to the next picture, "
+                                                 "as the hot key does, and exit (1 when no window runs)."));
+    const QCommandLineOption previous(QStringLiteral("previous"),
+                                      QStringLiteral("Step the running window back one picture, and exit."));
+    const QCommandLineOption pick(QStringLiteral("pick"),
+                                  QStringLiteral("Open the quick picker of the running window, as the pick "
+                                                 "hot key does, and exit (1 when no window runs)."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(next);
+    parser.addOption(previous);
+    parser.addOption(pick);
     parser.addOption(hotKey);
     parser.addOption(pickHotKey);
     parser.addOption(pasteAfterPick);
@@ -106,6 +117,16 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     }
     Options options;
     options.library = positional.value(0);
+    for (const auto& [option, command] : {std::pair{&next, Command::Next}, std::pair{&previous, Command::Previous},
+                                          std::pair{&pick, Command::Pick}}) {
+        if (!parser.isSet(*option))
+            continue;
+        if (options.command != Command::None) {
+            printLine(stderr, QStringLiteral("picture-manager: one of --next, --previous and --pick at most; try --help"));
+            return 2;
+        }
+        options.command = command;
+    }
     if (qEnvironmentVariableIsSet("PICTURE_MANAGER_HOTKEY"))
         options.hotKey = hotKeyOf(qEnvironmentVariable("PICTURE_MANAGER_HOTKEY"), "PICTURE_MANAGER_HOTKEY:",
                                   kStepKey, &options.hotKeyProblem);
@@ -129,7 +150,7 @@ std::variant<Options, int> parse(const QStringList& arguments) {
     return options;
 }
 
-QString libraryFolder(const QString& argument) {
+QString libraryFolder(const QString& argument, bool makeUserLibrary) {
     if (!argument.isEmpty())
         return QDir(argument).absolutePath();
     // Asked before the application object exists, which would know it too.
@@ -139,7 +160,7 @@ QString libraryFolder(const QString& argument) {
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                QStringLiteral("/picture-manager");
     QString error;
-    if (!QFileInfo::exists(QDir(userFolder).filePath(LibraryLayout::kStoreFileName)) &&
+    if (makeUserLibrary && !QFileInfo::exists(QDir(userFolder).filePath(LibraryLayout::kStoreFileName)) &&
         !LibraryFolder::createEmpty(userFolder, &error))
         printLine(stderr,
                   QStringLiteral("picture-manager: cannot make the library %1: %2").arg(userFolder, error));

@@ -9,11 +9,15 @@
 #include <variant>
 
 // The program's command line: picture-manager [--hotkey KEY] [--pick-hotkey KEY] [--paste-after-pick]
-// [LIBRARY].
+// [LIBRARY], or picture-manager --next | --previous | --pick [LIBRARY] for the window that runs.
 namespace CommandLine {
+
+// What a command asks of the window that holds the library, instead of opening it.
+enum class Command { None, Next, Previous, Pick };
 
 struct Options {
     QString library; // empty: the default library folder
+    Command command = Command::None;
     std::optional<QKeyCombination> hotKey = HotKeySetting::kStandard;
     // Why the hot key setting could not be used (then there is no hot key), for the window to say.
     QString hotKeyProblem;
@@ -34,7 +38,8 @@ std::variant<Options, int> parse(const QStringList& arguments);
 // The library folder to open: `argument` when given; otherwise the program's own folder when it
 // holds a store (a portable library), else the user's data folder ($XDG_DATA_HOME/picture-manager),
 // made an empty library at its first use. Needs no application object.
-QString libraryFolder(const QString& argument);
+// `makeUserLibrary` false leaves a missing data folder as it is (a command needs no library made).
+QString libraryFolder(const QString& argument, bool makeUserLibrary = true);
 
 // Whether `folder` is no library but a folder of pictures (as a viewer is started on): it has no
 // record store and holds at least one picture file.

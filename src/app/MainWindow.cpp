@@ -265,11 +265,24 @@ void MainWindow::finishShowing() {
     // first fetches the whole keyboard map from the X server: both wait until the window is on
     // the screen.
     setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
-    if (hotKey)
-        services.hotKeys.grab(*hotKey);
-    if (pickHotKey)
-        services.hotKeys.grab(*pickHotKey);
+    QStringList ungrabbed;
+    for (const std::optional<QKeyCombination>& key : {hotKey, pickHotKey})
+        if (key && !services.hotKeys.grab(*key))
+            ungrabbed.append(QKeySequence(*key).toString(QKeySequence::NativeText));
+    // Another program holds the key, or the session lets no program take keys (Wayland): the
+    // desktop's own shortcut settings can run the program's commands instead.
+    if (!ungrabbed.isEmpty())
+        sayForAWhile(QStringLiteral("全局热键 %1 无法使用：可在桌面的键盘设置中为命令 picture-manager --next 和 "
+                                    "picture-manager --pick 设置快捷键")
+                         .arg(ungrabbed.join(QStringLiteral("、"))));
     picking.makeThumbnails();
+}
+
+void MainWindow::step(bool forward) {
+    if (forward)
+        preview.StepNext();
+    else
+        preview.StepPrevious();
 }
 
 void MainWindow::openPicker() {

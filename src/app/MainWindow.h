@@ -40,6 +40,8 @@ class MainWindow : public QWidget {
     void setPasteAfterPick(bool paste) { picking.setPasteAfterPick(paste); }
     // Opens the quick picker over the window that has the focus.
     void openPicker();
+    // Steps the preview as the hot key does: forward, or back.
+    void step(bool forward);
     // Loads the library; the exit code when the program has to stop at once, none when it runs.
     // `picturesToOffer` goes to the window that holds the library already, if one does.
     std::optional<int> startUp(const QString& picturesToOffer = {});

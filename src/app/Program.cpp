@@ -27,6 +27,8 @@ int runProgram(PlatformServices& services, LibraryState& library,
     WindowOfLibrary windowOfLibrary;
     windowOfLibrary.answerFor(&window, LibraryFolder::path());
     QObject::connect(&windowOfLibrary, &WindowOfLibrary::picturesOffered, &window, &MainWindow::offerToAdd);
+    QObject::connect(&windowOfLibrary, &WindowOfLibrary::stepAsked, &window, &MainWindow::step);
+    QObject::connect(&windowOfLibrary, &WindowOfLibrary::pickAsked, &window, &MainWindow::openPicker);
     if (!picturesToOffer.isEmpty())
         QTimer::singleShot(0, &window, [&window, picturesToOffer] { window.offerToAdd(picturesToOffer); });
     QStringList problems;

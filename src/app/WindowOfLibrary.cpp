@@ -20,9 +20,38 @@ namespace {
 
 constexpr int kAnswerWithinMs = 2000;
 // "show\n", or "show " and the path of the pictures to offer, in Base64 (a path may hold any
-// byte but NUL), and "\n".
+// byte but NUL), and "\n"; answered "shown\n". Or a command, "next\n", "previous\n" or "pick\n",
+// answered "done\n".
 const QByteArray kAsk = "show";
 const QByteArray kShown = "shown\n";
+const QByteArray kDone = "done\n";
+
+QByteArray wordOf(WindowOfLibrary::Command command) {
+    switch (command) {
+    case WindowOfLibrary::Command::Next:
+        return "next";
+    case WindowOfLibrary::Command::Previous:
+        return "previous";
+    case WindowOfLibrary::Command::Pick:
+        break;
+    }
+    return "pick";
+}
+
+// Sends `ask` and a line end to the window that answers at `path`; true when it answered `answer`.
+bool talk(const QString& path, const QByteArray& ask, const QByteArray& answer) {
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kAnswerWithinMs))
+        return false;
+    socket.write(ask + '\n');
+    if (!socket.waitForBytesWritten(kAnswerWithinMs))
+        return false;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(kAnswerWithinMs))
+            return false;
+    return socket.readLine() == answer;
+}
 
 // Whether whatever stands at `path` is the user's own (or nothing stands there). Another user's
 // socket is never talked to nor taken away, and the start says so.
@@ -61,6 +90,18 @@ void WindowOfLibrary::answer() {
                 return;
             const QByteArray line = asking->readLine().chopped(1);
             const QList<QByteArray> words = line.split(' ');
+            for (const Command command : {Command::Next, Command::Previous, Command::Pick}) {
+                if (line != wordOf(command))
+                    continue;
+                asking->write(kDone);
+                asking->flush();
+                asking->disconnectFromServer();
+                if (command == Command::Pick)
+                    emit pickAsked();
+                else
+                    emit stepAsked(command == Command::Next);
+                return;
+            }
             if (words[0] != kAsk || words.size() > 2) {
                 asking->disconnectFromServer();
                 return;
@@ -85,20 +126,15 @@ bool WindowOfLibrary::bringForward(const QString& library, const QString& pictur
     const QString path = socketPath(library);
     if (path.isEmpty() || !ownOrFree(path))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kAnswerWithinMs))
-        return false;
     QByteArray ask = kAsk;
     if (!picturesToOffer.isEmpty())
         ask += ' ' + QFile::encodeName(QFileInfo(picturesToOffer).absoluteFilePath()).toBase64();
-    socket.write(ask + '\n');
-    if (!socket.waitForBytesWritten(kAnswerWithinMs))
-        return false;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(kAnswerWithinMs))
-            return false;
-    return socket.readLine() == kShown;
+    return talk(path, ask, kShown);
+}
+
+bool WindowOfLibrary::ask(const QString& library, Command command) {
+    const QString path = socketPath(library);
+    return !path.isEmpty() && ownOrFree(path) && QFileInfo::exists(path) && talk(path, wordOf(command), kDone);
 }
 
 // The same for every start on the same folder by the same user, whatever path named it; in the

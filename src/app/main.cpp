@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/WindowOfLibrary.h"
 #include "app/platform/QtPlatformServices.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
@@ -10,12 +11,28 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// Hands a command to the window that holds the library (it needs no display here); 1, after
+// saying so, when no window holds it.
+int askTheWindow(int argc, char* argv[], const CommandLine::Options& options) {
+    QCoreApplication app(argc, argv);
+    const QString folder = CommandLine::libraryFolder(options.library, false);
+    const auto command = options.command == CommandLine::Command::Next       ? WindowOfLibrary::Command::Next
+                         : options.command == CommandLine::Command::Previous ? WindowOfLibrary::Command::Previous
+                                                                             : WindowOfLibrary::Command::Pick;
+    if (WindowOfLibrary::ask(folder, command))
+        return 0;
+    std::fprintf(stderr, "picture-manager: no window of the library %s is running; start picture-manager first\n",
+                 QFile::encodeName(folder).constData());
+    return 1;
+}
 
 // Runs the program on the library the command line names; gives the exit code once the window
 // has closed and the library with it.
@@ -31,6 +48,8 @@ int run(int argc, char* argv[]) {
     if (const int* exitCode = std::get_if<int>(&parsed))
         return *exitCode;
     CommandLine::Options options = std::get<CommandLine::Options>(parsed);
+    if (options.command != CommandLine::Command::None)
+        return askTheWindow(argc, argv, options);
     // A folder of pictures or a picture file, as a viewer is started on, is no library: the user's
     // own library opens, and offers to take the pictures in. They are left as they are.
     QString picturesToOffer;

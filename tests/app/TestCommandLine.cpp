@@ -43,6 +43,8 @@ class TestCommandLine : public QObject {
             << QStringList{"--hotkey", "Meta+Tab"} << "-" << -1 << "" << std::optional<QKeyCombination>();
         QTest::newRow("unusable setting: none")
             << QStringList{} << "Ctrl+K, Ctrl+L" << -1 << "" << std::optional<QKeyCombination>();
+        QTest::newRow("two commands") << QStringList{"--next", "--pick"} << "-" << 2 << "" << down;
+        QTest::newRow("a command and its library") << QStringList{"--pick", "photos"} << "-" << -1 << "photos" << down;
         QTest::newRow("-- ends options")
             << QStringList{"--", "--odd-folder"} << "-" << -1 << "--odd-folder" << down;
     }

@@ -172,6 +172,40 @@ class TestStartUp : public QObject {
         QCOMPARE(offered.size(), 1);
     }
 
+    // picture-manager --next, --previous and --pick reach the window that holds their library, and
+    // say so with exit code 1 when none does; they need no display.
+    void commandsReachTheWindowOfTheirLibrary() {
+        LibraryFixture fixture({.records = 1});
+        const auto command = [&](const QString& option, const QString& library) {
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+            program.setProcessEnvironment(environment);
+            program.start(QStringLiteral(PROGRAM), {option, library});
+            // The window answers from this thread's event loop.
+            if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 20000))
+                return std::pair{-1, QString()};
+            return std::pair{program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+        };
+        const auto [exitCode, said] = command("--next", fixture.path());
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(said.contains("no window of the library"), qPrintable(said));
+
+        WindowOfLibrary answering;
+        QWidget window;
+        QVERIFY(answering.answerFor(&window, fixture.path()));
+        QSignalSpy steps(&answering, &WindowOfLibrary::stepAsked);
+        QSignalSpy picks(&answering, &WindowOfLibrary::pickAsked);
+        QCOMPARE(command("--next", fixture.path()).first, 0);
+        QCOMPARE(command("--previous", fixture.path() + "/").first, 0);
+        QCOMPARE(command("--pick", fixture.path()).first, 0);
+        QCOMPARE(steps.size(), 2);
+        QCOMPARE(steps[0][0].toBool(), true);
+        QCOMPARE(steps[1][0].toBool(), false);
+        QCOMPARE(picks.size(), 1);
+    }
+
     // A store of another layout (the favourite mark a text field) is said in the fatal report, and
     // the program ends with code -1, after its usual ending: nothing of the library was changed.
     void storeOfAnotherLayoutEndsTheProgram() {

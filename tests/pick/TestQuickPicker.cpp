@@ -223,6 +223,16 @@ class TestQuickPicker : public QObject {
         QCOMPARE(harness.library.pictureStore.pickedFiles(), QStringList{"2.png"});
     }
 
+    // Without global hot keys (another program holds them, or a Wayland session) the window says
+    // how the desktop can run the same commands.
+    void hotKeysRefusedAreSaidWithTheCommandsToBind() {
+        const auto fixture = distinctPictures(1);
+        WindowHarness harness(fixture->path(), true, [](ScriptedServices& scripted) { scripted.hotKeys.refuse = true; });
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        QTRY_VERIFY(harness.ui().statusBar->currentMessage().contains("picture-manager --pick"));
+        QVERIFY(harness.ui().statusBar->currentMessage().contains("Ctrl+Alt+P"));
+    }
+
     // With paste after pick, Ctrl+V is typed once the clipboard holds the picture; an animated
     // picture goes to the clipboard with its own bytes as well.
     void pasteAfterPickAndAnimationBytes() {

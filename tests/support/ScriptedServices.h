@@ -67,7 +67,10 @@ class RecordingClipboard : public ClipboardService {
 class ScriptedHotKeys : public HotKeyService {
   public:
     QList<QKeyCombination> grabbed;
+    bool refuse = false; // as a session that lets no program take keys
     bool grab(QKeyCombination key) override {
+        if (refuse)
+            return false;
         grabbed.append(key);
         return true;
     }
