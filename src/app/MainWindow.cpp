@@ -28,6 +28,10 @@
 
 namespace {
 
+// What a user without global hot keys can do instead.
+const QString kBindCommands = QStringLiteral(
+    "可在桌面的键盘设置中为命令 picture-manager --next 和 picture-manager --pick 设置快捷键");
+
 // A window that is not painted soon after it is shown (one started minimized, say) still gets its
 // icon and its hot key by then.
 constexpr int kShowingFinishedAfterMs = 500;
@@ -120,6 +124,9 @@ void MainWindow::bindEvents() {
     connect(ui.nextPictureButton, &QPushButton::clicked, this, [this] { preview.StepNext(); });
     connect(ui.nextPictureButton, &KeyButton::arrowKeyPressed, this,
             [this](Qt::Key key) { preview.keyDown(key); });
+    connect(&services.hotKeys, &HotKeyService::lost, this, [this](const QString& why) {
+        sayForAWhile(QStringLiteral("桌面没有提供全局热键（%1）：%2").arg(why, kBindCommands));
+    });
     // The global hot keys, pressed in another program.
     connect(&services.hotKeys, &HotKeyService::pressed, this, [this](QKeyCombination key) {
         if (key == hotKey)
@@ -266,15 +273,17 @@ void MainWindow::finishShowing() {
     // the screen.
     setWindowIcon(QIcon(QStringLiteral(":/icons/picture-manager.svg")));
     QStringList ungrabbed;
-    for (const std::optional<QKeyCombination>& key : {hotKey, pickHotKey})
-        if (key && !services.hotKeys.grab(*key))
+    const std::pair<std::optional<QKeyCombination>, QString> keys[] = {
+        {hotKey, QStringLiteral("切换到下一张图片")}, {pickHotKey, QStringLiteral("打开快速选图")}};
+    for (const auto& [key, description] : keys)
+        if (key && !services.hotKeys.grab(*key, description))
             ungrabbed.append(QKeySequence(*key).toString(QKeySequence::NativeText));
     // Another program holds the key, or the session lets no program take keys (Wayland): the
     // desktop's own shortcut settings can run the program's commands instead.
     if (!ungrabbed.isEmpty())
-        sayForAWhile(QStringLiteral("全局热键 %1 无法使用：可在桌面的键盘设置中为命令 picture-manager --next 和 "
-                                    "picture-manager --pick 设置快捷键")
-                         .arg(ungrabbed.join(QStringLiteral("、"))));
+        sayForAWhile(QStringLiteral("全局热键 %1 无法使用：%2").arg(ungrabbed.join(QStringLiteral("、")), kBindCommands));
+    else if (services.hotKeys.providedByDesktop())
+        sayForAWhile(QStringLiteral("热键由桌面提供"));
     picking.makeThumbnails();
 }
 

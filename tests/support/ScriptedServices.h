@@ -68,7 +68,7 @@ class ScriptedHotKeys : public HotKeyService {
   public:
     QList<QKeyCombination> grabbed;
     bool refuse = false; // as a session that lets no program take keys
-    bool grab(QKeyCombination key) override {
+    bool grab(QKeyCombination key, const QString&) override {
         if (refuse)
             return false;
         grabbed.append(key);

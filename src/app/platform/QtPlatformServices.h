@@ -8,6 +8,8 @@
 
 // The program's platform services: Qt dialogs, the desktop opener, the clipboard and an X11 key
 // grab for the global hot key.
+class PortalShortcuts;
+
 class QtMessageBox : public MessageBoxService {
   protected:
     Answer present(const QString& text, Style style, const QString& title, const QString& details) override;
@@ -40,12 +42,27 @@ class X11HotKeys : public HotKeyService {
   public:
     X11HotKeys();
     ~X11HotKeys() override;
-    bool grab(QKeyCombination key) override;
+    bool grab(QKeyCombination key, const QString& description = {}) override;
 
   private:
     class Filter;
     std::unique_ptr<Filter> m_filter;
     QMetaObject::Connection m_followsActivation;
+};
+
+// The session's hot keys: taken from the X server under X11; bound by the desktop's global
+// shortcuts portal where no program may take keys (Wayland), if the desktop offers it.
+class DesktopHotKeys : public HotKeyService {
+  public:
+    DesktopHotKeys();
+    ~DesktopHotKeys() override;
+    bool grab(QKeyCombination key, const QString& description) override;
+    bool providedByDesktop() const override { return m_portal != nullptr; }
+
+  private:
+    X11HotKeys m_x11;
+    // Made at the first grab on a session with the portal.
+    std::unique_ptr<PortalShortcuts> m_portal;
 };
 
 // The window noted is X11's active window; the paste is typed through the XTest extension.
@@ -64,7 +81,7 @@ struct QtPlatform {
     QtFileDialog fileDialog;
     DesktopAddressOpener addresses;
     QtClipboard clipboard;
-    X11HotKeys hotKeys;
+    DesktopHotKeys hotKeys;
     QtPasswordPrompt passwords;
     X11FocusReturn focusReturn;
     PlatformServices services() {

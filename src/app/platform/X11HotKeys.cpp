@@ -121,7 +121,7 @@ X11HotKeys::~X11HotKeys() {
     }
 }
 
-bool X11HotKeys::grab(QKeyCombination key) {
+bool X11HotKeys::grab(QKeyCombination key, const QString&) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

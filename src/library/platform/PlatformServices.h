@@ -45,12 +45,18 @@ class HotKeyService : public QObject {
     Q_OBJECT
   public:
     // Takes `key` from the other programs; false when it cannot be had (another program holds it,
-    // or the session lets no program take keys).
-    virtual bool grab(QKeyCombination key) = 0;
+    // or the session lets no program take keys). `description` says what it does, for a desktop
+    // that lists the shortcuts programs asked for.
+    virtual bool grab(QKeyCombination key, const QString& description) = 0;
+    // Whether the keys are bound by the desktop on the program's behalf (which may let the user
+    // choose other keys), rather than taken by the program.
+    virtual bool providedByDesktop() const { return false; }
 
   signals:
     // A key grabbed was pressed in another program.
     void pressed(QKeyCombination key);
+    // The keys grabbed are no longer to be had: the desktop refused them after all.
+    void lost(const QString& why);
 };
 
 // The window of another program that had the keyboard focus when the quick picker opened, to be
