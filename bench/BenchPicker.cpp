@@ -47,7 +47,7 @@ QString chineseText(int seed, int length) {
 }
 
 bool thumbnailsMade(Picking& picking) {
-    while (picking.thumbnails().toMake() == 0 || picking.thumbnails().made() < picking.thumbnails().toMake())
+    while (!picking.thumbnails().upToDate())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }

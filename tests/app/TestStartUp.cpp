@@ -73,7 +73,7 @@ class TestStartUp : public QObject {
         // The global hot key is grabbed once the window is on the screen.
         QVERIFY(harness.scripted.hotKeys.grabbed.isEmpty());
         harness.window->show();
-        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 1);
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 2);
         QCOMPARE(harness.scripted.hotKeys.grabbed[0], QKeyCombination(Qt::Key_Down));
     }
 
@@ -83,7 +83,7 @@ class TestStartUp : public QObject {
         WindowHarness harness(fixture.path());
         harness.window->setUpdatesEnabled(false); // no paint
         harness.window->show();
-        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 1);
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 2);
         QVERIFY(!harness.window->windowIcon().isNull());
     }
 

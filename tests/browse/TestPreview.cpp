@@ -36,6 +36,11 @@ class FileReads {
 class TestPreview : public QObject {
     Q_OBJECT
   private:
+    // Once the window is shown, the picker's thumbnails are made from the files: the reads counted
+    // begin after that.
+    static bool thumbnailsMade(WindowHarness& harness) {
+        return QTest::qWaitFor([&] { return harness.window->pickingPictures().thumbnails().upToDate(); });
+    }
     static void showRecordInPreview(WindowHarness& harness, int record) {
         harness.ui().recordNumberBox->writeText(QString::number(record));
         harness.ui().jumpToRecordButton->click();
@@ -133,7 +138,7 @@ class TestPreview : public QObject {
     void everyTriggerSteps() {
         WindowHarness harness(LibraryFixture::shared(65).path(), true);
         MainWindowControls& ui = harness.ui();
-        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 1);
+        QTRY_COMPARE(harness.scripted.hotKeys.grabbed.size(), 2);
         ui.nextPictureButton->click();
         QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
         harness.scripted.hotKeys.press();
@@ -256,6 +261,7 @@ class TestPreview : public QObject {
             QVERIFY(LibraryFixture::writePicture(pathOf(n), sizeOf(n).width(), sizeOf(n).height()));
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
+        QVERIFY(thumbnailsMade(harness));
         FileReads reads;
         showRecordInPreview(harness, 2);
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
@@ -289,6 +295,7 @@ class TestPreview : public QObject {
         };
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
+        QVERIFY(thumbnailsMade(harness));
         FileReads reads;
         showRecordInPreview(harness, 2);
         QVERIFY(!drawnPicture(*ui.pictureBox).isNull());

@@ -38,10 +38,7 @@ std::unique_ptr<LibraryFixture> distinctPictures(int records, int favouriteEvery
 }
 
 bool thumbnailsMade(Picking& picking) {
-    return QTest::qWaitFor([&] {
-        const PictureThumbnails& thumbnails = picking.thumbnails();
-        return thumbnails.toMake() > 0 && thumbnails.made() == thumbnails.toMake();
-    });
+    return QTest::qWaitFor([&] { return picking.thumbnails().upToDate(); });
 }
 
 } // namespace

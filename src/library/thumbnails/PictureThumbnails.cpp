@@ -131,9 +131,15 @@ bool PictureThumbnails::unreadable(int n) const {
     return kept != m_kept.cend() && kept->picture.isEmpty();
 }
 
+bool PictureThumbnails::upToDate() const {
+    // The look's number is written on this thread only.
+    return m_read && m_lookFound == m_shared->look && m_made == m_toMake;
+}
+
 void PictureThumbnails::found(quint64 look, int toMake) {
     if (look != m_shared->look)
         return;
+    m_lookFound = look;
     m_made = 0;
     m_toMake = toMake;
     emit progress(m_made, m_toMake);

@@ -36,6 +36,9 @@ class PictureThumbnails : public QObject {
     // when none is being made.
     int made() const { return m_made; }
     int toMake() const { return m_toMake; }
+    // Whether the files were looked at (refresh() was called) and every thumbnail the last look
+    // found missing is made.
+    bool upToDate() const;
 
   signals:
     // The thumbnail of the picture file `fileName` is new.
@@ -60,6 +63,7 @@ class PictureThumbnails : public QObject {
     QCache<QString, QImage> m_decoded;
     int m_made = 0;
     int m_toMake = 0;
+    quint64 m_lookFound = 0; // the last look whose findings arrived
     bool m_storeRefused = false;
     std::shared_ptr<Shared> m_shared;
 };
