@@ -141,8 +141,16 @@ void QuickPicker::pickRow(int row) {
     if (n == 0)
         return;
     m_unnarrowed.reset(); // it is among the picked last now
-    hide();
+    leave(std::nullopt);
     emit picked(n);
+}
+
+void QuickPicker::leave(std::optional<bool> dismissedByKey) {
+    m_leaving = true;
+    hide();
+    m_leaving = false;
+    if (dismissedByKey)
+        emit dismissed(*dismissedByKey);
 }
 
 void QuickPicker::showProgress(int made, int toMake) {
@@ -152,10 +160,8 @@ void QuickPicker::showProgress(int made, int toMake) {
 
 bool QuickPicker::event(QEvent* event) {
     // A click on another window: the user went elsewhere.
-    if (event->type() == QEvent::WindowDeactivate && isVisible()) {
-        hide();
-        emit dismissed(false);
-    }
+    if (event->type() == QEvent::WindowDeactivate && isVisible() && !m_leaving)
+        leave(false);
     return QWidget::event(event);
 }
 
@@ -166,8 +172,7 @@ bool QuickPicker::eventFilter(QObject* watched, QEvent* event) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     switch (key->key()) {
     case Qt::Key_Escape:
-        hide();
-        emit dismissed(true);
+        leave(true);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -55,6 +55,8 @@ class QuickPicker : public QWidget {
     QList<int> unnarrowed();
     void pickRow(int row);
     void showProgress(int made, int toMake);
+    // Hides the picker, saying why: a pick (none) or a dismissal.
+    void leave(std::optional<bool> dismissedByKey);
 
     PictureLibrary& m_library;
     PickerModel m_model;
@@ -63,4 +65,6 @@ class QuickPicker : public QWidget {
     QLineEdit* m_box = new QLineEdit;
     QLabel* m_progress = new QLabel;
     QListView* m_grid = new QListView;
+    // While the picker hides itself: the focus it gives up then is no click elsewhere.
+    bool m_leaving = false;
 };

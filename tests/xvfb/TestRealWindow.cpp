@@ -812,7 +812,7 @@ class TestRealWindow : public QObject {
         RealWindow real(fixture.path());
         QVERIFY(real.started);
         real.window->setPasteAfterPick(true);
-        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        QVERIFY(real.shownWithFocus());
         QTRY_VERIFY(!real.window->windowIcon().isNull()); // the keys are grabbed
         Picking& picking = real.window->pickingPictures();
         QTRY_VERIFY(picking.thumbnails().toMake() == 3 && picking.thumbnails().made() == 3);
@@ -823,11 +823,16 @@ class TestRealWindow : public QObject {
         const QString receiverId =
             x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drop receiver"}).split('\n').first();
         QVERIFY(!receiverId.isEmpty());
-        x11Tool("xdotool", {"windowfocus", "--sync", receiverId});
-        QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+        // The receiver takes the focus once it has its window on the screen.
+        QVERIFY(QTest::qWaitFor([&] {
+            x11Tool("xdotool", {"windowfocus", "--sync", receiverId});
+            return QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 500);
+        }));
+        QCOMPARE(x11Tool("xdotool", {"getwindowfocus"}), receiverId);
 
-        pressKeys({"ctrl+alt+p"});
         QuickPicker& picker = picking.picker();
+        QSignalSpy dismissed(&picker, &QuickPicker::dismissed);
+        pressKeys({"ctrl+alt+p"});
         QTRY_VERIFY(picker.isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTRY_VERIFY(picker.isActiveWindow());
@@ -850,6 +855,7 @@ class TestRealWindow : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(receiver.state() == QProcess::NotRunning, 10000);
         QCOMPARE(receiver.readAllStandardOutput().trimmed(), "pasted 64x48");
         QTRY_VERIFY(real.window->controls().statusBar->currentMessage().contains(QStringLiteral("蓝色的海")));
+        QCOMPARE(dismissed.size(), 0); // a pick is no dismissal
     }
 
     // An empty library says over its list how pictures come in; once pictures are in, the list
