@@ -39,7 +39,8 @@ class TestPreview : public QObject {
     // Once the window is shown, the picker's thumbnails are made from the files: the reads counted
     // begin after that.
     static bool thumbnailsMade(WindowHarness& harness) {
-        return QTest::qWaitFor([&] { return harness.window->pickingPictures().thumbnails().upToDate(); });
+        // Made at the lowest priority: on a busy machine they wait for everything else.
+        return QTest::qWaitFor([&] { return harness.window->pickingPictures().thumbnails().upToDate(); }, 60000);
     }
     static void showRecordInPreview(WindowHarness& harness, int record) {
         harness.ui().recordNumberBox->writeText(QString::number(record));

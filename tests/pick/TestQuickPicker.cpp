@@ -38,7 +38,8 @@ std::unique_ptr<LibraryFixture> distinctPictures(int records, int favouriteEvery
 }
 
 bool thumbnailsMade(Picking& picking) {
-    return QTest::qWaitFor([&] { return picking.thumbnails().upToDate(); });
+    // Made at the lowest priority: on a busy machine they wait for everything else.
+    return QTest::qWaitFor([&] { return picking.thumbnails().upToDate(); }, 60000);
 }
 
 } // namespace

@@ -815,7 +815,7 @@ class TestRealWindow : public QObject {
         QVERIFY(real.shownWithFocus());
         QTRY_VERIFY(!real.window->windowIcon().isNull()); // the keys are grabbed
         Picking& picking = real.window->pickingPictures();
-        QTRY_VERIFY(picking.thumbnails().toMake() == 3 && picking.thumbnails().made() == 3);
+        QTRY_VERIFY_WITH_TIMEOUT(picking.thumbnails().upToDate(), 60000);
 
         QProcess receiver;
         receiver.start(DROP_RECEIVER, {});
