@@ -23,8 +23,8 @@ Value text(const QString& value) {
     return {value.toUtf8(), false};
 }
 
-// The statement `sql` with `values` bound as ?1, ?2, ... (which it does not copy); null, with the
-// reason, when it cannot be prepared (a table not yet made gives that too).
+// The statement `sql` with copies of `values` bound as ?1, ?2, ...; null, with the reason, when it
+// cannot be prepared (a table not yet made gives that too).
 Query prepare(sqlite3* db, const QByteArray& sql, const QList<Value>& values, QString* error = nullptr) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
@@ -34,9 +34,9 @@ Query prepare(sqlite3* db, const QByteArray& sql, const QList<Value>& values, QS
     for (int i = 0; i < values.size(); ++i) {
         const QByteArray& bytes = values[i].bytes;
         if (values[i].blob)
-            sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         else
-            sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     return Query(raw);
 }
