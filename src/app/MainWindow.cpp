@@ -294,7 +294,10 @@ void MainWindow::step(bool forward) {
         preview.StepPrevious();
 }
 
-void MainWindow::openPicker() {
+void MainWindow::openPicker(const QByteArray& activationToken) {
+    // Qt's Wayland platform activates the next window with the token it finds here, once.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     picking.open();
     bringToFront(&picking.picker());
 }

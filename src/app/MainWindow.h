@@ -38,8 +38,9 @@ class MainWindow : public QWidget {
     // whether a pick types Ctrl+V where the focus goes back.
     void setPickHotKey(std::optional<QKeyCombination> key) { pickHotKey = key; }
     void setPasteAfterPick(bool paste) { picking.setPasteAfterPick(paste); }
-    // Opens the quick picker over the window that has the focus.
-    void openPicker();
+    // Opens the quick picker over the window that has the focus; `activationToken`, when given, is
+    // the desktop's leave for it to take the focus (a command's, on Wayland).
+    void openPicker(const QByteArray& activationToken = {});
     // Steps the preview as the hot key does: forward, or back.
     void step(bool forward);
     // Loads the library; the exit code when the program has to stop at once, none when it runs.

@@ -28,7 +28,8 @@ int runProgram(PlatformServices& services, LibraryState& library,
     windowOfLibrary.answerFor(&window, LibraryFolder::path());
     QObject::connect(&windowOfLibrary, &WindowOfLibrary::picturesOffered, &window, &MainWindow::offerToAdd);
     QObject::connect(&windowOfLibrary, &WindowOfLibrary::stepAsked, &window, &MainWindow::step);
-    QObject::connect(&windowOfLibrary, &WindowOfLibrary::pickAsked, &window, &MainWindow::openPicker);
+    QObject::connect(&windowOfLibrary, &WindowOfLibrary::pickAsked, &window,
+                     [&window](const QByteArray& activationToken) { window.openPicker(activationToken); });
     if (!picturesToOffer.isEmpty())
         QTimer::singleShot(0, &window, [&window, picturesToOffer] { window.offerToAdd(picturesToOffer); });
     QStringList problems;

@@ -20,8 +20,9 @@ namespace {
 
 constexpr int kAnswerWithinMs = 2000;
 // "show\n", or "show " and the path of the pictures to offer, in Base64 (a path may hold any
-// byte but NUL), and "\n"; answered "shown\n". Or a command, "next\n", "previous\n" or "pick\n",
-// answered "done\n".
+// byte but NUL), and "\n"; answered "shown\n". Or a command, "next\n", "previous\n" or
+// "pick\n" ("pick " and an activation token in Base64 when the command was given one), answered
+// "done\n".
 const QByteArray kAsk = "show";
 const QByteArray kShown = "shown\n";
 const QByteArray kDone = "done\n";
@@ -91,13 +92,14 @@ void WindowOfLibrary::answer() {
             const QByteArray line = asking->readLine().chopped(1);
             const QList<QByteArray> words = line.split(' ');
             for (const Command command : {Command::Next, Command::Previous, Command::Pick}) {
-                if (line != wordOf(command))
+                const bool withToken = command == Command::Pick && words.size() == 2;
+                if (words[0] != wordOf(command) || (words.size() > 1 && !withToken))
                     continue;
                 asking->write(kDone);
                 asking->flush();
                 asking->disconnectFromServer();
                 if (command == Command::Pick)
-                    emit pickAsked();
+                    emit pickAsked(withToken ? QByteArray::fromBase64(words[1]) : QByteArray());
                 else
                     emit stepAsked(command == Command::Next);
                 return;
@@ -132,9 +134,12 @@ bool WindowOfLibrary::bringForward(const QString& library, const QString& pictur
     return talk(path, ask, kShown);
 }
 
-bool WindowOfLibrary::ask(const QString& library, Command command) {
+bool WindowOfLibrary::ask(const QString& library, Command command, const QByteArray& activationToken) {
     const QString path = socketPath(library);
-    return !path.isEmpty() && ownOrFree(path) && QFileInfo::exists(path) && talk(path, wordOf(command), kDone);
+    QByteArray ask = wordOf(command);
+    if (command == Command::Pick && !activationToken.isEmpty())
+        ask += ' ' + activationToken.toBase64();
+    return !path.isEmpty() && ownOrFree(path) && QFileInfo::exists(path) && talk(path, ask, kDone);
 }
 
 // The same for every start on the same folder by the same user, whatever path named it; in the

@@ -24,8 +24,9 @@ class WindowOfLibrary : public QObject {
     // What a command asks of the window that holds a library.
     enum class Command { Next, Previous, Pick };
     // Asks the window that holds `library` to do `command`; true when it said it did, false when
-    // no window holds the library.
-    static bool ask(const QString& library, Command command);
+    // no window holds the library. `activationToken` is the one the desktop gave the command (on
+    // Wayland, XDG_ACTIVATION_TOKEN), for the picker to take the focus with.
+    static bool ask(const QString& library, Command command, const QByteArray& activationToken = {});
     // Where the window that holds `library` answers; empty when the user has no runtime folder.
     static QString socketPath(const QString& library);
 
@@ -34,7 +35,7 @@ class WindowOfLibrary : public QObject {
     void picturesOffered(const QString& path);
     // A command asked the window to step (forward or back) or to open the picker.
     void stepAsked(bool forward);
-    void pickAsked();
+    void pickAsked(const QByteArray& activationToken);
 
   private:
     void answer();

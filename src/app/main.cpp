@@ -27,7 +27,8 @@ int askTheWindow(int argc, char* argv[], const CommandLine::Options& options) {
     const auto command = options.command == CommandLine::Command::Next       ? WindowOfLibrary::Command::Next
                          : options.command == CommandLine::Command::Previous ? WindowOfLibrary::Command::Previous
                                                                              : WindowOfLibrary::Command::Pick;
-    if (WindowOfLibrary::ask(folder, command))
+    // A desktop that runs the command from a shortcut hands it a token to give the focus on with.
+    if (WindowOfLibrary::ask(folder, command, qgetenv("XDG_ACTIVATION_TOKEN")))
         return 0;
     std::fprintf(stderr, "picture-manager: no window of the library %s is running; start picture-manager first\n",
                  QFile::encodeName(folder).constData());

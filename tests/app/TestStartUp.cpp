@@ -176,11 +176,14 @@ class TestStartUp : public QObject {
     // say so with exit code 1 when none does; they need no display.
     void commandsReachTheWindowOfTheirLibrary() {
         LibraryFixture fixture({.records = 1});
-        const auto command = [&](const QString& option, const QString& library) {
+        const auto command = [&](const QString& option, const QString& library, const QString& token = {}) {
             QProcess program;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.remove("DISPLAY");
             environment.remove("WAYLAND_DISPLAY");
+            environment.remove("XDG_ACTIVATION_TOKEN");
+            if (!token.isEmpty())
+                environment.insert("XDG_ACTIVATION_TOKEN", token);
             program.setProcessEnvironment(environment);
             program.start(QStringLiteral(PROGRAM), {option, library});
             // The window answers from this thread's event loop.
@@ -200,10 +203,14 @@ class TestStartUp : public QObject {
         QCOMPARE(command("--next", fixture.path()).first, 0);
         QCOMPARE(command("--previous", fixture.path() + "/").first, 0);
         QCOMPARE(command("--pick", fixture.path()).first, 0);
+        QCOMPARE(command("--pick", fixture.path(), "token-1 with blanks").first, 0);
         QCOMPARE(steps.size(), 2);
         QCOMPARE(steps[0][0].toBool(), true);
         QCOMPARE(steps[1][0].toBool(), false);
-        QCOMPARE(picks.size(), 1);
+        QCOMPARE(picks.size(), 2);
+        QCOMPARE(picks[0][0].toByteArray(), QByteArray());
+        // The desktop's activation token goes to the window, for the picker to take the focus with.
+        QCOMPARE(picks[1][0].toByteArray(), "token-1 with blanks");
     }
 
     // A store of another layout (the favourite mark a text field) is said in the fatal report, and

@@ -49,7 +49,8 @@ class TestWaylandSession : public QObject {
         WindowOfLibrary answering;
         QVERIFY(answering.answerFor(&window, fixture.path()));
         connect(&answering, &WindowOfLibrary::stepAsked, &window, &MainWindow::step);
-        connect(&answering, &WindowOfLibrary::pickAsked, &window, &MainWindow::openPicker);
+        connect(&answering, &WindowOfLibrary::pickAsked, &window,
+                [&window](const QByteArray& activationToken) { window.openPicker(activationToken); });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.controls().statusBar->currentMessage().contains("picture-manager --pick"));
