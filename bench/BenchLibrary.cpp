@@ -54,6 +54,18 @@ void waitUntilExposed(const QWidget& window) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+QString chineseText(int seed, int length) {
+    static const QString pool =
+        QStringLiteral("山水花鸟云月风雨湖海城市街道老人孩子猫狗马鱼秋冬春夏日落雪村庄公园夜景");
+    QString text;
+    quint32 state = quint32(seed) * 2654435761u;
+    for (int i = 0; i < length; ++i) {
+        state = state * 1664525u + 1013904223u;
+        text += pool[int(state >> 8) % pool.size()];
+    }
+    return text;
+}
+
 double meanMicroseconds(int rounds, const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();

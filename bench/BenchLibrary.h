@@ -29,6 +29,10 @@ struct BenchLibrary {
     QString dataPath() const { return dir.path() + QStringLiteral("/data/"); }
 };
 
+// A description of `length` Chinese characters of places, people and seasons, the same for the
+// same `seed`.
+QString chineseText(int seed, int length);
+
 // The mean time of `work` in microseconds over `rounds` runs.
 double meanMicroseconds(int rounds, const std::function<void()>& work);
 

@@ -124,6 +124,8 @@ void MainWindow::bindEvents() {
     connect(ui.nextPictureButton, &QPushButton::clicked, this, [this] { preview.StepNext(); });
     connect(ui.nextPictureButton, &KeyButton::arrowKeyPressed, this,
             [this](Qt::Key key) { preview.keyDown(key); });
+    connect(&services.hotKeys, &HotKeyService::boundByDesktop, this,
+            [this] { sayForAWhile(QStringLiteral("热键由桌面提供")); });
     connect(&services.hotKeys, &HotKeyService::lost, this, [this](const QString& why) {
         sayForAWhile(QStringLiteral("桌面没有提供全局热键（%1）：%2").arg(why, kBindCommands));
     });
@@ -282,8 +284,6 @@ void MainWindow::finishShowing() {
     // desktop's own shortcut settings can run the program's commands instead.
     if (!ungrabbed.isEmpty())
         sayForAWhile(QStringLiteral("全局热键 %1 无法使用：%2").arg(ungrabbed.join(QStringLiteral("、")), kBindCommands));
-    else if (services.hotKeys.providedByDesktop())
-        sayForAWhile(QStringLiteral("热键由桌面提供"));
     picking.makeThumbnails();
 }
 

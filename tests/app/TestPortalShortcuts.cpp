@@ -87,8 +87,7 @@ class TestPortalShortcuts : public QObject {
         QVERIFY(portal.said().contains(QStringLiteral("bound picture-manager-1 Down 切换到下一张图片")));
         QCOMPARE(portal.said().count("session "), 1);
         QVERIFY(!portal.said().contains("unknown session"));
-        QVERIFY(hotKeys.providedByDesktop());
-        QCOMPARE(window.controls().statusBar->currentMessage(), QStringLiteral("热键由桌面提供"));
+        QTRY_COMPARE(window.controls().statusBar->currentMessage(), QStringLiteral("热键由桌面提供"));
 
         portal.press("picture-manager-1");
         QTRY_COMPARE(window.controls().previewSerialLabel->text(), QStringLiteral("2"));
@@ -96,22 +95,25 @@ class TestPortalShortcuts : public QObject {
         QTRY_VERIFY(window.pickingPictures().picker().isVisible());
     }
 
-    // A portal that refuses the keys leaves the program running and saying so; a session without
-    // the portal grabs nothing.
+    // A portal that refuses the keys, and a session without the portal, leave the program running
+    // and saying so; nothing waits for the portal.
     void refusedOrMissingPortalIsSaid() {
         {
             FakePortal portal({"--refuse"});
             QVERIFY(portal.ready);
             DesktopHotKeys hotKeys;
             QSignalSpy lost(&hotKeys, &HotKeyService::lost);
+            QSignalSpy bound(&hotKeys, &HotKeyService::boundByDesktop);
             QVERIFY(hotKeys.grab(kCtrlAltP, "打开快速选图"));
             QTRY_COMPARE(lost.size(), 1);
             QVERIFY2(lost[0][0].toString().contains("BindShortcuts"), qPrintable(lost[0][0].toString()));
+            QCOMPARE(bound.size(), 0);
         }
-        QTRY_VERIFY(!PortalShortcuts::available());
         DesktopHotKeys hotKeys;
-        QVERIFY(!hotKeys.grab(kCtrlAltP, "打开快速选图"));
-        QVERIFY(!hotKeys.providedByDesktop());
+        QSignalSpy lost(&hotKeys, &HotKeyService::lost);
+        QVERIFY(hotKeys.grab(kCtrlAltP, "打开快速选图"));
+        QTRY_COMPARE(lost.size(), 1);
+        QVERIFY2(lost[0][0].toString().contains("CreateSession"), qPrintable(lost[0][0].toString()));
     }
 };
 

@@ -14,7 +14,6 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
-constexpr int kAskWithinMs = 1000;
 
 // One shortcut as the portal takes it: (sa{sv}), its id and its properties.
 struct PortalShortcut {
@@ -51,16 +50,6 @@ QString requestPath(const QString& token) {
 } // namespace
 
 Q_DECLARE_METATYPE(PortalShortcut)
-
-bool PortalShortcuts::available() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    ask << kInterface << QStringLiteral("version");
-    return bus.call(ask, QDBus::Block, kAskWithinMs).type() == QDBusMessage::ReplyMessage;
-}
 
 QString PortalShortcuts::triggerText(QKeyCombination key) {
     QStringList parts;
@@ -142,6 +131,8 @@ void PortalShortcuts::shortcutsBound(uint response, const QVariantMap&) {
     // 1: the user said no; 2: the desktop ended the interaction.
     if (response != 0)
         emit refused(QStringLiteral("BindShortcuts: response %1").arg(response));
+    else
+        emit bound();
 }
 
 void PortalShortcuts::shortcutActivated(const QDBusObjectPath& session, const QString& id, qulonglong,

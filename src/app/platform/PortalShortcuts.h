@@ -18,18 +18,19 @@ class PortalShortcuts : public QObject {
         QString description;
     };
 
-    // Whether the session's portal offers global shortcuts; asked on the session bus, at once.
-    static bool available();
     // The key in the portal's trigger text ("CTRL+ALT+p", "Down").
     static QString triggerText(QKeyCombination key);
 
     // Asks for `shortcut`: the shortcuts added in one turn of the event loop are bound together,
     // in a session opened with the portal; from then on activated() tells which was pressed. An
-    // error of the portal's ends it with refused().
+    // error of the portal's, or a session without it, ends it with refused(). Nothing waits for the
+    // portal's answers.
     void add(const Shortcut& shortcut);
 
   signals:
     void activated(QKeyCombination key);
+    // The portal bound the shortcuts.
+    void bound();
     void refused(const QString& why);
 
   private slots:

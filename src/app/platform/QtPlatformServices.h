@@ -50,14 +50,13 @@ class X11HotKeys : public HotKeyService {
     QMetaObject::Connection m_followsActivation;
 };
 
-// The session's hot keys: taken from the X server under X11; bound by the desktop's global
-// shortcuts portal where no program may take keys (Wayland), if the desktop offers it.
+// The session's hot keys: taken from the X server under X11; asked of the desktop's global
+// shortcuts portal where no program may take keys (Wayland), which answers later.
 class DesktopHotKeys : public HotKeyService {
   public:
     DesktopHotKeys();
     ~DesktopHotKeys() override;
     bool grab(QKeyCombination key, const QString& description) override;
-    bool providedByDesktop() const override { return m_portal != nullptr; }
 
   private:
     X11HotKeys m_x11;

@@ -46,16 +46,16 @@ class HotKeyService : public QObject {
   public:
     // Takes `key` from the other programs; false when it cannot be had (another program holds it,
     // or the session lets no program take keys). `description` says what it does, for a desktop
-    // that lists the shortcuts programs asked for.
+    // that lists the shortcuts programs asked for. Where the desktop binds keys on the program's
+    // behalf, it answers later: with boundByDesktop() or lost().
     virtual bool grab(QKeyCombination key, const QString& description) = 0;
-    // Whether the keys are bound by the desktop on the program's behalf (which may let the user
-    // choose other keys), rather than taken by the program.
-    virtual bool providedByDesktop() const { return false; }
 
   signals:
     // A key grabbed was pressed in another program.
     void pressed(QKeyCombination key);
-    // The keys grabbed are no longer to be had: the desktop refused them after all.
+    // The desktop bound the keys asked for (and may let the user choose others).
+    void boundByDesktop();
+    // The keys asked for are not to be had after all: the desktop has no such service, or refused.
     void lost(const QString& why);
 };
 
