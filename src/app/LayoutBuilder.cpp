@@ -85,15 +85,14 @@ ListView* makeListView(QWidget* parent) {
 QStatusBar* makeStatusBar(QWidget* window) {
     auto* bar = new QStatusBar(window);
     bar->setSizeGripEnabled(false);
-    constexpr int kHeight = 20;
-    bar->setGeometry(0, kClientSize.height() - kHeight, kClientSize.width(), kHeight);
     auto* first =
         new QLabel(QStringLiteral("本软件旨在添加、管理和查找相关的图片 欢迎大家多多点评指正"), bar);
     first->setToolTip(QStringLiteral("本软件旨在管理特定意义的图片 欢迎大家多多点评指正"));
-    first->setFixedWidth(550 - 4);
+    // The first panel takes what a wider window gives, so that the second stays at the right end.
+    first->setMinimumWidth(550 - 4);
     auto* second = new QLabel(QStringLiteral("制作者：苇岚"), bar);
     second->setFixedWidth(110);
-    bar->addWidget(first);
+    bar->addWidget(first, 1);
     bar->addWidget(second);
     return bar;
 }
@@ -146,6 +145,7 @@ QObject* makeControl(const Control& c, QWidget* parent, QWidget* window, FileDia
 
 void buildWindowLayout(QWidget* window, FileDialogService* fileDialog) {
     QHash<QString, QWidget*> parents{{QStringLiteral("MainWindow"), window}};
+    QList<QWidget*> overLater;
     for (const Container& container : containers()) {
         QWidget* parent = parents.value(QString::fromUtf8(container.name));
         Q_ASSERT(parent);
@@ -157,12 +157,23 @@ void buildWindowLayout(QWidget* window, FileDialogService* fileDialog) {
                 continue;
             if (qobject_cast<PictureBox*>(parent))
                 widget->setGeometry(captionGeometry(c));
-            else if (c.kind != Kind::StatusBar)
+            else
                 widget->setGeometry(c.x, c.y, c.width, c.height);
             widget->setEnabled(!(c.look & Disabled));
             widget->setVisible(!(c.look & Hidden));
             if (c.kind == Kind::GroupBox || c.kind == Kind::PictureBox)
                 parents.insert(widget->objectName(), widget);
+            if (c.look & OverLater)
+                overLater.append(widget);
         }
     }
+    for (QWidget* widget : overLater)
+        widget->raise();
+    placeWindowControls(window, kClientSize);
+}
+
+void placeWindowControls(QWidget* window, QSize clientSize) {
+    for (const Control& c : containers().constFirst().controls)
+        if (auto* widget = window->findChild<QWidget*>(QString::fromUtf8(c.name), Qt::FindDirectChildrenOnly))
+            widget->setGeometry(placeInWindow(c, clientSize));
 }

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -54,7 +55,7 @@ QWidget* builtWindow(QWidget* window, PlatformServices& services) {
 
 MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       services(services), library(library), storeOpening(begunOpening(library)),
       ui(builtWindow(this, services)),
       pages(library.browsing, library.pictures, ui.pageNumberBox, ui.cleanUpTimer, services.messages),
@@ -84,7 +85,9 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       fullScreen(new FullScreenView(ui.pictureBox, this)) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("溯昙图片管理器 V4.O"));
-    setFixedSize(WindowLayout::kClientSize);
+    // The layout's size is the smallest; a larger window gives the preview and the list more room.
+    setMinimumSize(WindowLayout::kClientSize);
+    resize(WindowLayout::kClientSize);
     ui.inPlaceDescriptionBox->setCancelOnEscape(true);
     // The description boxes take no more than a description may hold.
     for (EditBox* description : {ui.addDescriptionBox, ui.inPlaceDescriptionBox})
@@ -261,6 +264,11 @@ void MainWindow::showEvent(QShowEvent* event) {
         QTimer::singleShot(kShowingFinishedAfterMs, this, &MainWindow::finishShowing);
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeWindowControls(this, event->size());
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!m_showingFinished)
@@ -309,6 +317,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         m_closed = true;
         descriptionEditor.commit();
         categoryEditor.saveCategories();
+        emit closing();
     }
     event->accept();
 }

@@ -61,10 +61,15 @@ class MainWindow : public QWidget {
     PictureActions& pictureActions() { return m_pictureActions; }
     Picking& pickingPictures() { return picking; }
 
+  signals:
+    // The window is closed, its size and place as the user leaves them.
+    void closing();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

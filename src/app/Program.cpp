@@ -6,9 +6,12 @@
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/platform/PlatformServices.h"
+#include "library/settings/WindowPlacementSetting.h"
 
 #include <QApplication>
 #include <QTimer>
+
+#include <cstdio>
 
 int runProgram(PlatformServices& services, LibraryState& library,
                const std::function<void(MainWindow&)>& running, const CommandLine::Options& options,
@@ -21,7 +24,15 @@ int runProgram(PlatformServices& services, LibraryState& library,
     window.setPasteAfterPick(options.pasteAfterPick);
     if (const std::optional<int> stopped = window.startUp(picturesToOffer))
         return *stopped;
-    window.centreOnScreen();
+    // The window comes back where, and as large as, it was left on this library.
+    const QString folder = LibraryFolder::path();
+    if (!window.restoreGeometry(WindowPlacementSetting::placementOf(folder)))
+        window.centreOnScreen();
+    QObject::connect(&window, &MainWindow::closing, &window, [&window, folder] {
+        QString error;
+        if (!WindowPlacementSetting::keepPlacement(folder, window.saveGeometry(), &error))
+            std::fprintf(stderr, "picture-manager: %s\n", qPrintable(error));
+    });
     window.show();
     // A second start on this library brings this window to the front.
     WindowOfLibrary windowOfLibrary;

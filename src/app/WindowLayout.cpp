@@ -2,6 +2,8 @@
 
 #include "app/Addresses.h"
 
+#include <QHash>
+
 namespace WindowLayout {
 
 const QList<Container>& containers() {
@@ -11,7 +13,9 @@ const QList<Container>& containers() {
         {"MainWindow",
          {
              {"编辑框1", EditBox, 8, 8, 248, 24, "输入汉字就可以搜索相关图片", Red},
-             {"超级列表框1", ListView, 8, 40, 248, 416, ""},
+             // The list ends where the totals under it begin, so that they cut neither its last row
+             // nor its frame.
+             {"超级列表框1", ListView, 8, 40, 248, 408, ""},
              {"选择框1", CheckBox, 152, 41, 112, 16, "勾上双击可修改", Red, ColouredCaption},
              {"编辑框5", EditBox, 48, 123, 190, 16, "", Default, Hidden | SingleBorder},
              {"标签15", Label, 8, 448, 112, 16, "共    页      张图"},
@@ -34,14 +38,16 @@ const QList<Container>& containers() {
              {"分组框1", GroupBox, 272, 2, 376, 130, "快捷分类选择", Red, ColouredCaption},
              {"图片框1", PictureBox, 272, 135, 376, 254, ""},
              {"透明标签2", TransparentLabel, 312, 129, 88, 32, "图片真实文件名", Black, Hidden},
-             {"按钮15", Button, 288, 392, 64, 24, "上一张"},
-             {"按钮16", Button, 360, 392, 64, 24, "下一张"},
-             {"按钮20", Button, 432, 392, 80, 24, "跳到并关联第"},
-             {"编辑框8", EditBox, 512, 392, 24, 24, "", Default, IntegerInput},
-             {"标签11", Label, 536, 392, 16, 24, "张"},
-             {"按钮17", Button, 552, 392, 72, 24, "添加到常用"},
-             {"分组框2", GroupBox, 272, 409, 319, 85, ""},
-             {"组合框1", ComboBox, 328, 474, 136, 20, ""},
+             {"按钮15", Button, 288, 392, 64, 24, "上一张", Default, OverLater},
+             {"按钮16", Button, 360, 392, 64, 24, "下一张", Default, OverLater},
+             {"按钮20", Button, 432, 392, 80, 24, "跳到并关联第", Default, OverLater},
+             {"编辑框8", EditBox, 512, 392, 24, 24, "", Default, IntegerInput | OverLater},
+             {"标签11", Label, 536, 392, 16, 24, "张", Default, OverLater},
+             {"按钮17", Button, 552, 392, 72, 24, "添加到常用", Default, OverLater},
+             // The add area sits on the status bar, not under it: its frame and the category box
+             // are drawn whole.
+             {"分组框2", GroupBox, 272, 406, 319, 85, ""},
+             {"组合框1", ComboBox, 328, 471, 136, 20, ""},
              {"按钮19", Button, 597, 419, 52, 64, "添加"},
              {"状态条1", StatusBar, 0, 0, 0, 0, ""},
          }},
@@ -76,7 +82,8 @@ const QList<Container>& containers() {
               "本程序由苇岚制作，有问题可以点右边加群或联系作者，进行反馈！最新版程序下载地址如下,点击即复制",
               Default, Wraps},
              {"按钮8", Button, 303, 10, 56, 24, "加群"},
-             {"按钮9", Button, 302, 37, 56, 24, "联系作者"},
+             // One pixel higher, so that the group box does not cut its bottom edge.
+             {"按钮9", Button, 302, 36, 56, 24, "联系作者"},
          }},
         {"图片框1",
          {
@@ -99,6 +106,53 @@ const QList<Container>& containers() {
          }},
     };
     return tables;
+}
+
+namespace {
+
+// How a control of the window follows the window beyond its smallest size.
+enum class Follows { Nothing, ListHeight, BottomEdge, AbovePreview, Preview, BelowPreview };
+
+Follows followsOf(const Control& c) {
+    static const QHash<QByteArray, Follows> rules = [] {
+        QHash<QByteArray, Follows> rules{{"超级列表框1", Follows::ListHeight},
+                                         {"分组框1", Follows::AbovePreview},
+                                         {"图片框1", Follows::Preview}};
+        // The totals and the paging under the list, and the hot-key feedback at its bottom.
+        for (const char* name : {"标签15", "标签6", "标签12", "标签13", "标签14", "标签7", "标签8", "按钮1", "按钮2",
+                                 "按钮3", "按钮4", "编辑框2", "标签10", "标签9", "标签5"})
+            rules.insert(name, Follows::BottomEdge);
+        // The stepping row and the add area under the preview.
+        for (const char* name :
+             {"按钮15", "按钮16", "按钮20", "编辑框8", "标签11", "按钮17", "分组框2", "组合框1", "按钮19"})
+            rules.insert(name, Follows::BelowPreview);
+        return rules;
+    }();
+    return rules.value(QByteArray(c.name), Follows::Nothing);
+}
+
+} // namespace
+
+QRect placeInWindow(const Control& c, QSize clientSize) {
+    const QSize extra = (clientSize - kClientSize).expandedTo(QSize(0, 0));
+    if (c.kind == Kind::StatusBar)
+        return QRect(0, clientSize.height() - kStatusBarHeight, clientSize.width(), kStatusBarHeight);
+    const QRect place(c.x, c.y, c.width, c.height);
+    switch (followsOf(c)) {
+    case Follows::Nothing:
+        return place;
+    case Follows::ListHeight:
+        return place.adjusted(0, 0, 0, extra.height());
+    case Follows::BottomEdge:
+        return place.translated(0, extra.height());
+    case Follows::AbovePreview:
+        return place.translated(extra.width() / 2, 0);
+    case Follows::Preview:
+        return place.adjusted(0, 0, extra.width(), extra.height());
+    case Follows::BelowPreview:
+        return place.translated(extra.width() / 2, extra.height());
+    }
+    return place;
 }
 
 QRect captionGeometry(const Control& caption) {

@@ -34,6 +34,7 @@ enum Look : unsigned {
     SingleBorder = 1 << 4,    // a single-line border instead of the sunken one
     ColouredCaption = 1 << 5, // the colour applies to a group box's or check box's caption
     IntegerInput = 1 << 6,    // edit box in integer input mode
+    OverLater = 1 << 7,       // lies over the controls listed after it, whose edge reaches under it
 };
 
 struct Control {
@@ -58,9 +59,17 @@ const QList<Container>& containers();
 // category, reaches as far as the description's.
 QRect captionGeometry(const Control& caption);
 
-// The window's outer size, and its client area inside the frame (4 px each side, 30 px caption).
+// The window's outer size, and its client area inside the frame (4 px each side, 30 px caption),
+// at their smallest: the layout's own size.
 inline constexpr QSize kOuterSize{663, 545};
 inline constexpr QSize kClientSize{655, 511};
+inline constexpr int kStatusBarHeight = 20;
+
+// Where a control of the window itself lies in a client area of `clientSize` (at least
+// kClientSize): the preview takes the extra width and height, the list the extra height; what
+// lies below them moves down with their bottom edge, and the groups over and under the preview
+// stay centred on it. The status bar spans the bottom edge.
+QRect placeInWindow(const Control& control, QSize clientSize);
 
 // The column titles and widths of the list.
 inline constexpr int kSerialColumnWidth = 37;

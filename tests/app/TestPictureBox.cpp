@@ -72,6 +72,53 @@ class TestPictureBox : public QObject {
         QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::blue));
     }
 
+    // A resized box shows its picture on, stretched to the new size, until it is decoded for it;
+    // a picture shown whole needs no new decode for a larger box.
+    void resizedBoxShowsItsPictureMeanwhile() {
+        PictureBox box;
+        box.resize(376, 254);
+        box.setPictureBytes(png(QSize(2000, 1000), Qt::red));
+        QCOMPARE(drawnPicture(box).size(), QSize(374, 187));
+        box.resize(751, 504);
+        QVERIFY(box.isDecoding());
+        QCOMPARE(box.shownImage().size(), QSize(374, 187));
+        const QImage standIn = box.grab().toImage();
+        for (const QPoint at : {QPoint(2, 252), QPoint(748, 252), QPoint(375, 70), QPoint(375, 435)})
+            QCOMPARE(standIn.pixelColor(at), QColor(Qt::red));
+        QCOMPARE(drawnPicture(box).width(), 749);
+
+        box.setPictureBytes(png(QSize(100, 50), Qt::blue));
+        QCOMPARE(drawnPicture(box).size(), QSize(100, 50));
+        box.resize(376, 254);
+        QVERIFY(!box.isDecoding());
+        QCOMPARE(box.grab().toImage().pixelColor(188, 127), QColor(Qt::blue));
+    }
+
+    // A picture is decoded for the screen's pixels and drawn at the box's size: at scale 2 a large
+    // one keeps twice the pixels across, a small one is as large in the box as at scale 1. (Run
+    // at scales 1 and 2.)
+    void decodesForTheScreensPixels() {
+        PictureBox box;
+        box.resize(376, 254);
+        const qreal scale = box.devicePixelRatioF();
+        const auto device = [scale](QSize size) { return (QSizeF(size) * scale).toSize(); };
+        QCOMPARE(box.pictureArea(), device(QSize(374, 252)));
+        box.setPictureBytes(png(QSize(1496, 1008), Qt::red));
+        QCOMPARE(drawnPicture(box).size(), device(QSize(374, 252)));
+        QImage shown = box.grab().toImage();
+        QCOMPARE(shown.size(), device(QSize(376, 254)));
+        QCOMPARE(shown.pixelColor(device(QSize(2, 2)).width(), device(QSize(2, 2)).height()), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(device(QSize(373, 251)).width(), device(QSize(373, 251)).height()),
+                 QColor(Qt::red));
+
+        box.setPictureBytes(png(QSize(100, 50), Qt::blue));
+        QCOMPARE(drawnPicture(box).size(), QSize(100, 50));
+        shown = box.grab().toImage();
+        const QSize inside = device(QSize(140, 105)), outside = device(QSize(136, 100));
+        QCOMPARE(shown.pixelColor(inside.width(), inside.height()), QColor(Qt::blue));
+        QVERIFY(shown.pixelColor(outside.width(), outside.height()) != QColor(Qt::blue));
+    }
+
     // A picture that takes libjxl seconds is painted empty meanwhile; stepping away from it and
     // closing the box wait for nothing, and its decode stops.
     void slowPictureBlocksNothing() {

@@ -88,8 +88,10 @@ class TestWindowLayout : public QObject {
         WindowHarness harness(fixture.path());
         MainWindowControls& ui = harness.ui();
         QCOMPARE(harness.window->windowTitle(), QStringLiteral("溯昙图片管理器 V4.O"));
-        QCOMPARE(harness.window->minimumSize(), harness.window->maximumSize());
-        QVERIFY(!(harness.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(harness.window->size(), kClientSize);
+        QCOMPARE(harness.window->minimumSize(), kClientSize);
+        QCOMPARE(harness.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(harness.window->windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(ui.recordList->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
         QCOMPARE(ui.recordList->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("            描述"));

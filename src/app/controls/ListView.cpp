@@ -10,7 +10,8 @@
 
 #include <utility>
 
-ListView::ListView(QWidget* parent) : QTableView(parent) {
+ListView::ListView(QWidget* parent) : QTableView(parent), m_headerCorner(new QWidget) {
+    addScrollBarWidget(m_headerCorner, Qt::AlignTop);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -30,6 +31,13 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     setPalette(colours);
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit cellDoubleClickedEvent(index.row(), index.column()); });
+}
+
+void ListView::updateGeometries() {
+    QTableView::updateGeometries();
+    const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    if (m_headerCorner->height() != headerHeight)
+        m_headerCorner->setFixedHeight(headerHeight);
 }
 
 void ListView::setBrowsingModel(BrowsingModel* model) {

@@ -42,6 +42,7 @@ class ListView : public QTableView {
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
 
   private:
     // The model's current row, selected and scrolled into view.
@@ -56,4 +57,7 @@ class ListView : public QTableView {
     bool m_currentInView = false;
     std::function<QMimeData*(int row)> m_dragData;
     QString m_emptyHint;
+    // A blank beside the header, over the scroll bar, which so begins under the header: what lies
+    // on the header's right end (the window's check box) does not cover its arrow.
+    QWidget* m_headerCorner;
 };

@@ -3,6 +3,7 @@
 #include "library/pictures/PictureAnimation.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
@@ -14,6 +15,11 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
 
 PictureBox::~PictureBox() {
     dropDecode();
+}
+
+QSize PictureBox::pictureArea() const {
+    const QSizeF inside = QSizeF(contentsRect().size()) * devicePixelRatioF();
+    return QSize(qFloor(inside.width()), qFloor(inside.height()));
 }
 
 void PictureBox::stopAnimation() const {
@@ -78,6 +84,7 @@ void PictureBox::forgetDecoded() {
     dropDecode();
     stopAnimation();
     m_still = QImage();
+    m_stillShrunk = false;
 }
 
 void PictureBox::dropDecode() const {
@@ -104,14 +111,25 @@ void PictureBox::watchDecode() const {
     m_decode->whenDone([box] { QMetaObject::invokeMethod(box, qOverload<>(&QWidget::update), Qt::QueuedConnection); });
 }
 
-void PictureBox::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    // A picture shrunk for another size is decoded again for this one when painted.
-    if (!m_source.isEmpty() && !m_pending && m_stillArea != pictureArea())
-        forgetDecoded();
+void PictureBox::followArea() const {
+    const QSize area = pictureArea();
+    if (m_source.isEmpty() || m_pending || m_stillArea == area)
+        return;
+    // A picture that was not shrunk is whole: a box as large shows it as it is.
+    if (!m_stillShrunk && PictureDecoder::fitInside(m_still.size(), area) == m_still.size()) {
+        m_stillArea = area;
+        return;
+    }
+    // An animation starts again from its first frame once decoded anew; a still picture stands in
+    // for itself meanwhile.
+    if (m_animation)
+        const_cast<PictureBox*>(this)->forgetDecoded();
+    else
+        m_pending = true;
 }
 
 void PictureBox::settle() const {
+    followArea();
     if (!m_pending)
         return;
     if (m_decode && m_decodeArea != pictureArea())
@@ -128,6 +146,10 @@ void PictureBox::settle() const {
     m_stillArea = m_decodeArea;
     dropDecode();
     adopt(picture);
+    // Shrunk when it touches the area's edge; one that only happens to be as large is taken for
+    // shrunk too, which costs at most a decode more.
+    m_stillShrunk = !m_still.isNull() &&
+                    (m_still.width() >= m_stillArea.width() || m_still.height() >= m_stillArea.height());
 }
 
 void PictureBox::adopt(const PictureDecoder::Picture& picture) const {
@@ -155,7 +177,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QSize size = PictureDecoder::fitInside(image.size(), area.size());
+    // Sizes here are the box's own, not the screen's pixels: a picture decoded for the screen's
+    // pixels is drawn at the size it has at scale 1, and so is one shrunk for another area that
+    // stands in for a moment.
+    const QSize size = m_stillShrunk ? image.size().scaled(area.size(), Qt::KeepAspectRatio)
+                                     : PictureDecoder::fitInside(image.size(), area.size());
     QRect target(QPoint(0, 0), size);
     target.moveCenter(area.center());
     painter.setClipRect(area);

@@ -11,12 +11,14 @@
 
 class PictureAnimation;
 
-// Shows a picture centred and shrunk to fit, never enlarged; an animated GIF or WebP plays. The
+// Shows a picture centred and shrunk to fit, never enlarged; an animated GIF or WebP plays. A
+// picture is decoded for the screen's pixels, so that it is as sharp as the screen allows. The
 // interface never waits for a decode, nor for a file: the picture it is given (bytes, or a file
 // read only then) is decoded on the decoding pool when first needed (painted or asked for), so
 // that a picture replaced before it was ever shown costs no decode, and the same picture given
 // again costs nothing; one that is sure to be shown can be decoded at once. The box is painted
-// empty until the picture is ready. A decode no longer wanted (another picture given, the box
+// empty until the picture is ready; when the box is resized, the picture on show stands in until
+// it is decoded for the new size. A decode no longer wanted (another picture given, the box
 // resized or gone) is abandoned, not waited for. While decodes are held (the picture is looked at
 // elsewhere), none is begun; the box catches up when they are let go.
 class PictureBox : public QFrame {
@@ -25,8 +27,8 @@ class PictureBox : public QFrame {
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
-    // The size a picture is fitted into.
-    QSize pictureArea() const { return contentsRect().size(); }
+    // The size a picture is decoded for: the box's inside in the screen's pixels.
+    QSize pictureArea() const;
 
     enum class Decoding { WhenNeeded, Ahead };
     // Takes a picture; nothing, or what gives no picture, leaves the box empty.
@@ -53,11 +55,14 @@ class PictureBox : public QFrame {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // Takes the finished decode's picture, or begins the decode the picture still needs.
+    // Takes the finished decode's picture, or begins the decode the picture still needs (also
+    // when the box's area has changed since).
     void settle() const;
+    // Decodes the picture again when it was decoded for another area than the box's now (the box
+    // resized, or moved to a screen of another scale), unless it is whole already.
+    void followArea() const;
     void startDecode() const;
     // Asks the decode under way to repaint the box when it ends.
     void watchDecode() const;
@@ -79,8 +84,9 @@ class PictureBox : public QFrame {
     mutable QSize m_decodeArea;
     mutable bool m_ownsDecode = false;
     mutable QImage m_still;
-    // The area m_still was decoded for.
+    // The area m_still was decoded for, and whether it was shrunk to fit it.
     mutable QSize m_stillArea;
+    mutable bool m_stillShrunk = false;
     // The animation on show, if the picture is one, and its frame now.
     mutable std::unique_ptr<PictureAnimation> m_animation;
     mutable QImage m_frame;
