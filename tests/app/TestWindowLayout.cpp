@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 #include "app/WindowLayout.h"
+#include "app/controls/PictureBox.h"
 
 #include <QtTest>
 
@@ -116,6 +117,55 @@ class TestWindowLayout : public QObject {
         QCOMPARE(panels[0]->toolTip(), QStringLiteral("本软件旨在管理特定意义的图片 欢迎大家多多点评指正"));
         QCOMPARE(panels[1]->text(), QStringLiteral("制作者：苇岚"));
         QVERIFY(!ui.statusBar->isSizeGripEnabled());
+    }
+
+    // Larger than its layout, the window gives the preview the extra width and height and the list
+    // the extra height; what lies under them moves down, the groups stay centred on the preview.
+    // Back at the smallest size everything lies as laid out.
+    void windowGrowsAroundThePreview() {
+        LibraryFixture fixture({.records = 40});
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "1.png", 3000, 2000));
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        // Start-up shows the default picture: a step there and back shows record 1's.
+        harness.window->step(true);
+        harness.window->step(false);
+        QCOMPARE(harness.library.browsing.recordOnShow(), 1);
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(374, 249));
+        const auto rowsInView = [&ui] {
+            int rows = 0;
+            for (int row = 0; row < ui.recordList->rowCount(); ++row)
+                rows += ui.recordList->rowViewportPosition(row) + ui.recordList->rowHeight(row) <=
+                        ui.recordList->viewport()->height();
+            return rows;
+        };
+        const int rowsAtSmallest = rowsInView();
+
+        harness.window->resize(1280, 900);
+        const int dx = 1280 - 655, dy = 900 - 511;
+        QCOMPARE(ui.pictureBox->geometry(), QRect(272, 135, 376 + dx, 254 + dy));
+        QCOMPARE(ui.recordList->geometry(), QRect(8, 40, 248, 408 + dy));
+        QCOMPARE(ui.searchBox->geometry(), QRect(8, 8, 248, 24));
+        QCOMPARE(ui.firstPageButton->geometry(), QRect(64, 464 + dy, 48, 24));
+        QCOMPARE(ui.totalsLabel->geometry(), QRect(8, 448 + dy, 112, 16));
+        QCOMPARE(ui.categoryGroup->geometry(), QRect(272 + dx / 2, 2, 376, 130));
+        QCOMPARE(ui.nextPictureButton->geometry(), QRect(360 + dx / 2, 392 + dy, 64, 24));
+        QCOMPARE(ui.addGroup->geometry(), QRect(272 + dx / 2, 406 + dy, 319, 85));
+        QCOMPARE(ui.addButton->geometry(), QRect(597 + dx / 2, 419 + dy, 52, 64));
+        QCOMPARE(ui.statusBar->geometry(), QRect(0, 880, 1280, 20));
+        // The picture, larger than both boxes, is decoded and drawn larger; the list shows every
+        // row of the page.
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(961, 641));
+        QVERIFY(rowsAtSmallest < 30);
+        QCOMPARE(rowsInView(), 30);
+
+        harness.window->resize(kClientSize);
+        for (const Control& c : containers().constFirst().controls)
+            if (c.kind != Kind::Timer && c.kind != Kind::StatusBar && c.kind != Kind::FileDialog)
+                QCOMPARE(harness.window->findChild<QWidget*>(QString::fromUtf8(c.name))->geometry(),
+                         QRect(c.x, c.y, c.width, c.height));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(374, 249));
     }
 
     // The property writes the handlers rely on.

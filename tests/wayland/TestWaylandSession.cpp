@@ -1,5 +1,8 @@
 #include "LibraryFixture.h"
 #include "ScriptedServices.h"
+#include "WindowHarness.h"
+#include "app/WindowLayout.h"
+#include "app/controls/PictureBox.h"
 #include "app/InterfaceLanguage.h"
 #include "app/MainWindow.h"
 #include "app/WindowOfLibrary.h"
@@ -9,6 +12,8 @@
 
 #include <QKeyEvent>
 #include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -75,6 +80,21 @@ class TestWaylandSession : public QObject {
         const QImage picture = QImage::fromData(pasted, "PNG");
         QCOMPARE(picture.size(), QSize(64, 48));
         QCOMPARE(picture.pixelColor(10, 10), QColor(40, 90, 220));
+    }
+
+    // Maximised by the compositor, the window gives the preview the screen.
+    void windowMaximises() {
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        harness.window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        QTRY_VERIFY(harness.window->isMaximized());
+        // The window with its decoration (drawn by Qt on Wayland) takes the screen's width.
+        QTRY_COMPARE(harness.window->frameGeometry().width(), harness.window->screen()->availableGeometry().width());
+        const QSize extra = harness.window->size() - WindowLayout::kClientSize;
+        QVERIFY(extra.height() > 0);
+        QCOMPARE(harness.ui().pictureBox->size(), QSize(376, 254) + extra);
+        QCOMPARE(harness.ui().statusBar->geometry().bottom(), harness.window->height() - 1);
     }
 };
 

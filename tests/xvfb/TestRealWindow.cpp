@@ -892,6 +892,49 @@ class TestRealWindow : public QObject {
         QTRY_COMPARE(inkBelowThreeRows(), 0);
     }
 
+    // The window made larger (by the X server here, as no window manager runs) draws its picture
+    // larger, read from the screen; closed and started again, it comes back as large.
+    void windowGrowsAndComesBackAsLarge() {
+        LibraryFixture fixture({.records = 2});
+        QImage red(1600, 1200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(fixture.dataPath() + "001.jpg", "JPG"));
+        QTemporaryDir shots;
+        const auto shownAt = [&shots](const QString& id, QPoint at) {
+            const QString shot = shots.filePath("window.png");
+            x11Tool("import", {"-window", id, shot});
+            return QImage(shot).pixelColor(at);
+        };
+        const auto isRed = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+        QProcess program;
+        program.start(PROGRAM, {fixture.path()});
+        QVERIFY(program.waitForStarted());
+        QString id = programWindow();
+        QVERIFY2(!id.isEmpty(), "the window did not appear");
+        QTRY_VERIFY(isRed(shownAt(id, QPoint(460, 260))));
+        QVERIFY(!isRed(shownAt(id, QPoint(640, 260)))); // right of the picture box
+
+        x11Tool("xdotool", {"windowmove", "--sync", id, "0", "0"});
+        x11Tool("xdotool", {"windowsize", "--sync", id, "1280", "900"});
+        QTRY_VERIFY(x11Tool("xdotool", {"getwindowgeometry", id}).contains("Geometry: 1280x900"));
+        // 1600 x 1200 in the preview's 999 x 641: 855 x 641, from x 344 to 1199 and y 136 to 777.
+        for (const QPoint at : {QPoint(640, 260), QPoint(1190, 770), QPoint(350, 140)})
+            QTRY_VERIFY2(isRed(shownAt(id, at)), qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
+        QVERIFY(!isRed(shownAt(id, QPoint(1230, 770))));
+        x11Tool("xdotool", {"windowfocus", "--sync", id});
+        pressKeys({"Escape"});
+        QVERIFY(program.waitForFinished(20000));
+
+        program.start(PROGRAM, {fixture.path()});
+        QVERIFY(program.waitForStarted());
+        id = programWindow();
+        QVERIFY2(!id.isEmpty(), "the window did not appear again");
+        QTRY_VERIFY(x11Tool("xdotool", {"getwindowgeometry", id}).contains("Geometry: 1280x900"));
+        QTRY_VERIFY(isRed(shownAt(id, QPoint(1190, 770))));
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+    }
+
     // A second start on a library that a window holds brings that window to the front and ends
     // with exit code 0, without a message.
     void secondStartBringsTheWindowForward() {
