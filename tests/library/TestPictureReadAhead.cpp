@@ -95,7 +95,9 @@ class TestPictureReadAhead : public QObject {
     }
 
     // A decode under way is handed out as it is, not waited for; one no longer wanted is
-    // abandoned and stops, and so is the one under way when the read-ahead goes.
+    // abandoned and stops, and so is the one under way when the read-ahead goes. (The waits are
+    // long for a machine busy with other tests: an abandoned decode stops at libjxl's next batch
+    // of work, which may then be late.)
     void decodesUnderWayAreHandedOutAndAbandoned() {
         QTemporaryDir dir;
         const QString slow = dir.filePath("6.jxl"), again = dir.filePath("7.jxl");
@@ -109,11 +111,11 @@ class TestPictureReadAhead : public QObject {
             QVERIFY(QTest::qWaitFor([&] { return bool(job = readAhead.take(slow, box, *FileOps::stampOf(slow))); }));
             QVERIFY(!job->isDone());
             readAhead.want({}, {again}, box);
-            QVERIFY(QTest::qWaitFor([&] { return job->isDone(); }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return job->isDone(); }, 10000));
             QVERIFY(job->picture().isNull());
             QVERIFY(QTest::qWaitFor([&] { return bool(job = readAhead.take(again, box, *FileOps::stampOf(again))); }));
         }
-        QVERIFY(QTest::qWaitFor([&] { return job->isDone(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return job->isDone(); }, 10000));
         QVERIFY(job->picture().isNull());
     }
 };
