@@ -12,6 +12,7 @@
 #include "library/files/LibraryLayout.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/platform/FatalReport.h"
+#include "library/platform/PictureMimeData.h"
 #include "library/platform/PlatformServices.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -189,6 +191,15 @@ void MainWindow::bindEvents() {
     // Edit boxes take Ctrl+Z for their own text first.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
             [this] { undoDelete(); });
+    // A picture from the clipboard into the add area: Ctrl+V (edit boxes take it for text first),
+    // or 粘贴图片 on the add area's menu.
+    connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this, &MainWindow::pastePicture);
+    ui.addGroup->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.addGroup, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("粘贴图片"), QKeySequence(QKeySequence::Paste), this, &MainWindow::pastePicture);
+        menu.exec(ui.addGroup->mapToGlobal(at));
+    });
     m_undoDeleteButton->hide();
     ui.statusBar->addPermanentWidget(m_undoDeleteButton);
     connect(m_undoDeleteButton, &QPushButton::clicked, this, [this] { undoDelete(); });
@@ -320,6 +331,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         emit closing();
     }
     event->accept();
+}
+
+void MainWindow::pastePicture() {
+    const PastedPicture pasted = pastedPicture(services.clipboard.content());
+    if (pasted.files.size() > 1) {
+        QList<QUrl> files;
+        for (const QString& file : pasted.files)
+            files.append(QUrl::fromLocalFile(file));
+        pictureImporter.importDropped(files);
+        return;
+    }
+    pictureAdder.paste(pasted);
 }
 
 void MainWindow::offerToAdd(const QString& path) {

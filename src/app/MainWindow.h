@@ -55,6 +55,8 @@ class MainWindow : public QWidget {
     // when the user agrees, as if the folder had been dropped on the window; a picture file is
     // put into the add area, to be described and added, as if it had been dropped there.
     void offerToAdd(const QString& path);
+    // Takes the clipboard's picture into the add area (several files into the library at once).
+    void pastePicture();
 
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }

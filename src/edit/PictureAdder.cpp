@@ -9,6 +9,7 @@
 #include "library/files/FileOps.h"
 #include "library/filing/PictureFiling.h"
 #include "library/platform/MessageBoxService.h"
+#include "library/platform/PictureMimeData.h"
 #include "library/text/TextRules.h"
 
 #include <QCheckBox>
@@ -45,8 +46,39 @@ void PictureAdder::take(const QString& path) {
         messages.show(QStringLiteral("暂不支持该格式图片 请选择其他图片！！！"));
         return;
     }
+    m_pastedFile.clear();
     ui.addPathBox->writeText(path);
     ui.pictureBox->setPictureBytes(FileOps::readWholeFile(ui.addPathBox->text()));
+}
+
+void PictureAdder::paste(const PastedPicture& pasted) {
+    if (!pasted.files.isEmpty()) {
+        take(pasted.files.constFirst());
+        return;
+    }
+    const QString extension = PictureFiling::pictureExtensionOf(pasted.bytes);
+    if (extension.isEmpty()) {
+        messages.show(QStringLiteral("剪贴板中没有图片。请先在别的程序中复制一张图片，再来粘贴。"),
+                      MessageBoxService::Style::Ok, QStringLiteral("注意："));
+        return;
+    }
+    if (!m_pasteFolder)
+        m_pasteFolder.emplace();
+    const QString file = m_pasteFolder->filePath(QStringLiteral("clipboard") + extension);
+    QString error;
+    if (!m_pasteFolder->isValid() || !FileOps::writeFileAtomically(file, pasted.bytes, &error)) {
+        messages.show(QStringLiteral("剪贴板中的图片无法暂存：") +
+                          (m_pasteFolder->isValid() ? error : m_pasteFolder->errorString()),
+                      MessageBoxService::Style::Warning, QStringLiteral("注意："));
+        return;
+    }
+    m_pastedFile = file;
+    ui.addPathBox->writeText(QStringLiteral("（剪贴板中的图片，%1）").arg(extension.mid(1).toUpper()));
+    ui.pictureBox->setPictureBytes(pasted.bytes);
+}
+
+QString PictureAdder::chosenFile() const {
+    return m_pastedFile.isEmpty() ? ui.addPathBox->text() : m_pastedFile;
 }
 
 void PictureAdder::dropped(const QList<QUrl>& addresses) {
@@ -92,7 +124,7 @@ void PictureAdder::add() {
     const int category = ui.addCategoryBox->itemValueAt(ui.addCategoryBox->currentItem());
     QString error;
     PictureLibrary& pictures = library.pictures;
-    const int n = pictures.addPicture(ui.addPathBox->text(), integerToText(category),
+    const int n = pictures.addPicture(chosenFile(), integerToText(category),
                                       ui.addDescriptionBox->text(), favourite, &error);
     if (n == 0) {
         messages.show(QStringLiteral("图片没有添加：") + error, MessageBoxService::Style::Warning,
@@ -101,6 +133,7 @@ void PictureAdder::add() {
     }
     if (!error.isEmpty())
         messages.show(error, MessageBoxService::Style::Warning, QStringLiteral("注意："));
+    m_pastedFile.clear();
     ui.addPathBox->writeText(QString());
     ui.addDescriptionBox->writeText(QString());
     ui.addCategoryBox->setCurrentItem(-1);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <optional>
 
 struct LibraryState;
 class ComboBox;
@@ -12,6 +15,7 @@ class QAbstractButton;
 class QCheckBox;
 class MessageBoxService;
 class Preview;
+struct PastedPicture;
 
 // Choosing a picture file ("浏览", or dropping one on the add area) and adding it to the library
 // ("添加").
@@ -35,15 +39,24 @@ class PictureAdder {
     void add();
     // Files dropped on the add area: one local file is taken as if chosen in 浏览.
     void dropped(const QList<QUrl>& addresses);
+    // A picture from the clipboard: a file is taken as 浏览 takes it; a picture's bytes are kept,
+    // in the form they came in, in a folder of the program's own that only the user may enter,
+    // until they are added as an ordinary file of the library.
+    void paste(const PastedPicture& pasted);
 
   private:
     // The type check, then the path into addPathBox and the picture into the preview.
     void take(const QString& path);
     // Whether the library has room for one more picture now; says why not when it has none.
     bool haveRoom();
+    // The file 添加 adds: the one chosen, or the pasted picture's.
+    QString chosenFile() const;
 
     Controls ui;
     LibraryState& library;
     MessageBoxService& messages;
     Preview& preview;
+    // Made at the first paste; the pasted picture, if one is chosen, is kept there.
+    std::optional<QTemporaryDir> m_pasteFolder;
+    QString m_pastedFile;
 };

@@ -64,7 +64,7 @@ QMimeData* PictureActions::dragData(int n) {
     return new PictureDragData(path, DecodeJob::start(PictureSource::ofFile(path), QSize()));
 }
 
-void PictureActions::copyPicture(int n, std::function<void()> copied) {
+void PictureActions::copyPicture(int n, std::function<void()> copied, CopyForms forms) {
     const QString path = pictureFileOf(n);
     if (path.isEmpty())
         return;
@@ -74,10 +74,10 @@ void PictureActions::copyPicture(int n, std::function<void()> copied) {
     m_copying = DecodeJob::start(PictureSource::ofFile(path), QSize());
     // Called with the job locked, which abandoning it waits for: this is there while it is queued.
     const DecodeJob* job = m_copying.get();
-    m_copying->whenDone([this, job, n, path, copied = std::move(copied)] {
+    m_copying->whenDone([this, job, n, path, forms, copied = std::move(copied)] {
         QMetaObject::invokeMethod(
             &m_copyEnds,
-            [this, job, n, path, copied] {
+            [this, job, n, path, forms, copied] {
                 if (!m_copying || m_copying.get() != job)
                     return;
                 const PictureDecoder::Picture decoded = std::exchange(m_copying, nullptr)->picture();
@@ -86,7 +86,8 @@ void PictureActions::copyPicture(int n, std::function<void()> copied) {
                     refuse(QStringLiteral("第%1张图片的文件不能读取。").arg(n));
                     return;
                 }
-                services.clipboard.setPicture(picture, path, decoded.animation);
+                services.clipboard.setPicture(picture, forms == CopyForms::PictureAndFile ? path : QString(),
+                                              decoded.animation);
                 say(QStringLiteral("已复制第%1张图片（%2×%3）").arg(n).arg(picture.width()).arg(picture.height()));
                 if (copied)
                     copied();
@@ -183,7 +184,8 @@ void PictureActions::undoDelete() {
 
 void PictureActions::showMenu(int n, QPoint position, QWidget* parent) {
     QMenu menu(parent);
-    menu.addAction(QStringLiteral("复制图片"), [this, n] { copyPicture(n); });
+    menu.addAction(QStringLiteral("复制图片"), [this, n] { copyPicture(n, {}, CopyForms::PictureOnly); });
+    menu.addAction(QStringLiteral("复制图片和文件"), [this, n] { copyPicture(n); });
     menu.addAction(QStringLiteral("复制文件路径"), [this, n] { copyFilePath(n); });
     menu.addAction(QStringLiteral("打开所在文件夹"), [this, n] { openFolder(n); });
     menu.addAction(QStringLiteral("用其他程序打开"), [this, n] { openWithOtherProgram(n); });

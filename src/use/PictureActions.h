@@ -34,9 +34,12 @@ class PictureActions {
     // The record on preview (0 when none).
     int recordOnShow() const;
 
+    // What a copy puts on the clipboard: the picture and its file (for file managers, and the
+    // programs that take either), or the picture alone (for those that would attach the file).
+    enum class CopyForms { PictureAndFile, PictureOnly };
     // Decoded on the decoding pool; the clipboard is filled, and the copy said, once the picture is
     // ready; then `copied` is called. A copy asked for meanwhile replaces it.
-    void copyPicture(int n, std::function<void()> copied = {});
+    void copyPicture(int n, std::function<void()> copied = {}, CopyForms forms = CopyForms::PictureAndFile);
     void copyFilePath(int n);
     void openFolder(int n);
     void openWithOtherProgram(int n);

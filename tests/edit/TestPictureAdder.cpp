@@ -1,8 +1,11 @@
 #include "LibraryFixture.h"
+#include "PictureEncoding.h"
 #include "WindowHarness.h"
+#include "library/pictures/PictureDecoder.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
 
+#include <QBuffer>
 #include <QMimeData>
 #include <QProcess>
 #include <QtTest>
@@ -15,17 +18,36 @@ const QString kCapacityText =
     QStringLiteral("      程序使用图片最大使用量为999张\r\n您再添加将超出了我们软件的使用范围\r\n"
                    "      为了之前图片的合理利用\r\n程序将禁止使用添加功能,敬请谅解！！！");
 
+// Describes the picture chosen as a user would: a description, a category, the favourite mark.
+void describeChosen(MainWindowControls& ui) {
+    ui.addDescriptionBox->writeText(QStringLiteral("新的图片"));
+    ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+    ui.addCategoryBox->insertValueItem(1, QStringLiteral("       人物       "), 2);
+    ui.addCategoryBox->setCurrentItem(1);
+    ui.addFavouriteCheckBox->setChecked(true);
+}
+
 // Fills the inputs as a user would: a browsed file, a description, a category.
 void fillInputs(WindowHarness& harness, const QString& source) {
     MainWindowControls& ui = harness.ui();
     harness.scripted.fileDialog.answers.push_back(source);
     ui.browseButton->click();
     QCOMPARE(ui.addPathBox->text(), source);
-    ui.addDescriptionBox->writeText(QStringLiteral("新的图片"));
-    ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
-    ui.addCategoryBox->insertValueItem(1, QStringLiteral("       人物       "), 2);
-    ui.addCategoryBox->setCurrentItem(1);
-    ui.addFavouriteCheckBox->setChecked(true);
+    describeChosen(ui);
+}
+
+QByteArray encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+QImage filled(QSize size, QColor colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
 }
 
 } // namespace
@@ -154,6 +176,87 @@ class TestPictureAdder : public QObject {
         QCOMPARE(harness.lastMessages(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!taken.isEmpty())
             QCOMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(30, 20));
+    }
+
+    // A picture on the clipboard is taken into the add area (Ctrl+V outside the edit boxes), shown
+    // as chosen, and added as an ordinary file of the library in the form it came in: an animation
+    // byte for byte, a bare bitmap as PNG. A file on the clipboard is taken as 浏览 takes it.
+    void pastedPictureIsAddedInItsOwnForm_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("added"); // the new file's extension
+        const QImage blue = filled(QSize(40, 30), Qt::blue);
+        QTest::newRow("png") << "image/png" << encoded(blue, "PNG") << ".png";
+        QTest::newRow("jpeg") << "image/jpeg" << encoded(blue, "JPG") << ".jpg";
+        QTest::newRow("animated webp")
+            << "image/webp" << animatedWebp({blue, filled(QSize(40, 30), Qt::red)}, 100) << ".webp";
+        QTest::newRow("bare bitmap") << "bitmap" << QByteArray() << ".png";
+        QTest::newRow("a file") << "file" << QByteArray() << ".png";
+    }
+    void pastedPictureIsAddedInItsOwnForm() {
+        QFETCH(QString, form);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, added);
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        auto content = std::make_unique<QMimeData>();
+        if (form == u"bitmap")
+            content->setImageData(filled(QSize(40, 30), Qt::blue));
+        else if (form == u"file")
+            content->setUrls({QUrl::fromLocalFile(source("copied.png"))});
+        else
+            content->setData(form, bytes);
+        content->setText(QStringLiteral("a text beside it is not taken"));
+        harness.scripted.clipboard.held = std::move(content);
+        harness.window->pastePicture();
+        QCOMPARE(ui.addPathBox->text(), form == u"file" ? source("copied.png")
+                                                         : QStringLiteral("（剪贴板中的图片，%1）")
+                                                               .arg(added.mid(1).toUpper()));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), form == u"file" ? QSize(30, 20) : QSize(40, 30));
+        describeChosen(ui);
+        ui.addButton->click();
+        QCOMPARE(harness.lastMessages(), QStringList{"第4张图片添加成功！"});
+        QFile file(fixture.dataPath() + "4" + added);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray stored = file.readAll();
+        if (!bytes.isEmpty())
+            QCOMPARE(stored, bytes);
+        QCOMPARE(PictureDecoder::decode(stored).image.size(), form == u"file" ? QSize(30, 20) : QSize(40, 30));
+        QCOMPARE(ui.addPathBox->text(), QString());
+    }
+
+    // Ctrl+V outside the edit boxes takes the clipboard's picture; in one, the box takes its text.
+    // Several files are added at once; a clipboard without a picture is said.
+    void pasteKeyAndWhatIsNoPicture() {
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        harness.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        MainWindowControls& ui = harness.ui();
+        auto content = std::make_unique<QMimeData>();
+        content->setData("image/png", encoded(filled(QSize(40, 30), Qt::blue), "PNG"));
+        harness.scripted.clipboard.held = std::move(content);
+        ui.addDescriptionBox->setFocus();
+        QTest::keyClick(ui.addDescriptionBox, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ui.addPathBox->text(), QString());
+        ui.recordList->setFocus();
+        QTest::keyClick(ui.recordList, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+
+        harness.scripted.clipboard.held = std::make_unique<QMimeData>();
+        harness.scripted.clipboard.held->setText(QStringLiteral("只有文字"));
+        harness.window->pastePicture();
+        QCOMPARE(harness.lastMessages(), QStringList{"剪贴板中没有图片。请先在别的程序中复制一张图片，再来粘贴。"});
+
+        harness.scripted.clipboard.held = std::make_unique<QMimeData>();
+        harness.scripted.clipboard.held->setUrls({QUrl::fromLocalFile(source("one.png")),
+                                                  QUrl::fromLocalFile(source("two.png"))});
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("风景"), 1);
+        harness.window->pastePicture();
+        QCOMPARE(harness.lastMessages(), QStringList{"已添加2张图片（第4至第5张）。"});
+        QCOMPARE(harness.library.pictures.RecordCount(), 5);
     }
 
     void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {

@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <QList>
+#include <QMimeData>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 // Test doubles of the platform services: they record what the program asked for and answer from
 // a script.
@@ -62,6 +64,9 @@ class RecordingClipboard : public ClipboardService {
     void setPicture(const QImage& picture, const QString& path, const QByteArray& animation) override {
         pictures.append({picture, path, animation});
     }
+    // What a test puts on the clipboard for the program to take.
+    std::unique_ptr<QMimeData> held;
+    const QMimeData* content() const override { return held.get(); }
 };
 
 class ScriptedHotKeys : public HotKeyService {

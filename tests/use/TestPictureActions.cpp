@@ -36,7 +36,7 @@ class TestPictureActions : public QObject {
     Q_OBJECT
   private slots:
     // Ctrl+C on a row or on the preview puts that record's whole picture and its file on the
-    // clipboard; the path is copied as text.
+    // clipboard.
     void copiesThePictureAndItsFile() {
         const auto fixture = fiveDistinctPictures();
         WindowHarness harness(fixture->path());
@@ -52,6 +52,12 @@ class TestPictureActions : public QObject {
         QTRY_COMPARE(harness.scripted.clipboard.pictures.size(), 2);
         QCOMPARE(harness.scripted.clipboard.pictures.last().picture.size(), sizeOf(4));
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
+
+        // The menu's 复制图片 puts the picture there alone.
+        harness.window->pictureActions().copyPicture(5, {}, PictureActions::CopyForms::PictureOnly);
+        QTRY_COMPARE(harness.scripted.clipboard.pictures.size(), 3);
+        QCOMPARE(harness.scripted.clipboard.pictures.last().picture.size(), sizeOf(5));
+        QCOMPARE(harness.scripted.clipboard.pictures.last().path, QString());
     }
 
     // Gestures that cannot work say so and change nothing.

@@ -749,7 +749,7 @@ class TestRealWindow : public QObject {
     }
 
     // Ctrl+C on a row: other programs find the picture and its file on the clipboard. A right click
-    // on a row opens the picture's menu.
+    // on a row opens the picture's menu, whose 复制图片 puts the picture there alone.
     void copiedPictureIsPastedElsewhere() {
         LibraryFixture fixture({.records = 3});
         QVERIFY(writeBluePicture(fixture.dataPath() + "2.png"));
@@ -790,17 +790,22 @@ class TestRealWindow : public QObject {
                 if (!action->isSeparator())
                     entries.append(action->text());
             onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-picture-menu.png");
+            menu->actions().constFirst()->trigger();
             menu->close();
             watcher.stop();
         });
         watcher.start(200);
         const QPoint at =
-            list->viewport()->mapToGlobal(list->visualRect(list->model()->index(2, 0)).center());
+            list->viewport()->mapToGlobal(list->visualRect(list->model()->index(1, 0)).center());
         x11Tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
         QTRY_VERIFY(!entries.isEmpty());
-        QCOMPARE(entries, (QStringList{"复制图片", "复制文件路径", "打开所在文件夹", "用其他程序打开",
-                                       "设为常用", "删除图片…"}));
+        QCOMPARE(entries, (QStringList{"复制图片", "复制图片和文件", "复制文件路径", "打开所在文件夹",
+                                       "用其他程序打开", "设为常用", "删除图片…"}));
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(!clipboard("TARGETS").contains("text/uri-list"));
+        const QByteArray alone = clipboard("TARGETS");
+        QVERIFY2(alone.contains("image/png") && !alone.contains("x-special/gnome-copied-files"), alone.constData());
+        QCOMPARE(QImage::fromData(clipboard("image/png"), "PNG").pixelColor(10, 10), kBlue);
     }
 
     // The pick hot key in another program opens the picker over it; a few letters and Enter put

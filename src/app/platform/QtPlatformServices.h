@@ -31,6 +31,7 @@ class QtClipboard : public ClipboardService {
   public:
     void setText(const QString& text) override;
     void setPicture(const QImage& picture, const QString& path, const QByteArray& animation) override;
+    const QMimeData* content() const override;
 };
 
 class QtPasswordPrompt : public PasswordPrompt {

@@ -3,6 +3,7 @@
 #include "library/files/FileOps.h"
 #include "library/files/LibraryLayout.h"
 #include "library/files/Trash.h"
+#include "library/pictures/PictureDecoder.h"
 #include "library/store/PictureStore.h"
 #include "library/text/TextRules.h"
 
@@ -109,6 +110,34 @@ const QStringList& pictureExtensions() {
 
 bool hasPictureExtension(const QString& path) {
     return pictureExtensions().contains(TextRules::pathExtension(path), Qt::CaseInsensitive);
+}
+
+QString pictureExtensionOf(const QByteArray& bytes) {
+    using Format = PictureDecoder::Format;
+    switch (PictureDecoder::detectFormat(bytes)) {
+    case Format::Jpeg:
+        return QStringLiteral(".jpg");
+    case Format::Png:
+        return QStringLiteral(".png");
+    case Format::Gif:
+        return QStringLiteral(".gif");
+    case Format::Webp:
+        return QStringLiteral(".webp");
+    case Format::Bmp:
+        return QStringLiteral(".bmp");
+    case Format::Heif:
+        return QStringLiteral(".heic");
+    case Format::Tiff:
+        return QStringLiteral(".tif");
+    case Format::Jxl:
+        return QStringLiteral(".jxl");
+    case Format::Ico:
+    case Format::Cur:
+    case Format::Pcx:
+    case Format::Unknown:
+        break;
+    }
+    return {};
 }
 
 QString pictureFileFilter() {

@@ -43,6 +43,9 @@ int addPictures(PictureStore& store, const QString& dataDirectory, const QList<N
 const QStringList& pictureExtensions();
 // Whether a file's own extension, compared without regard to case, is one of them.
 bool hasPictureExtension(const QString& path);
+// The extension a picture of these bytes is filed under, told by its content (".png"); empty for
+// bytes of no type the library takes.
+QString pictureExtensionOf(const QByteArray& bytes);
 
 // The file dialog's filter for choosing a picture to add, as "description|patterns" pairs: the
 // picture files by the same extensions first (the dialog compares them without regard to case),

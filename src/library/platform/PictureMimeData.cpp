@@ -2,6 +2,7 @@
 
 #include "library/pictures/PictureDecoder.h"
 
+#include <QBuffer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -19,8 +20,35 @@ QMimeData* pictureMimeData(const QImage& picture, const QString& path, const QBy
     default:
         break;
     }
-    addFileForms(content, path);
+    if (!path.isEmpty())
+        addFileForms(content, path);
     return content;
+}
+
+PastedPicture pastedPicture(const QMimeData* content) {
+    if (!content)
+        return {};
+    PastedPicture pasted;
+    for (const QUrl& address : content->urls())
+        if (address.isLocalFile())
+            pasted.files.append(address.toLocalFile());
+    if (!pasted.files.isEmpty())
+        return pasted;
+    for (const char* form : {"image/gif", "image/webp", "image/png", "image/jpeg"}) {
+        const QByteArray bytes = content->data(QString::fromLatin1(form));
+        if (PictureDecoder::detectFormat(bytes) != PictureDecoder::Format::Unknown) {
+            pasted.bytes = bytes;
+            return pasted;
+        }
+    }
+    // A bitmap with no file form of its own (image/bmp, or a picture of Qt's own) becomes a PNG.
+    const QImage picture = qvariant_cast<QImage>(content->imageData());
+    if (!picture.isNull()) {
+        QBuffer buffer(&pasted.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    return pasted;
 }
 
 void addFileForms(QMimeData* content, const QString& path) {

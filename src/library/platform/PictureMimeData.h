@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 
@@ -13,3 +15,14 @@ QMimeData* pictureMimeData(const QImage& picture, const QString& path, const QBy
 
 // Adds the file forms alone to `content`.
 void addFileForms(QMimeData* content, const QString& path);
+
+// A picture taken from the clipboard or a drop: its bytes in the form they came in (an animated
+// GIF or WebP as it is, a bare bitmap as PNG), or the local files named; neither when nothing there
+// is a picture. Files come first, as they are the pictures themselves; then GIF and WebP, which may
+// move, then PNG and JPEG.
+struct PastedPicture {
+    QByteArray bytes;
+    QStringList files;
+    bool isEmpty() const { return bytes.isEmpty() && files.isEmpty(); }
+};
+PastedPicture pastedPicture(const QMimeData* content);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QImage;
+class QMimeData;
 
 // A file-open dialog; the chosen full path, or nothing when the user cancels.
 class FileDialogService {
@@ -35,8 +36,11 @@ class ClipboardService {
     // The picture in the forms other programs paste: the picture itself (image/png), the bytes of
     // an animated GIF or WebP as they are (image/gif, image/webp) when `animation` holds them, so
     // that chat programs keep it moving, and the file `path` for file managers (text/uri-list,
-    // x-special/gnome-copied-files).
+    // x-special/gnome-copied-files); with `path` empty, the picture alone, for the programs that
+    // take a file form for an attachment.
     virtual void setPicture(const QImage& picture, const QString& path, const QByteArray& animation = {}) = 0;
+    // What the clipboard holds now, null when nothing; the clipboard's to keep.
+    virtual const QMimeData* content() const = 0;
 };
 
 // System-wide hot keys. A key is taken from other programs only: while a window of this program is
