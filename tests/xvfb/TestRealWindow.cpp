@@ -808,6 +808,41 @@ class TestRealWindow : public QObject {
         QCOMPARE(QImage::fromData(clipboard("image/png"), "PNG").pixelColor(10, 10), kBlue);
     }
 
+    // A picture copied in another program (xclip here) is pasted into the add area with Ctrl+V,
+    // described and added: the new record shows it, and its file holds the bytes copied.
+    void pictureCopiedElsewhereIsPastedIn() {
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir sources;
+        const QString copied = sources.filePath("copied.png");
+        const QColor orange(240, 160, 20);
+        QImage picture(50, 40, QImage::Format_RGB32);
+        picture.fill(orange);
+        QVERIFY(picture.save(copied));
+        QCOMPARE(QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", copied}), 0);
+        RealWindow real(fixture.path());
+        QVERIFY(real.shownWithFocus());
+        MainWindowControls& ui = real.window->controls();
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        clickVisibleRow(ui.recordList, 0);
+        QTRY_VERIFY(ui.recordList->hasFocus());
+        pressKeys({"ctrl+v"});
+        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+        QTRY_COMPARE(pictureCentre(ui.pictureBox), orange);
+        clickOn(ui.addDescriptionBox);
+        QTRY_VERIFY(ui.addDescriptionBox->hasFocus());
+        typeText(QStringLiteral("pasted"));
+        QTRY_COMPARE(ui.addDescriptionBox->text(), QStringLiteral("pasted"));
+        ui.addCategoryBox->setCurrentItem(0);
+        clickOn(ui.addButton);
+        QTRY_COMPARE(real.scripted.messages.shown.size(), 1);
+        QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("4"));
+        QTRY_COMPARE(pictureCentre(ui.pictureBox), orange);
+        QFile original(copied), added(fixture.dataPath() + "4.png");
+        QVERIFY(original.open(QIODevice::ReadOnly) && added.open(QIODevice::ReadOnly));
+        QCOMPARE(added.readAll(), original.readAll());
+    }
+
     // The pick hot key in another program opens the picker over it; a few letters and Enter put
     // the picture on the clipboard, give the focus back and, when asked, paste it there.
     void pickerHandsAPictureToAnotherProgram() {
