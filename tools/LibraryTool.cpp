@@ -10,6 +10,7 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/filing/PictureFiling.h"
 #include "library/filing/PictureImport.h"
+#include "library/likeness/PictureLikeness.h"
 #include "library/matcher/TextMatcher.h"
 #include "library/pictures/PictureDecoder.h"
 #include "library/settings/CategoryFile.h"
@@ -290,6 +291,38 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
                      : QStringLiteral("no problems found"))
         << Qt::endl;
     return problems ? 1 : 0;
+}
+
+int checkDuplicates(const QString& library, QTextStream& out, QTextStream& err) {
+    LibraryAccess::OpenLibrary opened;
+    if (!LibraryAccess::open(library, Use::Reading, opened, err))
+        return 1;
+    PictureStore& store = opened.store;
+    QList<PictureLikeness::Fingerprint> fingerprints;
+    for (int n = 1; n <= store.recordCount(); ++n) {
+        store.goTo(n);
+        const QString fileName = store.readText(2);
+        const QString path = dataPath(library) + fileName;
+        // A missing or unreadable picture has a null fingerprint, which is like none.
+        fingerprints.append(LibraryLayout::isPlainFileName(fileName) && FileOps::isFileNotLink(path)
+                                ? PictureLikeness::fingerprintOf(PictureDecoder::decode(FileOps::readWholeFile(path)).image)
+                                : PictureLikeness::Fingerprint{});
+    }
+    int found = 0;
+    for (qsizetype a = 0; a < fingerprints.size(); ++a)
+        for (qsizetype b = a + 1; b < fingerprints.size(); ++b) {
+            const PictureLikeness::Kinship kinship = PictureLikeness::kinship(fingerprints[a], fingerprints[b]);
+            if (kinship == PictureLikeness::Kinship::Different)
+                continue;
+            out << QStringLiteral("records %1 and %2 %3\n")
+                       .arg(a + 1)
+                       .arg(b + 1)
+                       .arg(kinship == PictureLikeness::Kinship::Same ? QStringLiteral("hold the same picture")
+                                                                      : QStringLiteral("hold pictures that look alike"));
+            ++found;
+        }
+    out << (found ? QStringLiteral("%1 pairs found").arg(found) : QStringLiteral("no duplicates found")) << Qt::endl;
+    return found ? 1 : 0;
 }
 
 int repair(const QString& library, QTextStream& out, QTextStream& err) {

@@ -18,6 +18,9 @@ int import(const QString& library, const QString& folder, const QString& categor
 int list(const QString& library, bool csv, const std::optional<QString>& search, QTextStream& out,
          QTextStream& err);
 int check(const QString& library, QTextStream& out, QTextStream& err);
+// Lists the records that hold the same picture (the same pixels, whatever their files) or pictures
+// that look alike (one shrunk or compressed again from the other); exit code 1 when any do.
+int checkDuplicates(const QString& library, QTextStream& out, QTextStream& err);
 // Finishes or undoes the adds that were cut short, as the program's start does.
 int repair(const QString& library, QTextStream& out, QTextStream& err);
 int demo(const QString& library, QTextStream& out, QTextStream& err);

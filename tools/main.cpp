@@ -32,8 +32,11 @@ const char kUsage[] =
     "                                    them (\\n, \\r, \\t and \\\\ stand for line breaks, tabs and\n"
     "                                    backslashes in a field); with --search only the records\n"
     "                                    whose description the program's search finds for TEXT\n"
-    "  check LIBRARY                     report missing files, stray files, wrong serials and\n"
-    "                                    field types; exit code 1 when anything was found\n"
+    "  check LIBRARY [--duplicates]      report missing files, stray files, wrong serials and\n"
+    "                                    field types; exit code 1 when anything was found; with\n"
+    "                                    --duplicates instead the records that hold the same\n"
+    "                                    picture (the same pixels in any file) or pictures that\n"
+    "                                    look alike (shrunk or compressed again)\n"
     "  repair LIBRARY                    finish the adds and removals that were cut short, as the\n"
     "                                    program's start does: a file set aside whose name a record\n"
     "                                    holds goes back in place, any other is removed\n"
@@ -84,7 +87,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption category(QStringLiteral("category"), QString(), QStringLiteral("N"));
     const QCommandLineOption descriptions(QStringLiteral("descriptions"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption search(QStringLiteral("search"), QString(), QStringLiteral("TEXT"));
-    parser.addOptions({help, version, csv, category, descriptions, search});
+    const QCommandLineOption duplicates(QStringLiteral("duplicates"), QString());
+    parser.addOptions({help, version, csv, category, descriptions, search, duplicates});
     if (!parser.parse(app->arguments()))
         return badCommandLine(err, parser.errorText());
     if (parser.isSet(help))
@@ -113,7 +117,7 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("import"),
          {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions}}},
         {QStringLiteral("list"), {library, {&csv, &search}}},
-        {QStringLiteral("check"), {library, {}}},
+        {QStringLiteral("check"), {library, {&duplicates}}},
         {QStringLiteral("repair"), {library, {}}},
         {QStringLiteral("demo"), {library, {}}},
         {QStringLiteral("export"), {library + QStringList{QStringLiteral("FOLDER")}, {}}},
@@ -124,7 +128,7 @@ int main(int argc, char* argv[]) {
     const auto found = commands.constFind(command);
     if (found == commands.cend())
         return badCommandLine(err, QStringLiteral("unknown command \"%1\"").arg(command));
-    for (const QCommandLineOption* option : {&csv, &category, &descriptions, &search})
+    for (const QCommandLineOption* option : {&csv, &category, &descriptions, &search, &duplicates})
         if (parser.isSet(*option) && !found->options.contains(option))
             return badCommandLine(
                 err, QStringLiteral("%1 does not take --%2").arg(command, option->names().first()));
@@ -141,7 +145,8 @@ int main(int argc, char* argv[]) {
             args[0], parser.isSet(csv),
             parser.isSet(search) ? std::optional<QString>(parser.value(search)) : std::nullopt, out, err);
     if (command == u"check")
-        return LibraryTool::check(args[0], out, err);
+        return parser.isSet(duplicates) ? LibraryTool::checkDuplicates(args[0], out, err)
+                                        : LibraryTool::check(args[0], out, err);
     if (command == u"repair")
         return LibraryTool::repair(args[0], out, err);
     if (command == u"export")

@@ -222,6 +222,34 @@ class TestStoreTool : public QObject {
         QCOMPARE(tool({"repair", fixture.path()}).out, QStringLiteral("nothing to repair\n"));
     }
 
+    // check --duplicates names the records that hold the same picture (here the same pixels
+    // compressed otherwise) or pictures that look alike (a shrunk copy); a missing picture is like
+    // none.
+    void checkNamesDuplicates() {
+        LibraryFixture fixture({.records = 4});
+        QImage picture(120, 80, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+        QVERIFY(picture.save(fixture.dataPath() + "1.png", "PNG", 0));
+        QVERIFY(picture.save(fixture.dataPath() + "2.png", "PNG", 100));
+        QVERIFY(picture.scaled(60, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(fixture.dataPath() + "3.png"));
+        QVERIFY(readBytes(fixture.dataPath() + "1.png") != readBytes(fixture.dataPath() + "2.png"));
+        Run checked = tool({"check", fixture.path(), "--duplicates"});
+        QCOMPARE(checked.code, 1);
+        QCOMPARE(checked.out, QStringLiteral("records 1 and 2 hold the same picture\n"
+                                             "records 1 and 3 hold pictures that look alike\n"
+                                             "records 2 and 3 hold pictures that look alike\n"
+                                             "3 pairs found\n"));
+        QVERIFY(QFile::remove(fixture.dataPath() + "2.png") && QFile::remove(fixture.dataPath() + "3.png"));
+        QVERIFY(LibraryFixture::writePicture(fixture.dataPath() + "2.png", 40, 30));
+        checked = tool({"check", fixture.path(), "--duplicates"});
+        QCOMPARE(checked.out, QStringLiteral("no duplicates found\n"));
+        QCOMPARE(checked.code, 0);
+        QCOMPARE(tool({"list", fixture.path(), "--duplicates"}).code, 2);
+    }
+
     // repair puts back the record of a deleted picture that came back from the trash.
     void repairPutsBackTheRecordsOfPicturesBackFromTheTrash() {
         LibraryFixture fixture({.records = 3});
