@@ -52,8 +52,9 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
     emit recordCountChanged(RecordCount());
 }
 
-bool PictureLibrary::keepThumbnail(const PictureStore::Thumbnail& thumbnail, QString* error) {
-    return m_store.keepThumbnail(thumbnail, error);
+bool PictureLibrary::keepForFile(PictureStore::FileValues kind, const PictureStore::KeptForFile& kept,
+                                 QString* error) {
+    return m_store.keepForFile(kind, kept, error);
 }
 
 QList<int> PictureLibrary::recentlyPicked() const {

@@ -91,10 +91,10 @@ class PictureLibrary : public QObject {
     bool setCategory(int n, const QString& category, QString* error);
     bool setFavourite(int n, bool favourite, QString* error);
 
-    // What the quick picker keeps in the store beside the records (see PictureStore::Thumbnail).
-    // A record's thumbnail and pick are forgotten with the record.
-    QList<PictureStore::Thumbnail> storedThumbnails() { return m_store.thumbnails(); }
-    bool keepThumbnail(const PictureStore::Thumbnail& thumbnail, QString* error);
+    // What is kept in the store of each record's picture file (see PictureStore::KeptForFile), and
+    // the quick picker's picks; forgotten with the record.
+    QList<PictureStore::KeptForFile> keptForFiles(PictureStore::FileValues kind) { return m_store.keptForFiles(kind); }
+    bool keepForFile(PictureStore::FileValues kind, const PictureStore::KeptForFile& kept, QString* error);
     // The records picked last, the last picked first.
     QList<int> recentlyPicked() const;
     bool notePicked(int n, QString* error);

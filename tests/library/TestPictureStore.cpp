@@ -50,8 +50,8 @@ class TestPictureStore : public QObject {
         QCOMPARE(store.readText(2), QString());
     }
 
-    // What the quick picker keeps beside the records: written whole, read back after the store is
-    // opened again, encrypted with it, and forgotten with a record's file.
+    // What is kept beside the records (thumbnails, fingerprints, picks): written whole, read back
+    // after the store is opened again, encrypted with it, and forgotten with a record's file.
     void pickerTablesKeepThumbnailsAndPicksUntilTheFileIsForgotten() {
         const QString path = newStorePath();
         QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
@@ -59,12 +59,13 @@ class TestPictureStore : public QObject {
         {
             PictureStore store;
             QVERIFY(store.open(path, kPassword));
-            QVERIFY(store.thumbnails().isEmpty());
+            QVERIFY(store.keptForFiles(PictureStore::FileValues::Thumbnails).isEmpty());
             QVERIFY(store.pickedFiles().isEmpty());
             QVERIFY(store.forgetFile("none.png")); // nothing kept yet
-            QVERIFY(store.keepThumbnail({"a.png", "old", "stale"}));
-            QVERIFY(store.keepThumbnail({"a.png", "1:2:3:4@104", marker}));
-            QVERIFY(store.keepThumbnail({QStringLiteral("图.png"), "5:6:7:8@104", QByteArray()}));
+            QVERIFY(store.keepForFile(PictureStore::FileValues::Thumbnails, {"a.png", "old", "stale"}));
+            QVERIFY(store.keepForFile(PictureStore::FileValues::Thumbnails, {"a.png", "1:2:3:4@104", marker}));
+            QVERIFY(store.keepForFile(PictureStore::FileValues::Thumbnails, {QStringLiteral("图.png"), "5:6:7:8@104", QByteArray()}));
+            QVERIFY(store.keepForFile(PictureStore::FileValues::Fingerprints, {"a.png", "1:2:3:4#1", "FINGERPRINT"}));
             for (int k = 0; k < PictureStore::kPicksKept + 5; ++k)
                 QVERIFY(store.notePicked(QStringLiteral("%1.png").arg(k)));
             QVERIFY(store.notePicked("b.png"));
@@ -77,20 +78,24 @@ class TestPictureStore : public QObject {
 
         PictureStore store;
         QVERIFY(store.open(path, kPassword));
-        QList<PictureStore::Thumbnail> kept = store.thumbnails();
+        QList<PictureStore::KeptForFile> kept = store.keptForFiles(PictureStore::FileValues::Thumbnails);
         std::sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) { return x.fileName < y.fileName; });
         QCOMPARE(kept.size(), 2);
         QCOMPARE(kept[0].fileName, "a.png");
         QCOMPARE(kept[0].stamp, "1:2:3:4@104");
-        QCOMPARE(kept[0].picture, marker);
+        QCOMPARE(kept[0].value, marker);
         QCOMPARE(kept[1].fileName, QStringLiteral("图.png"));
-        QVERIFY(kept[1].picture.isEmpty());
+        QVERIFY(kept[1].value.isEmpty());
+        const QList<PictureStore::KeptForFile> fingerprints = store.keptForFiles(PictureStore::FileValues::Fingerprints);
+        QCOMPARE(fingerprints.size(), 1);
+        QCOMPARE(fingerprints[0].value, "FINGERPRINT");
         const QStringList picked = store.pickedFiles();
         QCOMPARE(picked.size(), PictureStore::kPicksKept);
         QCOMPARE(picked.mid(0, 3), (QStringList{"b.png", "a.png", "104.png"}));
 
         QVERIFY(store.forgetFile("a.png"));
-        QCOMPARE(store.thumbnails().size(), 1);
+        QCOMPARE(store.keptForFiles(PictureStore::FileValues::Thumbnails).size(), 1);
+        QVERIFY(store.keptForFiles(PictureStore::FileValues::Fingerprints).isEmpty());
         QCOMPARE(store.pickedFiles().mid(0, 2), (QStringList{"b.png", "104.png"}));
     }
 

@@ -68,7 +68,7 @@ class TestQuickPicker : public QObject {
         QCOMPARE(picking.thumbnails().thumbnail(2).size(), QSize(side, side / 3));
         QVERIFY(picking.thumbnails().thumbnail(4).isNull());
         QVERIFY(picking.thumbnails().unreadable(4));
-        QCOMPARE(harness.library.pictureStore.thumbnails().size(), 4);
+        QCOMPARE(harness.library.pictureStore.keptForFiles(PictureStore::FileValues::Thumbnails).size(), 4);
         // Only the store changed: no thumbnail file in the library or the desktop's cache.
         auto after = filesUnder(fixture->path());
         QCOMPARE(after.keys(), before.keys());
@@ -85,7 +85,7 @@ class TestQuickPicker : public QObject {
 
         QString error;
         QVERIFY(harness.library.pictures.removePicture(1, &error));
-        QCOMPARE(harness.library.pictureStore.thumbnails().size(), 3);
+        QCOMPARE(harness.library.pictureStore.keptForFiles(PictureStore::FileValues::Thumbnails).size(), 3);
     }
 
     // A new library's thumbnails come from the store at the next start, without being made again.

@@ -65,13 +65,22 @@ bool hasTable(sqlite3* db, const SideTable& table) {
 
 const QString kNoStore = QStringLiteral("未指定当前数据库或者指定数据库未打开");
 
+const SideTable& tableOf(PictureStore::FileValues kind) {
+    return kind == PictureStore::FileValues::Thumbnails ? kThumbnailsTable : kFingerprintsTable;
+}
+
 } // namespace
 
-QList<PictureStore::Thumbnail> PictureStore::thumbnails() {
-    QList<Thumbnail> kept;
-    if (!isOpen() || !hasTable(m_db.get(), kThumbnailsTable))
+QList<PictureStore::KeptForFile> PictureStore::keptForFiles(FileValues kind) {
+    QList<KeptForFile> kept;
+    const SideTable& table = tableOf(kind);
+    if (!isOpen() || !hasTable(m_db.get(), table))
         return kept;
-    const Query rows = prepare(m_db.get(), "SELECT file_name, stamp, picture FROM thumbnails", {});
+    // The table's name is one of the store's own, never outside input.
+    const Query rows = prepare(m_db.get(), QByteArray("SELECT file_name, stamp, ") +
+                                               (kind == FileValues::Thumbnails ? "picture" : "value") +
+                                               " FROM " + table.name,
+                               {});
     while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.get(), 2));
         kept.append({columnText(rows.get(), 0), columnText(rows.get(), 1),
@@ -80,18 +89,20 @@ QList<PictureStore::Thumbnail> PictureStore::thumbnails() {
     return kept;
 }
 
-bool PictureStore::keepThumbnail(const Thumbnail& thumbnail, QString* error) {
+bool PictureStore::keepForFile(FileValues kind, const KeptForFile& kept, QString* error) {
     if (!isOpen()) {
         setError(error, kNoStore);
         return false;
     }
     sqlite3* db = m_db.get();
-    if (!ensureTable(db, kThumbnailsTable.name, kThumbnailsTable.createSql, error))
+    const SideTable& table = tableOf(kind);
+    if (!ensureTable(db, table.name, table.createSql, error))
         return false;
-    const Value name = text(thumbnail.fileName), stamp = text(thumbnail.stamp), picture{thumbnail.picture, true};
+    const Value name = text(kept.fileName), stamp = text(kept.stamp), value{kept.value, true};
     std::vector<Query> statements;
-    statements.push_back(prepare(db, "DELETE FROM thumbnails WHERE file_name=?1", {name}, error));
-    statements.push_back(prepare(db, "INSERT INTO thumbnails VALUES(?1, ?2, ?3)", {name, stamp, picture}, error));
+    statements.push_back(prepare(db, QByteArray("DELETE FROM ") + table.name + " WHERE file_name=?1", {name}, error));
+    statements.push_back(
+        prepare(db, QByteArray("INSERT INTO ") + table.name + " VALUES(?1, ?2, ?3)", {name, stamp, value}, error));
     return runTogether(db, statements, error);
 }
 
@@ -133,7 +144,7 @@ bool PictureStore::forgetFile(const QString& fileName, QString* error) {
     sqlite3* db = m_db.get();
     const Value name = text(fileName);
     std::vector<Query> statements;
-    for (const SideTable& table : {kThumbnailsTable, kPickedTable})
+    for (const SideTable& table : {kThumbnailsTable, kFingerprintsTable, kPickedTable})
         if (hasTable(db, table))
             statements.push_back(
                 prepare(db, QByteArray("DELETE FROM ") + table.name + " WHERE file_name=?1", {name}, error));

@@ -113,21 +113,24 @@ class PictureStore {
     // Forgets the removed record whose picture went to `trashFile`.
     bool forgetRemoved(const QString& trashFile, QString* error = nullptr);
 
-    // What the quick picker keeps beside the records, in tables made at their first write: a small
-    // picture of each picture file, and the files picked last.
-    struct Thumbnail {
+    // What the program makes of each picture file and keeps beside the records, each kind in a
+    // table of its own made at its first write: a small picture for the quick picker, and the
+    // fingerprint that tells the same picture again.
+    enum class FileValues { Thumbnails, Fingerprints };
+    struct KeptForFile {
         QString fileName;
-        QString stamp;      // the file as it was when the thumbnail was made
-        QByteArray picture; // encoded, as the thumbnail maker wrote it
+        QString stamp;    // the file as it was when the value was made
+        QByteArray value; // as its maker wrote it
     };
-    QList<Thumbnail> thumbnails();
-    // Keeps `thumbnail` in place of the one of its file.
-    bool keepThumbnail(const Thumbnail& thumbnail, QString* error = nullptr);
+    QList<KeptForFile> keptForFiles(FileValues kind);
+    // Keeps `kept` in place of what is kept of that kind for its file.
+    bool keepForFile(FileValues kind, const KeptForFile& kept, QString* error = nullptr);
+    // The files picked in the quick picker, in a table of their own too.
     // The files picked, the last picked first, at most kPicksKept of them.
     QStringList pickedFiles();
     bool notePicked(const QString& fileName, QString* error = nullptr);
     static constexpr int kPicksKept = 100;
-    // Forgets the thumbnail and the pick of the picture file `fileName` (its record is gone).
+    // Forgets what is kept of the picture file `fileName` and its pick (its record is gone).
     bool forgetFile(const QString& fileName, QString* error = nullptr);
 
     // Removes record `record`: the records after it move down one place and their `serialField`

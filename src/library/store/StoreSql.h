@@ -33,6 +33,9 @@ inline constexpr SideTable kRemovedTable{
 // A small picture of each picture file, made for the file as its stamp tells it.
 inline constexpr SideTable kThumbnailsTable{
     "thumbnails", "CREATE TABLE thumbnails(file_name TEXT NOT NULL, stamp TEXT NOT NULL, picture BLOB NOT NULL)"};
+// The fingerprint of each picture file's picture, made for the file as its stamp tells it.
+inline constexpr SideTable kFingerprintsTable{
+    "fingerprints", "CREATE TABLE fingerprints(file_name TEXT NOT NULL, stamp TEXT NOT NULL, value BLOB NOT NULL)"};
 // The picture files picked last, the last picked with the highest row id.
 inline constexpr SideTable kPickedTable{"picked", "CREATE TABLE picked(file_name TEXT NOT NULL)"};
-inline constexpr SideTable kSideTables[] = {kRemovedTable, kThumbnailsTable, kPickedTable};
+inline constexpr SideTable kSideTables[] = {kRemovedTable, kThumbnailsTable, kFingerprintsTable, kPickedTable};
