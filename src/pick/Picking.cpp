@@ -19,14 +19,6 @@ Picking::Picking(LibraryState& library, PlatformServices& services, PictureActio
                  std::function<void(const QString&)> say)
     : m_library(library), m_services(services), m_actions(actions), m_say(std::move(say)),
       m_thumbnails(library.pictures, thumbnailSide()), m_picker(library.pictures, m_thumbnails) {
-    m_lookAgain.setSingleShot(true);
-    connect(&m_lookAgain, &QTimer::timeout, this, [this] {
-        if (m_thumbnails.made() == m_thumbnails.toMake())
-            m_thumbnails.refresh();
-        else // thumbnails being made now: the pictures added are looked at after them
-            m_lookAgain.start(kLookAgainMs);
-    });
-    connect(&library.pictures, &PictureLibrary::recordInserted, this, [this] { m_lookAgain.start(kLookAgainMs); });
     connect(&m_picker, &QuickPicker::picked, this, &Picking::pick);
     connect(&m_picker, &QuickPicker::dismissed, this, [this](bool byKey) {
         if (byKey)
@@ -40,7 +32,7 @@ void Picking::open() {
     m_picker.open();
     // A file changed since the last look gets its thumbnail anew, once the picker is drawn; a
     // look under way goes on.
-    m_lookAgain.start(kLookAgainMs);
+    m_thumbnails.lookAgainSoon();
 }
 
 void Picking::makeThumbnails() {

@@ -33,8 +33,6 @@ class Picking : public QObject {
 
     // How long the focus is given to go back before Ctrl+V is typed.
     static constexpr int kPasteDelayMs = 150;
-    // How long after a burst of additions, or after the picker opens, the files are looked at.
-    static constexpr int kLookAgainMs = 500;
 
   private:
     void pick(int n);
@@ -45,7 +43,5 @@ class Picking : public QObject {
     std::function<void(const QString&)> m_say;
     PictureThumbnails m_thumbnails;
     QuickPicker m_picker;
-    // Pictures added come in a burst: they are looked at once it is over.
-    QTimer m_lookAgain;
     bool m_pasteAfterPick = false;
 };

@@ -63,6 +63,14 @@ KeptPerFile::KeptPerFile(PictureLibrary& library, Making making)
     : m_library(library), m_kind(making.kind), m_shared(std::make_shared<Shared>(std::move(making))) {
     m_shared->owner = this;
     std::thread([shared = m_shared] { work(shared); }).detach();
+    m_lookAgain.setSingleShot(true);
+    connect(&m_lookAgain, &QTimer::timeout, this, [this] {
+        if (m_made == m_toMake)
+            refresh();
+        else
+            lookAgainSoon();
+    });
+    connect(&library, &PictureLibrary::recordInserted, this, &KeptPerFile::lookAgainSoon);
 }
 
 KeptPerFile::~KeptPerFile() {

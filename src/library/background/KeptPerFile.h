@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ class KeptPerFile : public QObject {
     // Looks at every record's file again (the first time after reading what the store keeps) and
     // makes what is missing or stale. Nothing waits for it.
     void refresh();
+    // Looks again a moment from now, or once what is being made now is made. Pictures added come
+    // in a burst: they are looked at so, once it is over.
+    void lookAgainSoon() { m_lookAgain.start(kLookAgainMs); }
+    static constexpr int kLookAgainMs = 500;
     // What is kept for the picture file `fileName`; null when nothing is.
     const QByteArray* valueOf(const QString& fileName) const;
     // Keeps `value`, made elsewhere of the file `fileName` as it is now.
@@ -76,5 +81,6 @@ class KeptPerFile : public QObject {
     int m_toMake = 0;
     quint64 m_lookFound = 0; // the last look whose findings arrived
     bool m_storeRefused = false;
+    QTimer m_lookAgain;
     std::shared_ptr<Shared> m_shared;
 };

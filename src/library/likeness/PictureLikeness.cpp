@@ -62,6 +62,28 @@ Fingerprint fingerprintOf(const QImage& picture) {
     return {pixelHash(picture), differenceHash(picture), toneOf(picture)};
 }
 
+namespace {
+constexpr qsizetype kPixelHashBytes = 32;
+constexpr qsizetype kKeptBytes = kPixelHashBytes + 8 + 4;
+} // namespace
+
+QByteArray toBytes(const Fingerprint& fingerprint) {
+    if (fingerprint.isNull())
+        return {};
+    QByteArray bytes = fingerprint.pixels;
+    bytes.resize(kKeptBytes);
+    qToBigEndian(fingerprint.looks, bytes.data() + kPixelHashBytes);
+    qToBigEndian(quint32(fingerprint.tone), bytes.data() + kPixelHashBytes + 8);
+    return bytes;
+}
+
+Fingerprint fromBytes(const QByteArray& bytes) {
+    if (bytes.size() != kKeptBytes)
+        return {};
+    return {bytes.first(kPixelHashBytes), qFromBigEndian<quint64>(bytes.constData() + kPixelHashBytes),
+            QRgb(qFromBigEndian<quint32>(bytes.constData() + kPixelHashBytes + 8))};
+}
+
 Kinship kinship(const Fingerprint& a, const Fingerprint& b) {
     if (a.isNull() || b.isNull())
         return Kinship::Different;

@@ -18,6 +18,10 @@ struct Fingerprint {
 // The fingerprint of a decoded picture (upright, as shown); a null one for a null picture.
 Fingerprint fingerprintOf(const QImage& picture);
 
+// A fingerprint as it is kept, and back; empty bytes, or bytes of another length, are a null one.
+QByteArray toBytes(const Fingerprint& fingerprint);
+Fingerprint fromBytes(const QByteArray& bytes);
+
 enum class Kinship { Different, Alike, Same };
 // Same pixels; or a shape of light and dark that differs in at most kAlikeBits of 64 and the same
 // tone (two different pictures of one flat colour have the same shape, not the same tone).

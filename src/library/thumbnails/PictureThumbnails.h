@@ -21,6 +21,7 @@ class PictureThumbnails : public QObject {
     int side() const { return m_side; }
     // Looks at every record's file again and makes the thumbnails that are missing or stale.
     void refresh() { m_kept.refresh(); }
+    void lookAgainSoon() { m_kept.lookAgainSoon(); }
     // Record n's thumbnail; null while it is being made, or when its picture cannot be read.
     QImage thumbnail(int n);
     // Whether record n's picture could not be read when its thumbnail was made.
