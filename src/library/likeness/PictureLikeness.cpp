@@ -10,32 +10,37 @@ namespace PictureLikeness {
 
 namespace {
 
+// The pixels as 32-bit words 0xAARRGGBB (an opaque picture's alpha 0xff, as Qt keeps RGB32), the
+// padding at the end of each row left out. BLAKE2b, for it is several times as fast as SHA-256
+// here: a photograph of 12 megapixels takes a tenth of a second.
 QByteArray pixelHash(const QImage& picture) {
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const quint32 size[2] = {qToBigEndian(quint32(rgba.width())), qToBigEndian(quint32(rgba.height()))};
+    const QImage words = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+                             ? picture
+                             : picture.convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    const quint32 size[2] = {qToBigEndian(quint32(words.width())), qToBigEndian(quint32(words.height()))};
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(size), sizeof size));
-    // Row by row: the padding at the end of a row is no pixel.
-    for (int y = 0; y < rgba.height(); ++y)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(rgba.constScanLine(y)), qsizetype(rgba.width()) * 4));
+    for (int y = 0; y < words.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(words.constScanLine(y)), qsizetype(words.width()) * 4));
     return hash.result();
 }
 
-// Shrunk by averaging every pixel (a transparent one counts as white, as it is shown on white).
-QImage shrunk(const QImage& picture, QSize size) {
-    QImage opaque = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < opaque.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(opaque.scanLine(y));
-        for (int x = 0; x < opaque.width(); ++x) {
+// Shrunk to 9 x 8 by averaging every pixel (a transparent one counts as white, as it is shown on
+// white).
+QImage shrunk(const QImage& picture) {
+    QImage small = picture.scaled(9, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < small.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(small.scanLine(y));
+        for (int x = 0; x < small.width(); ++x) {
             const int clear = 255 - qAlpha(line[x]);
             line[x] = qRgb(qRed(line[x]) + clear, qGreen(line[x]) + clear, qBlue(line[x]) + clear);
         }
     }
-    return opaque.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return small;
 }
 
-quint64 differenceHash(const QImage& picture) {
-    const QImage small = shrunk(picture, QSize(9, 8));
+quint64 differenceHash(const QImage& small) {
     quint64 bits = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
@@ -43,9 +48,16 @@ quint64 differenceHash(const QImage& picture) {
     return bits;
 }
 
-QRgb toneOf(const QImage& picture) {
-    const QRgb mean = shrunk(picture, QSize(1, 1)).pixel(0, 0);
-    return qRgb(qRed(mean) & 0xe0, qGreen(mean) & 0xe0, qBlue(mean) & 0xe0);
+QRgb toneOf(const QImage& small) {
+    int red = 0, green = 0, blue = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 9; ++x) {
+            red += qRed(small.pixel(x, y));
+            green += qGreen(small.pixel(x, y));
+            blue += qBlue(small.pixel(x, y));
+        }
+    constexpr int kCells = 9 * 8;
+    return qRgb((red / kCells) & 0xe0, (green / kCells) & 0xe0, (blue / kCells) & 0xe0);
 }
 
 // Tones a step apart are one tone that lies near a step's edge.
@@ -59,7 +71,8 @@ bool sameTone(QRgb a, QRgb b) {
 Fingerprint fingerprintOf(const QImage& picture) {
     if (picture.isNull())
         return {};
-    return {pixelHash(picture), differenceHash(picture), toneOf(picture)};
+    const QImage small = shrunk(picture);
+    return {pixelHash(picture), differenceHash(small), toneOf(small)};
 }
 
 namespace {

@@ -9,7 +9,7 @@
 namespace PictureLikeness {
 
 struct Fingerprint {
-    QByteArray pixels;  // SHA-256 of the picture's width, height and pixels, as RGBA
+    QByteArray pixels;  // BLAKE2b-256 of the picture's width, height and pixels
     quint64 looks = 0;  // a difference hash: how the brightness of a 9 x 8 shrink runs across it
     QRgb tone = 0;      // the picture's mean colour, as an 8 x 8 x 8 step
     bool isNull() const { return pixels.isEmpty(); }
