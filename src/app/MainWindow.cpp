@@ -69,9 +69,10 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
           library.browsing, library.pictures,
           {ui.categoryViewBox, ui.editInPlaceCheckBox, ui.modifyCategoriesCheckBox, ui.addCategoryButton},
           services.messages),
+      fingerprints(library.pictures),
       pictureAdder({ui.addPathBox, ui.addDescriptionBox, ui.addCategoryBox, ui.addFavouriteCheckBox,
                     ui.addButton, ui.fileDialog, ui.pictureBox},
-                   library, services.messages, preview),
+                   library, fingerprints, services.messages, preview),
       pictureImporter(ui.addCategoryBox, library, services.messages, preview, this),
       categoryEditor({ui.addCategoryBox, ui.categoryViewBox, ui.categoryNameBox, ui.addCategoryButton,
                       ui.modifyCategoriesCheckBox},
@@ -304,6 +305,7 @@ void MainWindow::finishShowing() {
     if (!ungrabbed.isEmpty())
         sayForAWhile(QStringLiteral("全局热键 %1 无法使用：%2").arg(ungrabbed.join(QStringLiteral("、")), kBindCommands));
     picking.makeThumbnails();
+    fingerprints.refresh();
 }
 
 void MainWindow::step(bool forward) {

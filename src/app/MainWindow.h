@@ -10,6 +10,7 @@
 #include "edit/PictureAdder.h"
 #include "edit/PictureImporter.h"
 #include "feedback/FeedbackLinks.h"
+#include "library/likeness/PictureFingerprints.h"
 #include "library/settings/HotKeySetting.h"
 #include "library/store/StoreOpening.h"
 #include "pick/Picking.h"
@@ -62,6 +63,7 @@ class MainWindow : public QWidget {
     FullScreenView* fullScreenView() const { return fullScreen; }
     PictureActions& pictureActions() { return m_pictureActions; }
     Picking& pickingPictures() { return picking; }
+    PictureFingerprints& pictureFingerprints() { return fingerprints; }
 
   signals:
     // The window is closed, its size and place as the user leaves them.
@@ -96,6 +98,7 @@ class MainWindow : public QWidget {
     Preview preview;
     SearchBox searchBox;
     CategoryViews categoryViews;
+    PictureFingerprints fingerprints;
     PictureAdder pictureAdder;
     PictureImporter pictureImporter;
     CategoryEditor categoryEditor;

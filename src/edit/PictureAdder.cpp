@@ -7,6 +7,8 @@
 #include "browse/Preview.h"
 #include "library/LibraryState.h"
 #include "library/files/FileOps.h"
+#include "library/likeness/PictureFingerprints.h"
+#include "library/pictures/DecodeJob.h"
 #include "library/filing/PictureFiling.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/platform/PictureMimeData.h"
@@ -22,9 +24,63 @@ namespace {
 constexpr int kMissingFilesNamed = 10;
 } // namespace
 
-PictureAdder::PictureAdder(const Controls& controls, LibraryState& library, MessageBoxService& messages,
-                           Preview& preview)
-    : ui(controls), library(library), messages(messages), preview(preview) {}
+PictureAdder::PictureAdder(const Controls& controls, LibraryState& library, PictureFingerprints& fingerprints,
+                           MessageBoxService& messages, Preview& preview)
+    : ui(controls), library(library), messages(messages), preview(preview), fingerprints(fingerprints) {}
+
+PictureAdder::~PictureAdder() {
+    if (m_checking)
+        m_checking->abandon();
+}
+
+void PictureAdder::startCheck(const PictureSource& source) {
+    if (m_checking)
+        m_checking->abandon();
+    m_fingerprint.reset();
+    // Made on the decoding thread before the job is done, read here after: the job's end orders
+    // the two. The whole picture is kept no longer than its fingerprint takes to make.
+    auto made = std::make_shared<PictureLikeness::Fingerprint>();
+    m_checking = DecodeJob::start(source, QSize(), [made](PictureDecoder::Picture& picture) {
+        *made = PictureLikeness::fingerprintOf(picture.image);
+        picture = {};
+    });
+    // Called with the job locked, which abandoning it waits for: the adder is there while it is queued.
+    const DecodeJob* job = m_checking.get();
+    m_checking->whenDone([this, job, made] {
+        QMetaObject::invokeMethod(
+            &m_checkEnds,
+            [this, job, made] {
+                if (m_checking.get() != job)
+                    return;
+                m_checking.reset();
+                checked(*made);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureAdder::checked(const PictureLikeness::Fingerprint& fingerprint) {
+    m_fingerprint = fingerprint;
+    if (std::exchange(m_addWhenChecked, false)) {
+        ui.addButton->setEnabled(true);
+        add();
+    }
+}
+
+bool PictureAdder::wanted(const PictureLikeness::Fingerprint& fingerprint) {
+    const QList<PictureFingerprints::Kin> kin = fingerprints.kinOf(fingerprint);
+    if (kin.isEmpty())
+        return true;
+    const int n = kin.first().record;
+    if (kin.first().kinship == PictureLikeness::Kinship::Same) {
+        if (messages.show(QStringLiteral("这张图片已在图库中：第%1张\r\n要显示第%1张吗？").arg(n),
+                          MessageBoxService::Style::YesNo, QStringLiteral("注意：")) == MessageBoxService::Answer::Yes)
+            preview.JumpToRecord(n);
+        return false;
+    }
+    return messages.show(QStringLiteral("这张图片与第%1张很像。\r\n仍要添加吗？").arg(n), MessageBoxService::Style::YesNo,
+                         QStringLiteral("注意：")) == MessageBoxService::Answer::Yes;
+}
 
 void PictureAdder::browse() {
     FileDialogControl* dialog = ui.fileDialog;
@@ -49,6 +105,7 @@ void PictureAdder::take(const QString& path) {
     m_pastedFile.clear();
     ui.addPathBox->writeText(path);
     ui.pictureBox->setPictureBytes(FileOps::readWholeFile(ui.addPathBox->text()));
+    startCheck(PictureSource::ofFile(path));
 }
 
 void PictureAdder::paste(const PastedPicture& pasted) {
@@ -75,6 +132,7 @@ void PictureAdder::paste(const PastedPicture& pasted) {
     m_pastedFile = file;
     ui.addPathBox->writeText(QStringLiteral("（剪贴板中的图片，%1）").arg(extension.mid(1).toUpper()));
     ui.pictureBox->setPictureBytes(pasted.bytes);
+    startCheck(PictureSource::ofBytes(pasted.bytes));
 }
 
 QString PictureAdder::chosenFile() const {
@@ -121,6 +179,16 @@ void PictureAdder::add() {
         messages.show(QStringLiteral("请选择相应图片的分类，以便用户更加快捷的查找"));
         return;
     }
+    // The picture is looked for in the library first; an add asked for meanwhile waits for it.
+    if (!m_fingerprint) {
+        if (!m_checking)
+            startCheck(PictureSource::ofFile(chosenFile()));
+        m_addWhenChecked = true;
+        ui.addButton->setEnabled(false);
+        return;
+    }
+    if (!wanted(*m_fingerprint))
+        return;
     const int category = ui.addCategoryBox->itemValueAt(ui.addCategoryBox->currentItem());
     QString error;
     PictureLibrary& pictures = library.pictures;
@@ -133,6 +201,8 @@ void PictureAdder::add() {
     }
     if (!error.isEmpty())
         messages.show(error, MessageBoxService::Style::Warning, QStringLiteral("注意："));
+    fingerprints.keep(n, *m_fingerprint);
+    m_fingerprint.reset();
     m_pastedFile.clear();
     ui.addPathBox->writeText(QString());
     ui.addDescriptionBox->writeText(QString());

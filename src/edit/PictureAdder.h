@@ -1,9 +1,13 @@
 #pragma once
 
+#include "library/likeness/PictureLikeness.h"
+
 #include <QList>
+#include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 struct LibraryState;
@@ -15,10 +19,16 @@ class QAbstractButton;
 class QCheckBox;
 class MessageBoxService;
 class Preview;
+class DecodeJob;
+class PictureFingerprints;
+class PictureSource;
 struct PastedPicture;
 
 // Choosing a picture file ("浏览", or dropping one on the add area) and adding it to the library
-// ("添加").
+// ("添加"). A picture the library holds already (the same pixels, in whatever file) is refused;
+// one that looks like a record's (shrunk, compressed again) is added only when the user wants.
+// The chosen picture is looked for in the background from the moment it is chosen; an add asked
+// for before that look ends goes on once it does.
 class PictureAdder {
   public:
     // `preview` shows each picture as it is added.
@@ -32,8 +42,9 @@ class PictureAdder {
         FileDialogControl* fileDialog;
         PictureBox* pictureBox;
     };
-    PictureAdder(const Controls& controls, LibraryState& library, MessageBoxService& messages,
-                 Preview& preview);
+    PictureAdder(const Controls& controls, LibraryState& library, PictureFingerprints& fingerprints,
+                 MessageBoxService& messages, Preview& preview);
+    ~PictureAdder();
 
     void browse();
     void add();
@@ -51,11 +62,25 @@ class PictureAdder {
     bool haveRoom();
     // The file 添加 adds: the one chosen, or the pasted picture's.
     QString chosenFile() const;
+    // Decodes the chosen picture whole and makes its fingerprint, in the background.
+    void startCheck(const PictureSource& source);
+    void checked(const PictureLikeness::Fingerprint& fingerprint);
+    // Whether the chosen picture is to be added: not when the library holds it already (the user
+    // may have that record shown), nor when it looks like a record's and the user does not want it.
+    bool wanted(const PictureLikeness::Fingerprint& fingerprint);
 
     Controls ui;
     LibraryState& library;
     MessageBoxService& messages;
     Preview& preview;
+    PictureFingerprints& fingerprints;
+    std::shared_ptr<DecodeJob> m_checking;
+    // The chosen picture's, once made.
+    std::optional<PictureLikeness::Fingerprint> m_fingerprint;
+    bool m_addWhenChecked = false;
+    // Receives the end of a check on the window's thread; gone with the adder, so is what it
+    // would receive.
+    QObject m_checkEnds;
     // Made at the first paste; the pasted picture, if one is chosen, is kept there.
     std::optional<QTemporaryDir> m_pasteFolder;
     QString m_pastedFile;

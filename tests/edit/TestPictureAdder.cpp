@@ -36,6 +36,14 @@ void fillInputs(WindowHarness& harness, const QString& source) {
     describeChosen(ui);
 }
 
+// Clicks 添加 and waits for what it says: an add goes on once the picture is looked for in the
+// library.
+void clickAdd(WindowHarness& harness) {
+    const qsizetype said = harness.scripted.messages.shown.size();
+    harness.ui().addButton->click();
+    QTRY_VERIFY(harness.scripted.messages.shown.size() > said);
+}
+
 QByteArray encoded(const QImage& picture, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -56,10 +64,20 @@ class TestPictureAdder : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir m_sources;
+    // A 30 x 20 picture of its own for each name: pictures added one after another are no copies
+    // of one another.
     QString source(const QString& name) {
         const QString path = m_sources.filePath(name);
-        if (!QFile::exists(path))
-            LibraryFixture::writePicture(path, 30, 20);
+        if (!QFile::exists(path)) {
+            QImage picture(30, 20, QImage::Format_RGB32);
+            const uint seed = qHash(name);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb(int((seed >> (x % 24)) * 37 + x * 8) % 256, (y * 12 + int(seed % 97)) % 256,
+                                                int((x ^ y) * 9 + seed % 13) % 256));
+            picture.save(path, "PNG"); // whatever the name says, as a user's files may
+
+        }
         return path;
     }
 
@@ -70,7 +88,7 @@ class TestPictureAdder : public QObject {
         MainWindowControls& ui = harness.ui();
         fillInputs(harness, source("IMG_1.JPG"));
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(30, 20));
-        ui.addButton->click();
+        clickAdd(harness);
         QCOMPARE(harness.scripted.messages.shown.size(), 1);
         const auto& shown = harness.scripted.messages.shown[0];
         QCOMPARE(shown.text, QStringLiteral("第31张图片添加成功！"));
@@ -215,7 +233,7 @@ class TestPictureAdder : public QObject {
                                                                .arg(added.mid(1).toUpper()));
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), form == u"file" ? QSize(30, 20) : QSize(40, 30));
         describeChosen(ui);
-        ui.addButton->click();
+        clickAdd(harness);
         QCOMPARE(harness.lastMessages(), QStringList{"第4张图片添加成功！"});
         QFile file(fixture.dataPath() + "4" + added);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
@@ -257,6 +275,50 @@ class TestPictureAdder : public QObject {
         harness.window->pastePicture();
         QCOMPARE(harness.lastMessages(), QStringList{"已添加2张图片（第4至第5张）。"});
         QCOMPARE(harness.library.pictures.RecordCount(), 5);
+    }
+
+    // A picture the library holds already (here in another file) is refused, naming its record,
+    // which is shown when the user wants; one that only looks like a record's (shrunk) is added
+    // when the user wants it. The pictures of the library are told by the fingerprints made in the
+    // background; one added is told from its add on.
+    void samePictureIsRefusedAndAlikeOneAsked() {
+        LibraryFixture fixture({.records = 3});
+        QImage photo(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x, (y * 3) % 256, (x * y) % 256));
+        QVERIFY(photo.save(fixture.dataPath() + "2.png", "PNG", 0));
+        const QString again = m_sources.filePath("again.png"), shrunk = m_sources.filePath("shrunk.png");
+        QVERIFY(photo.save(again, "PNG", 100));
+        QVERIFY(photo.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(shrunk));
+        WindowHarness harness(fixture.path(), true);
+        QTRY_VERIFY(harness.window->pictureFingerprints().upToDate());
+        MainWindowControls& ui = harness.ui();
+        ScriptedMessageBox& messages = harness.scripted.messages;
+
+        fillInputs(harness, again);
+        messages.answers = {MessageBoxService::Answer::Yes};
+        clickAdd(harness);
+        QCOMPARE(harness.lastMessages(), QStringList{"这张图片已在图库中：第2张\r\n要显示第2张吗？"});
+        QCOMPARE(messages.shown.last().style, MessageBoxService::Style::YesNo);
+        QCOMPARE(harness.library.pictures.RecordCount(), 3);
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("2"));
+        QCOMPARE(ui.addPathBox->text(), again); // the inputs stay
+
+        fillInputs(harness, shrunk);
+        messages.answers = {MessageBoxService::Answer::No};
+        clickAdd(harness);
+        QCOMPARE(harness.lastMessages(), QStringList{"这张图片与第2张很像。\r\n仍要添加吗？"});
+        QCOMPARE(harness.library.pictures.RecordCount(), 3);
+        messages.answers = {MessageBoxService::Answer::Yes};
+        clickAdd(harness);
+        QCOMPARE(harness.lastMessages(), QStringList{"第4张图片添加成功！"});
+
+        fillInputs(harness, shrunk);
+        messages.answers = {MessageBoxService::Answer::No};
+        clickAdd(harness);
+        QCOMPARE(harness.lastMessages(), QStringList{"这张图片已在图库中：第4张\r\n要显示第4张吗？"});
+        QCOMPARE(harness.library.pictures.RecordCount(), 4);
     }
 
     void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {
@@ -330,7 +392,7 @@ class TestPictureAdder : public QObject {
             ui.addCategoryBox->clear();
         harness.scripted.messages.answers.push_back(
             refusal == u"no picture yes" ? MessageBoxService::Answer::Yes : MessageBoxService::Answer::No);
-        ui.addButton->click();
+        clickAdd(harness);
         QCOMPARE(harness.scripted.messages.shown.first().text, message);
         QCOMPARE(harness.library.pictureStore.recordCount(), 3);
         QVERIFY(!QFile::exists(fixture.dataPath() + "4.png"));
@@ -355,7 +417,7 @@ class TestPictureAdder : public QObject {
         for (int n = 4; n <= 6; ++n) {
             fillInputs(harness, source(QStringLiteral("d%1.png").arg(n)));
             ui.addDescriptionBox->writeText(QStringLiteral("第%1张新图").arg(n));
-            ui.addButton->click();
+            clickAdd(harness);
             QCOMPARE(harness.lastMessages(), QStringList{QStringLiteral("第%1张图片添加成功！").arg(n)});
             QCOMPARE(ui.previewSerialLabel->text(), QString::number(n));
             QCOMPARE(ui.recordList->cell(ui.recordList->currentRowIndex(), 1),
@@ -376,7 +438,7 @@ class TestPictureAdder : public QObject {
         QVERIFY(LibraryFixture::writePicture(path));
         fillInputs(harness, path);
         QVERIFY(QFile::remove(path));
-        harness.ui().addButton->click();
+        clickAdd(harness);
         QVERIFY(harness.lastMessages()[0].startsWith(QStringLiteral("图片没有添加：")));
         QCOMPARE(harness.library.pictureStore.recordCount(), 2);
         QCOMPARE(harness.ui().recordCountLabel->text(), QStringLiteral("2"));
@@ -426,7 +488,7 @@ class TestPictureAdder : public QObject {
         QVERIFY(QFile::remove(fixture.storePath()));
         WindowHarness harness(fixture.path());
         fillInputs(harness, source("e.png"));
-        harness.ui().addButton->click();
+        clickAdd(harness);
         QVERIFY(harness.lastMessages()[0].contains(QStringLiteral("没有打开")));
         QVERIFY(!QFile::exists(fixture.storePath()));
     }

@@ -809,7 +809,8 @@ class TestRealWindow : public QObject {
     }
 
     // A picture copied in another program (xclip here) is pasted into the add area with Ctrl+V,
-    // described and added: the new record shows it, and its file holds the bytes copied.
+    // described and added: the new record shows it, and its file holds the bytes copied. Pasted
+    // again, it is refused, naming that record.
     void pictureCopiedElsewhereIsPastedIn() {
         LibraryFixture fixture({.records = 3});
         QTemporaryDir sources;
@@ -841,6 +842,18 @@ class TestRealWindow : public QObject {
         QFile original(copied), added(fixture.dataPath() + "4.png");
         QVERIFY(original.open(QIODevice::ReadOnly) && added.open(QIODevice::ReadOnly));
         QCOMPARE(added.readAll(), original.readAll());
+
+        clickVisibleRow(ui.recordList, 0);
+        QTRY_VERIFY(ui.recordList->hasFocus());
+        pressKeys({"ctrl+v"});
+        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+        ui.addDescriptionBox->writeText(QStringLiteral("pasted again"));
+        ui.addCategoryBox->setCurrentItem(0);
+        real.scripted.messages.answers = {MessageBoxService::Answer::No};
+        clickOn(ui.addButton);
+        QTRY_COMPARE(real.scripted.messages.shown.size(), 2);
+        QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("这张图片已在图库中：第4张\r\n要显示第4张吗？"));
+        QCOMPARE(real.library.pictures.RecordCount(), 4);
     }
 
     // The pick hot key in another program opens the picker over it; a few letters and Enter put

@@ -36,7 +36,13 @@ QThreadPool& decodingPool() {
 } // namespace
 
 std::shared_ptr<DecodeJob> DecodeJob::start(const PictureSource& source, QSize box) {
+    return start(source, box, nullptr);
+}
+
+std::shared_ptr<DecodeJob> DecodeJob::start(const PictureSource& source, QSize box,
+                                            std::function<void(PictureDecoder::Picture& picture)> andThen) {
     auto job = std::make_shared<DecodeJob>();
+    job->m_andThen = std::move(andThen);
     decodingPool().start([job, source, box] {
         // An abandoned job's file is not read either.
         if (!job->isAbandoned())
@@ -57,6 +63,8 @@ void DecodeJob::run(const QByteArray& bytes, QSize box) {
         running().jobs.insert(this);
     }
     PictureDecoder::Picture picture = PictureDecoder::decode(bytes, box, *m_budget);
+    if (m_andThen && !isAbandoned())
+        m_andThen(picture);
     {
         const std::lock_guard lock(m_mutex);
         m_done = true;

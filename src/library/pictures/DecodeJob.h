@@ -18,6 +18,10 @@ class DecodeJob {
     // Decodes `source` for `box` on a thread of the decoding pool, in the order they were started;
     // a file is read there too.
     static std::shared_ptr<DecodeJob> start(const PictureSource& source, QSize box);
+    // The same, and `andThen` is called with the picture on that thread, before the job is done,
+    // unless it was abandoned meanwhile; what it leaves of the picture is the job's picture.
+    static std::shared_ptr<DecodeJob> start(const PictureSource& source, QSize box,
+                                            std::function<void(PictureDecoder::Picture& picture)> andThen);
 
     // A job for a thread of its owner's (the read-ahead's) to run.
     DecodeJob() = default;
@@ -48,6 +52,8 @@ class DecodeJob {
     bool m_done = false;
     PictureDecoder::Picture m_picture;
     std::function<void()> m_ready;
+    // Set before the job runs.
+    std::function<void(PictureDecoder::Picture& picture)> m_andThen;
     // Made when the decode begins: the time a job waits for its turn is not the decode's.
     std::optional<DecodeBudget> m_budget;
 };
