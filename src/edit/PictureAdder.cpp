@@ -7,9 +7,9 @@
 #include "browse/Preview.h"
 #include "library/LibraryState.h"
 #include "library/files/FileOps.h"
+#include "library/filing/PictureFiling.h"
 #include "library/likeness/PictureFingerprints.h"
 #include "library/pictures/DecodeJob.h"
-#include "library/filing/PictureFiling.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/platform/PictureMimeData.h"
 #include "library/text/TextRules.h"
@@ -37,6 +37,9 @@ void PictureAdder::startCheck(const PictureSource& source) {
     if (m_checking)
         m_checking->abandon();
     m_fingerprint.reset();
+    // An add that waited for the picture chosen before is not one of this picture.
+    if (std::exchange(m_addWhenChecked, false))
+        ui.addButton->setEnabled(true);
     // Made on the decoding thread before the job is done, read here after: the job's end orders
     // the two. The whole picture is kept no longer than its fingerprint takes to make.
     auto made = std::make_shared<PictureLikeness::Fingerprint>();

@@ -319,6 +319,19 @@ class TestPictureAdder : public QObject {
         clickAdd(harness);
         QCOMPARE(harness.lastMessages(), QStringList{"这张图片已在图库中：第4张\r\n要显示第4张吗？"});
         QCOMPARE(harness.library.pictures.RecordCount(), 4);
+
+        // Another picture chosen while an add waits for the look at the one before: the add is
+        // not carried over to it.
+        const qsizetype said = messages.shown.size();
+        fillInputs(harness, source("waited.png")); // its look ends in the event loop, not before
+        ui.addButton->click();
+        QVERIFY(!ui.addButton->isEnabled());
+        harness.scripted.fileDialog.answers.push_back(source("other.png"));
+        ui.browseButton->click();
+        QVERIFY(ui.addButton->isEnabled());
+        QTest::qWait(200);
+        QCOMPARE(messages.shown.size(), said);
+        QCOMPARE(harness.library.pictures.RecordCount(), 4);
     }
 
     void dialogHasItsTitleFromTheStartAndKeepsItsChoice() {
