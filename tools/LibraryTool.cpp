@@ -10,6 +10,7 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/filing/PictureFiling.h"
 #include "library/filing/PictureImport.h"
+#include "library/likeness/PictureFingerprints.h"
 #include "library/likeness/PictureLikeness.h"
 #include "library/matcher/TextMatcher.h"
 #include "library/pictures/PictureDecoder.h"
@@ -90,6 +91,49 @@ QStringList picturesToImport(const QString& folder, const QString& descriptionsC
         }
     }
     return pictures;
+}
+
+// The pictures to import but those the library holds already or that came before in the import
+// (the same pixels, in whatever file), each named on `err`; one that looks like a record's is
+// imported and named. `fingerprints` gets those of the pictures kept, in their order.
+QList<PictureFiling::NewPicture> withoutPicturesHeld(PictureStore& store, const QString& dataDirectory,
+                                                     const QList<PictureFiling::NewPicture>& pictures,
+                                                     QList<PictureLikeness::Fingerprint>& fingerprints,
+                                                     QTextStream& err, int* skipped) {
+    using PictureLikeness::Kinship;
+    const QList<PictureLikeness::Fingerprint> held = PictureFingerprints::ofRecords(store, dataDirectory);
+    QList<PictureFiling::NewPicture> kept;
+    for (const PictureFiling::NewPicture& picture : pictures) {
+        const QString name = ShownText::escaped(QFileInfo(picture.sourcePath).fileName());
+        const PictureLikeness::Fingerprint fingerprint =
+            PictureLikeness::fingerprintOf(PictureDecoder::decode(FileOps::readWholeFile(picture.sourcePath)).image);
+        const auto same = [&](const PictureLikeness::Fingerprint& other) {
+            return PictureLikeness::kinship(fingerprint, other) == Kinship::Same;
+        };
+        if (const qsizetype record = std::find_if(held.cbegin(), held.cend(), same) - held.cbegin();
+            record < held.size()) {
+            err << "picture-store: skipped " << name << ": the library holds the same picture as record "
+                << record + 1 << Qt::endl;
+            ++*skipped;
+            continue;
+        }
+        if (const qsizetype earlier = std::find_if(fingerprints.cbegin(), fingerprints.cend(), same) - fingerprints.cbegin();
+            earlier < fingerprints.size()) {
+            err << "picture-store: skipped " << name << ": the same picture as "
+                << ShownText::escaped(QFileInfo(kept[earlier].sourcePath).fileName()) << Qt::endl;
+            ++*skipped;
+            continue;
+        }
+        for (qsizetype record = 0; record < held.size(); ++record)
+            if (PictureLikeness::kinship(fingerprint, held[record]) == Kinship::Alike) {
+                err << "picture-store: " << name << " looks like the picture of record " << record + 1
+                    << "; imported" << Qt::endl;
+                break;
+            }
+        kept.append(picture);
+        fingerprints.append(fingerprint);
+    }
+    return kept;
 }
 
 struct DemoPicture {
@@ -188,6 +232,8 @@ int import(const QString& library, const QString& folder, const QString& categor
         if (!taken.contains(name))
             ordered.append(
                 {QDir(folder).filePath(name), category, QFileInfo(name).completeBaseName(), false});
+    QList<PictureLikeness::Fingerprint> fingerprints;
+    ordered = withoutPicturesHeld(store, dataPath(library), ordered, fingerprints, err, &skipped);
     // All in one go: the copies flushed together, the records in one transaction.
     const qsizetype room = std::max<qsizetype>(0, kCapacity - FileOps::listFiles(dataPath(library)).size());
     const QList<PictureFiling::NewPicture> pictures = ordered.mid(0, room);
@@ -197,6 +243,11 @@ int import(const QString& library, const QString& folder, const QString& categor
         err << "picture-store: " << reason << Qt::endl;
     if (first == 0)
         return 1;
+    // The fingerprints of the pictures imported, so that the next import knows them.
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        store.goTo(first + int(i));
+        PictureFingerprints::keep(store, dataPath(library), store.readText(2), fingerprints[i]);
+    }
     const bool full = ordered.size() > room;
     if (full)
         err << "picture-store: the library holds " << kCapacity << " files now; " << ordered.size() - room

@@ -36,6 +36,16 @@ Run tool(const QStringList& arguments, const QByteArray& input = {}) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// A small picture (PNG, whatever the name says) of its own for each k: an import takes no
+// picture twice.
+bool writeDistinctPicture(const QString& path, int k) {
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(QColor(40, 100, 200));
+    for (int bit = 0; bit < 12; ++bit)
+        picture.setPixel(bit, 0, (k >> bit) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return picture.save(path, "PNG");
+}
+
 QByteArray readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -92,8 +102,9 @@ class TestStoreTool : public QObject {
         const QString library = m_dir.filePath("library");
         const QString pictures = m_dir.filePath("pictures");
         QVERIFY(QDir().mkpath(pictures + "/sub"));
+        int k = 0;
         for (const char* name : {"b10.png", "b2.JPG", "a.jpeg"})
-            QVERIFY(LibraryFixture::writePicture(pictures + "/" + name));
+            QVERIFY(writeDistinctPicture(pictures + "/" + name, ++k));
         QVERIFY(LibraryFixture::writePicture(pictures + "/sub/ignored.png"));
         QFile(pictures + "/notes.txt").open(QIODevice::WriteOnly);
         QFile csv(m_dir.filePath("d.csv"));
@@ -182,8 +193,7 @@ class TestStoreTool : public QObject {
         const QString pictures = m_dir.filePath("many");
         QVERIFY(QDir().mkpath(pictures));
         for (int i = 0; i < 200; ++i)
-            QVERIFY(LibraryFixture::writePicture(pictures +
-                                                 QStringLiteral("/p%1.png").arg(i, 3, 10, QChar(u'0'))));
+            QVERIFY(writeDistinctPicture(pictures + QStringLiteral("/p%1.png").arg(i, 3, 10, QChar(u'0')), i));
         QRandomGenerator random(20261213);
         QElapsedTimer whole;
         whole.start();
@@ -250,6 +260,41 @@ class TestStoreTool : public QObject {
         QCOMPARE(tool({"list", fixture.path(), "--duplicates"}).code, 2);
     }
 
+    // import leaves out a picture the library holds already (the same pixels in another file) and
+    // one that came before in the same import, naming each; one that looks like a record's is
+    // imported and named. What it imports is known to the next import.
+    void importLeavesOutPicturesHeld() {
+        LibraryFixture fixture({.records = 2});
+        const auto pattern = [](int seed) {
+            QImage picture(120, 80, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb((x * seed) % 256, (y * 3 + seed) % 256, (x * y / seed) % 256));
+            return picture;
+        };
+        QVERIFY(pattern(2).save(fixture.dataPath() + "1.png", "PNG", 0));
+        QTemporaryDir folder;
+        QVERIFY(pattern(2).save(folder.filePath("a.png"), "PNG", 100));
+        QVERIFY(pattern(5).save(folder.filePath("b.png")));
+        QVERIFY(pattern(5).save(folder.filePath("c.png"), "PNG", 0));
+        QVERIFY(pattern(2).scaled(60, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(folder.filePath("d.png")));
+        const Run imported = tool({"import", fixture.path(), folder.path()});
+        QCOMPARE(imported.code, 1);
+        QCOMPARE(imported.err, QStringLiteral("picture-store: skipped a.png: the library holds the same picture as record 1\n"
+                                              "picture-store: skipped c.png: the same picture as b.png\n"
+                                              "picture-store: d.png looks like the picture of record 1; imported\n"
+                                              "picture-store: 2 entries of %1 skipped\n")
+                                   .arg(folder.path()));
+        QCOMPARE(imported.out, QStringLiteral("imported 2 pictures; the library holds 4 records\n"));
+
+        QTemporaryDir again;
+        QVERIFY(QFile::copy(folder.filePath("c.png"), again.filePath("c.png")));
+        const Run second = tool({"import", fixture.path(), again.path()});
+        QVERIFY2(second.err.startsWith("picture-store: skipped c.png: the library holds the same picture as record 3\n"),
+                 qPrintable(second.err));
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 4);
+    }
+
     // repair puts back the record of a deleted picture that came back from the trash.
     void repairPutsBackTheRecordsOfPicturesBackFromTheTrash() {
         LibraryFixture fixture({.records = 3});
@@ -278,8 +323,9 @@ class TestStoreTool : public QObject {
             QFile(fixture.dataPath() + QString::number(1000 + i)).open(QIODevice::WriteOnly);
         const QString pictures = m_dir.filePath("more");
         QVERIFY(QDir().mkpath(pictures));
+        int k = 0;
         for (const char* name : {"x.png", "y.png", "z.png"})
-            QVERIFY(LibraryFixture::writePicture(pictures + "/" + name));
+            QVERIFY(writeDistinctPicture(pictures + "/" + name, ++k));
         const Run run = tool({"import", fixture.path(), pictures});
         QCOMPARE(run.code, 1);
         QVERIFY(run.err.contains("999 files"));
@@ -338,7 +384,7 @@ class TestStoreTool : public QObject {
         LibraryFixture fixture({.records = 1});
         const QString pictures = m_dir.filePath("mixed");
         QVERIFY(QDir().mkpath(pictures + "/holiday"));
-        QVERIFY(LibraryFixture::writePicture(pictures + "/good.png"));
+        QVERIFY(writeDistinctPicture(pictures + "/good.png", 1));
         // A scan whose header (libtiff writes it after the pixels) lies past the first 4 KB, and
         // one that claims 65535 x 65535.
         QVERIFY(LibraryFixture::writePicture(pictures + "/scan.tif", 2000, 1000, "TIFF"));
@@ -425,7 +471,7 @@ class TestStoreTool : public QObject {
         LibraryFixture fixture({.records = 1});
         const QString pictures = m_dir.filePath("titled");
         QVERIFY(QDir().mkpath(pictures));
-        QVERIFY(LibraryFixture::writePicture(pictures + "/sea.png"));
+        QVERIFY(writeDistinctPicture(pictures + "/sea.png", 7));
         QFile csv(m_dir.filePath("titled.csv"));
         QVERIFY(csv.open(QIODevice::WriteOnly));
         csv.write(titles + "sea.png,大海\n");
@@ -440,8 +486,8 @@ class TestStoreTool : public QObject {
         LibraryFixture fixture({.records = 1});
         const QString pictures = m_dir.filePath("long");
         QVERIFY(QDir().mkpath(pictures));
-        QVERIFY(LibraryFixture::writePicture(pictures + "/a.png"));
-        QVERIFY(LibraryFixture::writePicture(pictures + "/b.png"));
+        QVERIFY(writeDistinctPicture(pictures + "/a.png", 1));
+        QVERIFY(writeDistinctPicture(pictures + "/b.png", 2));
         QFile csv(m_dir.filePath("long.csv"));
         QVERIFY(csv.open(QIODevice::WriteOnly));
         csv.write("a.png,short\nb.png," + QByteArray(10001, 'x') + "\n");
@@ -491,6 +537,8 @@ class TestStoreTool : public QObject {
 
     void exportThenImportRebuildsTheRecords() {
         LibraryFixture fixture({.records = 6, .favouriteEvery = 2});
+        for (int n = 1; n <= 6; ++n) // the import takes no picture twice
+            QVERIFY(writeDistinctPicture(fixture.dataPath() + QString::number(n) + ".png", n));
         {
             PictureStore store;
             QVERIFY(store.open(fixture.storePath(), storePassword()));

@@ -112,9 +112,16 @@ const QByteArray* KeptPerFile::valueOf(const QString& fileName) const {
     return kept == m_kept.cend() ? nullptr : &kept->value;
 }
 
+std::optional<QString> KeptPerFile::stampOf(const QString& path, const QString& version) {
+    const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(path);
+    if (!stamp)
+        return std::nullopt;
+    return stampText(*stamp, version);
+}
+
 void KeptPerFile::keep(const QString& fileName, const QByteArray& value) {
-    if (const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(LibraryFolder::picturePath(fileName)))
-        store(fileName, stampText(*stamp, m_shared->making.version), value);
+    if (const std::optional<QString> stamp = stampOf(LibraryFolder::picturePath(fileName), m_shared->making.version))
+        store(fileName, *stamp, value);
 }
 
 bool KeptPerFile::upToDate() const {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PictureLibrary;
 
@@ -55,6 +56,10 @@ class KeptPerFile : public QObject {
     // Whether the files were looked at (refresh() was called) and everything the last look found
     // missing is made.
     bool upToDate() const;
+
+    // The stamp of the file at `path` as what is made of it with `version` is kept under; none
+    // when there is no such file.
+    static std::optional<QString> stampOf(const QString& path, const QString& version);
 
   signals:
     // What is kept of the picture file `fileName` is new.

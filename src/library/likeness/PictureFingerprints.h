@@ -31,6 +31,17 @@ class PictureFingerprints : public QObject {
     // Keeps the fingerprint of record n's picture, made as it came in.
     void keep(int n, const PictureLikeness::Fingerprint& fingerprint);
 
+    // How the fingerprints kept now were made: those made otherwise are made anew.
+    static inline const QString kVersion = QStringLiteral("#1");
+
+    // The fingerprints of the records' pictures in record order, as `store` keeps them, made (and
+    // kept) now for pictures never fingerprinted or changed since; a null one for a missing or
+    // unreadable picture. For the store tool, which has no background to make them in.
+    static QList<PictureLikeness::Fingerprint> ofRecords(PictureStore& store, const QString& dataDirectory);
+    // Keeps the fingerprint of the picture file `fileName` of the data folder in `store`.
+    static void keep(PictureStore& store, const QString& dataDirectory, const QString& fileName,
+                     const PictureLikeness::Fingerprint& fingerprint);
+
   private:
     PictureLibrary& m_library;
     KeptPerFile m_kept;
