@@ -10,11 +10,12 @@ ROUNDS=${3:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# 999 distinct files: one photograph-like JPEG, each copy with its own bytes after the end marker.
+# 999 distinct pictures: one photograph-like scene, each with its own number written on it (the
+# import takes no picture twice, so copies of one picture would not do).
 mkdir "$work/pictures"
-convert -size "$SIZE" plasma:fractal -quality 90 "$work/base.jpg"
+convert -size "$SIZE" plasma:fractal "$work/base.png"
 for i in $(seq -w 1 999); do
-    { cat "$work/base.jpg"; printf 'picture %s' "$i"; } >"$work/pictures/p$i.jpg"
+    convert "$work/base.png" -fill white -pointsize 64 -annotate +40+80 "$i" -quality 90 "$work/pictures/p$i.jpg"
 done
 sync
 
