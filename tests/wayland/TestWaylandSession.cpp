@@ -93,8 +93,9 @@ class TestWaylandSession : public QObject {
         QTRY_COMPARE(harness.window->frameGeometry().width(), harness.window->screen()->availableGeometry().width());
         const QSize extra = harness.window->size() - WindowLayout::kClientSize;
         QVERIFY(extra.height() > 0);
-        QCOMPARE(harness.ui().pictureBox->size(), QSize(376, 254) + extra);
-        QCOMPARE(harness.ui().statusBar->geometry().bottom(), harness.window->height() - 1);
+        // The controls are placed as the window's resize reaches it.
+        QTRY_COMPARE(harness.ui().pictureBox->size(), QSize(376, 254) + extra);
+        QTRY_COMPARE(harness.ui().statusBar->geometry().bottom(), harness.window->height() - 1);
     }
 };
 
