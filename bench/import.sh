@@ -10,12 +10,14 @@ ROUNDS=${3:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# 999 distinct pictures: one photograph-like scene, each with its own number written on it (the
-# import takes no picture twice, so copies of one picture would not do).
+# 999 distinct pictures: one photograph-like scene, each with a white square of its own place on
+# it (the import takes no picture twice, so copies of one picture would not do).
 mkdir "$work/pictures"
 convert -size "$SIZE" plasma:fractal "$work/base.png"
-for i in $(seq -w 1 999); do
-    convert "$work/base.png" -fill white -pointsize 64 -annotate +40+80 "$i" -quality 90 "$work/pictures/p$i.jpg"
+for i in $(seq 1 999); do
+    x=$((i % 40 * 40)) y=$((i / 40 * 40))
+    convert "$work/base.png" -fill white -draw "rectangle $x,$y $((x + 20)),$((y + 20))" -quality 90 \
+        "$work/pictures/p$(printf %03d "$i").jpg"
 done
 sync
 

@@ -24,6 +24,10 @@
 #include <QPainter>
 #include <QSet>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace LibraryTool {
 
 namespace {
@@ -102,11 +106,23 @@ QList<PictureFiling::NewPicture> withoutPicturesHeld(PictureStore& store, const 
                                                      QTextStream& err, int* skipped) {
     using PictureLikeness::Kinship;
     const QList<PictureLikeness::Fingerprint> held = PictureFingerprints::ofRecords(store, dataDirectory);
+    // Every picture is decoded whole for its fingerprint: on every core, each taking the next.
+    std::vector<PictureLikeness::Fingerprint> made(size_t(pictures.size()));
+    std::atomic<qsizetype> next = 0;
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned k = 0; k < std::max(1u, std::thread::hardware_concurrency()); ++k)
+            workers.emplace_back([&] {
+                for (qsizetype i; (i = next++) < pictures.size();)
+                    made[size_t(i)] = PictureLikeness::fingerprintOf(
+                        PictureDecoder::decode(FileOps::readWholeFile(pictures[i].sourcePath)).image);
+            });
+    }
     QList<PictureFiling::NewPicture> kept;
-    for (const PictureFiling::NewPicture& picture : pictures) {
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const PictureFiling::NewPicture& picture = pictures[i];
         const QString name = ShownText::escaped(QFileInfo(picture.sourcePath).fileName());
-        const PictureLikeness::Fingerprint fingerprint =
-            PictureLikeness::fingerprintOf(PictureDecoder::decode(FileOps::readWholeFile(picture.sourcePath)).image);
+        const PictureLikeness::Fingerprint& fingerprint = made[size_t(i)];
         const auto same = [&](const PictureLikeness::Fingerprint& other) {
             return PictureLikeness::kinship(fingerprint, other) == Kinship::Same;
         };
