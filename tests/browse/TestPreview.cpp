@@ -36,11 +36,16 @@ class FileReads {
 class TestPreview : public QObject {
     Q_OBJECT
   private:
-    // Once the window is shown, the picker's thumbnails are made from the files: the reads counted
-    // begin after that.
+    // Once the window is shown, the picker's thumbnails and the pictures' fingerprints are made
+    // from the files: the reads counted begin after that.
     static bool thumbnailsMade(WindowHarness& harness) {
         // Made at the lowest priority: on a busy machine they wait for everything else.
-        return QTest::qWaitFor([&] { return harness.window->pickingPictures().thumbnails().upToDate(); }, 60000);
+        return QTest::qWaitFor(
+            [&] {
+                return harness.window->pickingPictures().thumbnails().upToDate() &&
+                       harness.window->pictureFingerprints().upToDate();
+            },
+            60000);
     }
     static void showRecordInPreview(WindowHarness& harness, int record) {
         harness.ui().recordNumberBox->writeText(QString::number(record));
