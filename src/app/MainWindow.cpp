@@ -278,7 +278,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeWindowControls(this, event->size());
+    // The window's size as it is now: on Wayland a resize can arrive carrying the size of an
+    // earlier configure while the window already has the newer one.
+    placeWindowControls(this, size());
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
