@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -31,22 +30,6 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
-// A JPEG with an Exif block (APP1, little-endian TIFF) whose orientation tag holds `orientation`.
-QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation) {
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    QByteArray ifd(2 + 12 + 4, '\0');
-    auto* p = reinterpret_cast<uchar*>(ifd.data());
-    qToLittleEndian<quint16>(1, p);
-    qToLittleEndian<quint16>(0x0112, p + 2);
-    qToLittleEndian<quint16>(3, p + 4);
-    qToLittleEndian<quint32>(1, p + 6);
-    qToLittleEndian<quint16>(orientation, p + 10);
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff + ifd;
-    QByteArray segment("\xFF\xE1");
-    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF)).append(payload);
-    return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
 // `image` stored as it is in a file of `format` that says to show it turned by `orientation`.
 QByteArray turned(const QImage& image, const QByteArray& format, int orientation) {
     if (format == "heic")
@@ -55,7 +38,7 @@ QByteArray turned(const QImage& image, const QByteArray& format, int orientation
         return tiffPicture(image, orientation);
     if (format == "jxl")
         return jxlPicture(image, orientation);
-    return withOrientation(encoded(image, "JPG"), quint16(orientation));
+    return jpegWithOrientation(encoded(image, "JPG"), quint16(orientation));
 }
 
 bool near(QRgb a, QRgb b, int tolerance) {

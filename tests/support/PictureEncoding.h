@@ -28,6 +28,9 @@ QByteArray tiffPicture(const QImage& image, int orientation = 1, int pages = 1, 
 // A lossless JPEG XL of `image`, stored as it is with the orientation field `orientation`.
 QByteArray jxlPicture(const QImage& image, int orientation = 1);
 
+// `jpeg` with an Exif block (APP1, little-endian TIFF) whose orientation tag holds `orientation`.
+QByteArray jpegWithOrientation(const QByteArray& jpeg, quint16 orientation);
+
 // A JPEG XL animation of `frames` frames of noise, all shown for 0 ms but the last: its first
 // picture is all of them, folded into one, which takes libjxl far longer than one frame.
 QByteArray jxlAnimationFoldedIntoItsFirstFrame(QSize size, int frames);

@@ -23,9 +23,8 @@ enum class Module { Webp, Heif, Tiff, Jxl };
 constexpr std::array<const char*, 4> kModuleFiles{"libpicture-codec-webp.so", "libpicture-codec-heif.so",
                                                   "libpicture-codec-tiff.so", "libpicture-codec-jxl.so"};
 
-// Where the modules are: installed at a fixed place from the program's own file; for a program
-// of the build (one that lies in the build's folder), in the build's folder of them. Nothing else
-// is looked at, so that no file put anywhere else is ever loaded.
+} // namespace
+
 QString moduleFolder() {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString installed =
@@ -34,6 +33,8 @@ QString moduleFolder() {
         return QStringLiteral(PICTURE_CODEC_BUILD_DIR);
     return installed;
 }
+
+namespace {
 
 struct LoadedModule {
     std::once_flag once;
