@@ -6,6 +6,7 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/pictures/DecodeJob.h"
 #include "library/pictures/PictureMemory.h"
+#include "library/reading/TextReading.h"
 #include "library/store/ProcessGuard.h"
 #include "library/store/StorePassword.h"
 
@@ -72,7 +73,7 @@ int run(int argc, char* argv[]) {
     return runProgram(services, library, {}, options, picturesToOffer);
 }
 
-// How long the end of the program gives decodes no longer wanted to stop.
+// How long the end of the program gives decodes, and the text reading, no longer wanted to stop.
 constexpr std::chrono::milliseconds kDecodesStopWithin{500};
 
 } // namespace
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
     // Everything of the library is written and closed now. A decode that its library cannot stop
     // mid-way (libheif's) is not waited for: the process ends without the clean-up of static
     // objects, which that decode may still be using.
-    if (!DecodeJob::stopAll(kDecodesStopWithin)) {
+    if (!DecodeJob::stopAll(kDecodesStopWithin) || !TextReading::stopAll(kDecodesStopWithin)) {
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }

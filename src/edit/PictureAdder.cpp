@@ -12,6 +12,7 @@
 #include "library/pictures/DecodeJob.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/platform/PictureMimeData.h"
+#include "library/reading/TextReading.h"
 #include "library/text/TextRules.h"
 
 #include <QCheckBox>
@@ -31,6 +32,8 @@ PictureAdder::PictureAdder(const Controls& controls, LibraryState& library, Pict
 PictureAdder::~PictureAdder() {
     if (m_checking)
         m_checking->abandon();
+    if (m_reading)
+        m_reading->abandon();
 }
 
 void PictureAdder::startCheck(const PictureSource& source) {
@@ -60,6 +63,33 @@ void PictureAdder::startCheck(const PictureSource& source) {
             },
             Qt::QueuedConnection);
     });
+}
+
+void PictureAdder::startReading(const PictureSource& source) {
+    if (m_reading)
+        m_reading->abandon();
+    // The reading's end is taken on the window's thread, when it is still the chosen picture's;
+    // abandoning it (at the next choice, or with the adder) waits for a call under way.
+    auto reading = std::make_shared<const TextReading*>(nullptr);
+    m_reading = TextReading::start(source, [this, reading](const QString& text) {
+        QMetaObject::invokeMethod(
+            &m_checkEnds,
+            [this, reading, text] {
+                if (m_reading.get() == *reading)
+                    textRead(text);
+            },
+            Qt::QueuedConnection);
+    });
+    *reading = m_reading.get();
+}
+
+void PictureAdder::textRead(const QString& text) {
+    m_reading.reset();
+    const QString written = ui.addDescriptionBox->text();
+    if (!written.isEmpty() && written != m_descriptionRead)
+        return;
+    m_descriptionRead = text;
+    ui.addDescriptionBox->writeText(text);
 }
 
 void PictureAdder::checked(const PictureLikeness::Fingerprint& fingerprint) {
@@ -109,6 +139,7 @@ void PictureAdder::take(const QString& path) {
     ui.addPathBox->writeText(path);
     ui.pictureBox->setPictureBytes(FileOps::readWholeFile(ui.addPathBox->text()));
     startCheck(PictureSource::ofFile(path));
+    startReading(PictureSource::ofFile(path));
 }
 
 void PictureAdder::paste(const PastedPicture& pasted) {
@@ -136,6 +167,7 @@ void PictureAdder::paste(const PastedPicture& pasted) {
     ui.addPathBox->writeText(QStringLiteral("（剪贴板中的图片，%1）").arg(extension.mid(1).toUpper()));
     ui.pictureBox->setPictureBytes(pasted.bytes);
     startCheck(PictureSource::ofBytes(pasted.bytes));
+    startReading(PictureSource::ofBytes(pasted.bytes));
 }
 
 QString PictureAdder::chosenFile() const {
@@ -206,6 +238,11 @@ void PictureAdder::add() {
         messages.show(error, MessageBoxService::Style::Warning, QStringLiteral("注意："));
     fingerprints.keep(n, *m_fingerprint);
     m_fingerprint.reset();
+    // The added picture's text, if still being read, is no description of the next one.
+    if (m_reading)
+        m_reading->abandon();
+    m_reading.reset();
+    m_descriptionRead.clear();
     m_pastedFile.clear();
     ui.addPathBox->writeText(QString());
     ui.addDescriptionBox->writeText(QString());

@@ -22,13 +22,15 @@ class Preview;
 class DecodeJob;
 class PictureFingerprints;
 class PictureSource;
+class TextReading;
 struct PastedPicture;
 
 // Choosing a picture file ("浏览", or dropping one on the add area) and adding it to the library
 // ("添加"). A picture the library holds already (the same pixels, in whatever file) is refused;
 // one that looks like a record's (shrunk, compressed again) is added only when the user wants.
 // The chosen picture is looked for in the background from the moment it is chosen; an add asked
-// for before that look ends goes on once it does.
+// for before that look ends goes on once it does. Its text is read meanwhile, and becomes its
+// description unless the user has written one.
 class PictureAdder {
   public:
     // `preview` shows each picture as it is added.
@@ -68,6 +70,9 @@ class PictureAdder {
     // Whether the chosen picture is to be added: not when the library holds it already (the user
     // may have that record shown), nor when it looks like a record's and the user does not want it.
     bool wanted(const PictureLikeness::Fingerprint& fingerprint);
+    // Reads the chosen picture's text in the background, into the description when it is read.
+    void startReading(const PictureSource& source);
+    void textRead(const QString& text);
 
     Controls ui;
     LibraryState& library;
@@ -84,4 +89,8 @@ class PictureAdder {
     // Made at the first paste; the pasted picture, if one is chosen, is kept there.
     std::optional<QTemporaryDir> m_pasteFolder;
     QString m_pastedFile;
+    std::shared_ptr<TextReading> m_reading;
+    // The description the last picture's text gave, which the next one's replaces; what the user
+    // writes is never replaced.
+    QString m_descriptionRead;
 };

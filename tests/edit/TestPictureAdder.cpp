@@ -1,7 +1,9 @@
+#include "CaptionedPictures.h"
 #include "LibraryFixture.h"
 #include "PictureEncoding.h"
 #include "WindowHarness.h"
 #include "library/pictures/PictureDecoder.h"
+#include "library/reading/TextReading.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
 
@@ -50,6 +52,14 @@ QByteArray encoded(const QImage& picture, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, format);
     return bytes;
+}
+
+// Waits until the text reading has read everything started before: readings are read in turn.
+void waitForReadings() {
+    std::atomic<bool> read = false;
+    const auto last = TextReading::start(PictureSource::ofBytes({}), [&read](const QString&) { read = true; });
+    QTRY_VERIFY(read);
+    QCoreApplication::processEvents();
 }
 
 QImage filled(QSize size, QColor colour) {
@@ -121,6 +131,43 @@ class TestPictureAdder : public QObject {
         QCOMPARE(store.readText(3), QStringLiteral("2"));
         QCOMPARE(store.readText(4), QStringLiteral("新的图片"));
         QCOMPARE(store.readLogical(5), true);
+    }
+
+    // The chosen picture's text becomes its description, and the next picture's replaces it; what
+    // the user writes stays.
+    void chosenPicturesTextIsItsDescription() {
+        using namespace CaptionedPictures;
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        auto captionedFile = [this](const QString& name, const QString& text, int seed) {
+            QVERIFY(captioned({text, kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), seed).save(m_sources.filePath(name)));
+        };
+        captionedFile("morning.png", QStringLiteral("今天天气真好"), 1);
+        captionedFile("night.png", QStringLiteral("晚安朋友们"), 2);
+        harness.scripted.fileDialog.answers.push_back(source("morning.png"));
+        ui.browseButton->click();
+        QTRY_COMPARE(ui.addDescriptionBox->text(), QStringLiteral("今天天气真好"));
+        harness.scripted.fileDialog.answers.push_back(source("night.png"));
+        ui.browseButton->click();
+        QTRY_COMPARE(ui.addDescriptionBox->text(), QStringLiteral("晚安朋友们"));
+
+        ui.addDescriptionBox->writeText(QStringLiteral("我写的描述"));
+        harness.scripted.fileDialog.answers.push_back(source("morning.png"));
+        ui.browseButton->click();
+        waitForReadings();
+        QCOMPARE(ui.addDescriptionBox->text(), QStringLiteral("我写的描述"));
+
+        // Added with the text read, the picture is found by it.
+        ui.addDescriptionBox->writeText(QString());
+        harness.scripted.fileDialog.answers.push_back(source("night.png"));
+        ui.browseButton->click();
+        QTRY_COMPARE(ui.addDescriptionBox->text(), QStringLiteral("晚安朋友们"));
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        ui.addCategoryBox->setCurrentItem(0);
+        clickAdd(harness);
+        QCOMPARE(harness.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
+        QCOMPARE(harness.library.pictures.DescriptionColumn().last(), QStringLiteral("晚安朋友们"));
     }
 
     void browseChecksTheExtension_data() {

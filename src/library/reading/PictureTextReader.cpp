@@ -61,15 +61,15 @@ QString PictureTextReader::read(const QImage& picture, const std::function<bool(
     // A caption in white letters over a photo is read apart; the reading with more sure text wins.
     if (std::optional<QImage> white = ReadingImage::whiteLetters(picture))
         readings.append(*std::move(white));
-    // A page's layout analysis misses a short caption alone on a small picture (a sticker's
-    // "晚安"): one that finds no text is read again as one block of text, which on a large
-    // picture would take seconds of finding shapes in the photo.
+    // A short caption alone on a small picture (a sticker's "晚安") may be missed as a line: one
+    // that finds no text is read again as one block of text, which on a large picture would take
+    // seconds of finding shapes in the photo.
     const bool small = std::max(picture.width(), picture.height()) < ReadingImage::kEnlargedBelow;
     Lines best;
     auto readIn = [&](TextScript script) {
         for (const QImage& reading : readings) {
             const std::optional<Lines> lines =
-                m_functions->recognise(m_engine, reading, script, TextLayout::Page, stop, kMostMilliseconds);
+                m_functions->recognise(m_engine, reading, script, TextLayout::Column, stop, kMostMilliseconds);
             if (!lines)
                 return false;
             if (RecognisedText::weightOf(*lines) > RecognisedText::weightOf(best))

@@ -11,7 +11,9 @@
 // first time a picture is read: a start, and every run that reads no text, does not load it. The
 // module hands out its functions in one table, as the decoder modules do.
 enum class TextScript { Simplified, Traditional }; // Chinese of either kind; English with both
-enum class TextLayout { Page, Block };               // found anywhere, or the whole picture one block
+// Lines found anywhere, in one column of any sizes (a page's layout analysis misses a caption of one
+// short line); or the whole picture one block of text.
+enum class TextLayout { Column, Block };
 
 struct TextEngineFunctions {
     // An engine loaded with its languages; null, with `error` said, when it cannot be.
