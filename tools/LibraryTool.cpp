@@ -4,6 +4,7 @@
 #include "DescriptionsFile.h"
 #include "LibraryAccess.h"
 #include "PathChecks.h"
+#include "PictureLooking.h"
 #include "ShownText.h"
 #include "library/files/FileOps.h"
 #include "library/files/LibraryLayout.h"
@@ -99,30 +100,20 @@ QStringList picturesToImport(const QString& folder, const QString& descriptionsC
 
 // The pictures to import but those the library holds already or that came before in the import
 // (the same pixels, in whatever file), each named on `err`; one that looks like a record's is
-// imported and named. `fingerprints` gets those of the pictures kept, in their order.
+// imported and named. `made` are the pictures' fingerprints; `fingerprints` gets those of the
+// pictures kept, in their order.
 QList<PictureFiling::NewPicture> withoutPicturesHeld(PictureStore& store, const QString& dataDirectory,
                                                      const QList<PictureFiling::NewPicture>& pictures,
+                                                     const std::vector<PictureLooking::Looked>& made,
                                                      QList<PictureLikeness::Fingerprint>& fingerprints,
                                                      QTextStream& err, int* skipped) {
     using PictureLikeness::Kinship;
     const QList<PictureLikeness::Fingerprint> held = PictureFingerprints::ofRecords(store, dataDirectory);
-    // Every picture is decoded whole for its fingerprint: on every core, each taking the next.
-    std::vector<PictureLikeness::Fingerprint> made(size_t(pictures.size()));
-    std::atomic<qsizetype> next = 0;
-    {
-        std::vector<std::jthread> workers;
-        for (unsigned k = 0; k < std::max(1u, std::thread::hardware_concurrency()); ++k)
-            workers.emplace_back([&] {
-                for (qsizetype i; (i = next++) < pictures.size();)
-                    made[size_t(i)] = PictureLikeness::fingerprintOf(
-                        PictureDecoder::decode(FileOps::readWholeFile(pictures[i].sourcePath)).image);
-            });
-    }
     QList<PictureFiling::NewPicture> kept;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         const PictureFiling::NewPicture& picture = pictures[i];
         const QString name = ShownText::escaped(QFileInfo(picture.sourcePath).fileName());
-        const PictureLikeness::Fingerprint& fingerprint = made[size_t(i)];
+        const PictureLikeness::Fingerprint& fingerprint = made[size_t(i)].fingerprint;
         const auto same = [&](const PictureLikeness::Fingerprint& other) {
             return PictureLikeness::kinship(fingerprint, other) == Kinship::Same;
         };
@@ -193,7 +184,7 @@ int init(const QString& library, QTextStream& out, QTextStream& err) {
 }
 
 int import(const QString& library, const QString& folder, const QString& category,
-           const QString& descriptionsCsv, QTextStream& out, QTextStream& err) {
+           const QString& descriptionsCsv, bool withText, QTextStream& out, QTextStream& err) {
     if (!QFileInfo(folder).isDir()) {
         err << "picture-store: no folder " << folder << Qt::endl;
         return 1;
@@ -248,8 +239,20 @@ int import(const QString& library, const QString& folder, const QString& categor
         if (!taken.contains(name))
             ordered.append(
                 {QDir(folder).filePath(name), category, QFileInfo(name).completeBaseName(), false});
+    // Each picture is decoded whole for its fingerprint; one that no description names gets the
+    // text read in it as its description, or keeps its file's name when it has none.
+    QStringList paths;
+    QList<bool> readText;
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        paths.append(ordered[i].sourcePath);
+        readText.append(withText && i >= taken.size());
+    }
+    const std::vector<PictureLooking::Looked> looked = PictureLooking::lookAt(paths, readText, err);
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        if (!looked[size_t(i)].text.isEmpty())
+            ordered[i].description = looked[size_t(i)].text;
     QList<PictureLikeness::Fingerprint> fingerprints;
-    ordered = withoutPicturesHeld(store, dataPath(library), ordered, fingerprints, err, &skipped);
+    ordered = withoutPicturesHeld(store, dataPath(library), ordered, looked, fingerprints, err, &skipped);
     // All in one go: the copies flushed together, the records in one transaction.
     const qsizetype room = std::max<qsizetype>(0, kCapacity - FileOps::listFiles(dataPath(library)).size());
     const QList<PictureFiling::NewPicture> pictures = ordered.mid(0, room);

@@ -22,13 +22,16 @@ const char kUsage[] =
     "\n"
     "commands:\n"
     "  init LIBRARY                      create LIBRARY, LIBRARY/data/ and an empty data.edb\n"
-    "  import LIBRARY FOLDER [--category N] [--descriptions FILE.csv]\n"
+    "  import LIBRARY FOLDER [--category N] [--descriptions FILE.csv] [--no-text]\n"
     "                                    add every picture of FOLDER but those the library holds\n"
     "                                    already (the same pixels, in whatever file), naming what\n"
     "                                    it skips and what looks like a record's picture: those\n"
     "                                    the CSV (UTF-8, RFC 4180) names first, in its order, then\n"
     "                                    the rest in name order; a CSV record holds \"file name,\n"
-    "                                    description[,category number[,favourite true/false]]\"\n"
+    "                                    description[,category number[,favourite true/false]]\";\n"
+    "                                    a picture the CSV does not describe gets the text read in\n"
+    "                                    it as description (its file name when it has none; not\n"
+    "                                    with --no-text); Ctrl+C stops the reading, not the import\n"
     "  list LIBRARY [--csv] [--search TEXT]\n"
     "                                    one line per record with its five fields, a tab between\n"
     "                                    them (\\n, \\r, \\t and \\\\ stand for line breaks, tabs and\n"
@@ -39,6 +42,10 @@ const char kUsage[] =
     "                                    --duplicates instead the records that hold the same\n"
     "                                    picture (the same pixels in any file) or pictures that\n"
     "                                    look alike (shrunk or compressed again)\n"
+    "  describe LIBRARY [--all]          give the records without a description the text read in\n"
+    "                                    their pictures (every record with --all, asked first);\n"
+    "                                    each is written as it is read: stopped, the next run goes\n"
+    "                                    on with the rest\n"
     "  repair LIBRARY                    finish the adds and removals that were cut short, as the\n"
     "                                    program's start does: a file set aside whose name a record\n"
     "                                    holds goes back in place, any other is removed\n"
@@ -90,7 +97,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption descriptions(QStringLiteral("descriptions"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption search(QStringLiteral("search"), QString(), QStringLiteral("TEXT"));
     const QCommandLineOption duplicates(QStringLiteral("duplicates"), QString());
-    parser.addOptions({help, version, csv, category, descriptions, search, duplicates});
+    const QCommandLineOption noText(QStringLiteral("no-text"), QString());
+    const QCommandLineOption all(QStringLiteral("all"), QString());
+    parser.addOptions({help, version, csv, category, descriptions, search, duplicates, noText, all});
     if (!parser.parse(app->arguments()))
         return badCommandLine(err, parser.errorText());
     if (parser.isSet(help))
@@ -117,7 +126,8 @@ int main(int argc, char* argv[]) {
     const QHash<QString, Command> commands{
         {QStringLiteral("init"), {library, {}}},
         {QStringLiteral("import"),
-         {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions}}},
+         {library + QStringList{QStringLiteral("FOLDER")}, {&category, &descriptions, &noText}}},
+        {QStringLiteral("describe"), {library, {&all}}},
         {QStringLiteral("list"), {library, {&csv, &search}}},
         {QStringLiteral("check"), {library, {&duplicates}}},
         {QStringLiteral("repair"), {library, {}}},
@@ -130,7 +140,7 @@ int main(int argc, char* argv[]) {
     const auto found = commands.constFind(command);
     if (found == commands.cend())
         return badCommandLine(err, QStringLiteral("unknown command \"%1\"").arg(command));
-    for (const QCommandLineOption* option : {&csv, &category, &descriptions, &search, &duplicates})
+    for (const QCommandLineOption* option : {&csv, &category, &descriptions, &search, &duplicates, &noText, &all})
         if (parser.isSet(*option) && !found->options.contains(option))
             return badCommandLine(
                 err, QStringLiteral("%1 does not take --%2").arg(command, option->names().first()));
@@ -141,7 +151,11 @@ int main(int argc, char* argv[]) {
     if (command == u"import")
         return LibraryTool::import(args[0], args[1],
                                    categoryNumber.isEmpty() ? QStringLiteral("1") : categoryNumber,
-                                   parser.value(descriptions), out, err);
+                                   parser.value(descriptions), !parser.isSet(noText), out, err);
+    if (command == u"describe") {
+        QTextStream in(stdin);
+        return LibraryTool::describe(args[0], parser.isSet(all), in, out, err);
+    }
     if (command == u"list")
         return LibraryTool::list(
             args[0], parser.isSet(csv),

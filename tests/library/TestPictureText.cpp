@@ -51,6 +51,9 @@ class TestPictureText : public QObject {
         add("traditional", captioned({QStringLiteral("我們明天見"), kSans, 44, false, Look::DarkOnLight}, hd, 7), QStringLiteral("我們明天見"));
         add("one short line", captioned({QStringLiteral("今天天气真好"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 11),
             QStringLiteral("今天天气真好"));
+        add("simplified, not taken for traditional",
+            captioned({QStringLiteral("这个表情包送给你"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 5),
+            QStringLiteral("这个表情包送给你"));
         add("tiny picture", captioned({QStringLiteral("晚安"), kSans, 20, false, Look::DarkOnLight}, QSize(160, 90), 8), QStringLiteral("晚安"));
         // A phone keeps its picture as the sensor saw it, turned a quarter, and says so in Exif.
         const QImage upright = captioned({QStringLiteral("手机拍的照片"), kSans, 40, true, Look::DarkOnLight}, QSize(1080, 1440), 9);

@@ -1,3 +1,4 @@
+#include "CaptionedPictures.h"
 #include "CsvReader.h"
 #include "FakeProgram.h"
 #include "LibraryFixture.h"
@@ -258,6 +259,89 @@ class TestStoreTool : public QObject {
         QCOMPARE(checked.out, QStringLiteral("no duplicates found\n"));
         QCOMPARE(checked.code, 0);
         QCOMPARE(tool({"list", fixture.path(), "--duplicates"}).code, 2);
+    }
+
+    // A picture the descriptions file does not describe gets the text read in it, or keeps its
+    // file's name when it has none; --no-text reads none.
+    void importDescribesPicturesByTheirText() {
+        using namespace CaptionedPictures;
+        for (const bool withText : {true, false}) {
+            LibraryFixture fixture({.records = 0});
+            QTemporaryDir folder;
+            QVERIFY(captioned({QStringLiteral("今天天气真好"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 1)
+                        .save(folder.filePath("a.png")));
+            QVERIFY(captioned({QStringLiteral("晚安朋友们"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 2)
+                        .save(folder.filePath("b.png")));
+            QVERIFY(photo(QSize(640, 480), 3).save(folder.filePath("c.png")));
+            QFile csv(m_dir.filePath("described.csv"));
+            QVERIFY(csv.open(QIODevice::WriteOnly));
+            csv.write("b.png,我写的描述\n");
+            csv.close();
+            QStringList arguments{"import", fixture.path(), folder.path(), "--descriptions", csv.fileName()};
+            if (!withText)
+                arguments.append("--no-text");
+            const Run run = tool(arguments);
+            QCOMPARE(run.code, 0);
+            const QStringList listed = tool({"list", fixture.path()}).out.split('\n', Qt::SkipEmptyParts);
+            QCOMPARE(listed.size(), 3);
+            QCOMPARE(listed[0].section('\t', 3, 3), QStringLiteral("我写的描述"));
+            QCOMPARE(listed[1].section('\t', 3, 3), withText ? QStringLiteral("今天天气真好") : QStringLiteral("a"));
+            QCOMPARE(listed[2].section('\t', 3, 3), QStringLiteral("c"));
+        }
+    }
+
+    // describe gives the records without a description their pictures' text, writing as it reads:
+    // killed part-way it keeps what it wrote, and the next run does the rest.
+    void describeFillsEmptyDescriptionsAndGoesOn() {
+        using namespace CaptionedPictures;
+        LibraryFixture fixture({.records = 8});
+        const QStringList texts{"今天天气真好", "晚安朋友们", "周末愉快", "我们明天见", "这个表情包送给你", "谢谢你的帮助",
+                                "小心地滑", "生日快乐"};
+        QMap<int, QString> empty;
+        for (int k = 1; k <= 8; ++k) {
+            QVERIFY(QFile::exists(fixture.dataPath() + QStringLiteral("%1.png").arg(k)));
+            QVERIFY(captioned({texts[k - 1], kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), k)
+                        .save(fixture.dataPath() + QStringLiteral("%1.png").arg(k)));
+            if (k != 5)
+                empty.insert(k, QString());
+        }
+        QVERIFY(fixture.describe(empty));
+
+        QProcess first;
+        first.start(QStringLiteral(STORE_TOOL), {"describe", fixture.path()});
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor([&] {
+            said += first.readAllStandardError();
+            return said.contains("read ") || first.state() == QProcess::NotRunning;
+        }, 60000));
+        first.kill();
+        first.waitForFinished();
+        auto descriptions = [&] {
+            QStringList all;
+            for (const QString& line : tool({"list", fixture.path()}).out.split('\n', Qt::SkipEmptyParts))
+                all.append(line.section('\t', 3, 3));
+            return all;
+        };
+        const QStringList afterKill = descriptions();
+        QCOMPARE(afterKill[4], LibraryFixture::descriptionOf(5));
+        QVERIFY(afterKill.count(QString()) < 7);
+        QCOMPARE(tool({"check", fixture.path()}).code, 0);
+
+        const Run second = tool({"describe", fixture.path()});
+        QCOMPARE(second.code, 0);
+        const QStringList described = descriptions();
+        for (int k = 1; k <= 8; ++k)
+            if (k != 5)
+                QCOMPARE(described[k - 1], texts[k - 1]);
+        QCOMPARE(described[4], LibraryFixture::descriptionOf(5));
+
+        // --all asks first; without a yes nothing changes.
+        const Run refused = tool({"describe", fixture.path(), "--all"}, "n\n");
+        QCOMPARE(refused.code, 1);
+        QVERIFY(refused.err.contains("replace the descriptions of all 8 records"));
+        QCOMPARE(descriptions(), described);
+        QCOMPARE(tool({"describe", fixture.path(), "--all"}, "y\n").code, 0);
+        QCOMPARE(descriptions()[4], texts[4]);
     }
 
     // import leaves out a picture the library holds already (the same pixels in another file) and
@@ -914,5 +998,5 @@ class TestStoreTool : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreTool)
+QTEST_MAIN(TestStoreTool)
 #include "TestStoreTool.moc"

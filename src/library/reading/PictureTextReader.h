@@ -4,8 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-struct TextEngineFunctions;
+#include "library/reading/TextEngineModule.h"
 
 // Reads the text in a picture (Chinese, simplified and traditional, and English), on this machine
 // only. An engine is slow to load (about half a second) and belongs to one thread at a time: a
@@ -33,6 +34,10 @@ class PictureTextReader {
     static PictureTextReader& ofThisThread();
 
   private:
+    // The reading of one grey picture in one script: at its size, smaller, as one block.
+    std::optional<QList<RecognisedText::Line>> readAtItsBest(const QImage& grey, TextScript script,
+                                                             const std::function<bool()>& stop);
+
     const TextEngineFunctions* m_functions = nullptr;
     void* m_engine = nullptr;
     QString m_error;

@@ -1,6 +1,7 @@
 #include "library/reading/ReadingImage.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ReadingImage {
 
@@ -22,6 +23,10 @@ constexpr int kWhiteAtLeast = 215;
 // Share of the picture's pixels (per mille) that are white, for it to be read for white letters.
 constexpr int kFewestWhitePerMille = 2;
 constexpr int kMostWhitePerMille = 300;
+
+// A plain ground: this share of the pixels within this many levels of its most common grey.
+constexpr int kPlainPercent = 60;
+constexpr int kEvenWithin = 12;
 
 } // namespace
 
@@ -50,6 +55,20 @@ std::optional<QImage> whiteLetters(const QImage& picture) {
     if (perMille < kFewestWhitePerMille || perMille > kMostWhitePerMille)
         return std::nullopt;
     return letters;
+}
+
+bool isPlainGround(const QImage& grey) {
+    std::array<qint64, 256> counts{};
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ++counts[row[x]];
+    }
+    const int mode = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    qint64 near = 0;
+    for (int level = std::max(0, mode - kEvenWithin); level <= std::min(255, mode + kEvenWithin); ++level)
+        near += counts[size_t(level)];
+    return near * 100 >= qint64(grey.width()) * grey.height() * kPlainPercent;
 }
 
 } // namespace ReadingImage

@@ -22,4 +22,8 @@ QImage grey(const QImage& picture);
 // pixels to hold a caption, or so many that it is a light page its grey reading covers.
 std::optional<QImage> whiteLetters(const QImage& picture);
 
+// Whether most of a grey picture is one even tone: text on a card, a screenshot, white letters
+// taken out of a photo, rather than the photo itself.
+bool isPlainGround(const QImage& grey);
+
 } // namespace ReadingImage

@@ -20,6 +20,18 @@ bool isChinese(const QString& text) {
 
 } // namespace
 
+double confidenceOf(const QList<Line>& lines) {
+    double confidence = 0;
+    qsizetype characters = 0;
+    for (const Line& line : lines)
+        for (const Word& word : line) {
+            const qsizetype size = word.text.trimmed().size();
+            confidence += word.confidence * size;
+            characters += size;
+        }
+    return characters > 0 ? confidence / characters : 0;
+}
+
 bool mayBeOtherScript(const QList<Line>& lines) {
     bool sure = false, unsure = false;
     for (const Line& line : lines)

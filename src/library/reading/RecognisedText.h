@@ -27,6 +27,9 @@ QString descriptionOf(const QList<Line>& lines, int limit);
 // Two readings of one picture (its dark text and its white text) are compared by it.
 double weightOf(const QList<Line>& lines);
 
+// The engine's mean confidence in a reading, over all its characters, sure or not.
+double confidenceOf(const QList<Line>& lines);
+
 // Whether the engine was sure of some Chinese characters and unsure of others: what a reading of
 // traditional characters with the simplified model gives (and the other way round).
 bool mayBeOtherScript(const QList<Line>& lines);

@@ -74,7 +74,7 @@ std::optional<QList<RecognisedText::Line>> recognise(void* opened, const QImage&
     if (!found)
         return std::nullopt;
     tesseract::TessBaseAPI& engine = *found;
-    engine.SetPageSegMode(layout == TextLayout::Column ? tesseract::PSM_SINGLE_COLUMN : tesseract::PSM_SINGLE_BLOCK);
+    engine.SetPageSegMode(layout == TextLayout::Page ? tesseract::PSM_AUTO : tesseract::PSM_SINGLE_BLOCK);
     engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     // Screen pictures carry no resolution; the engine wants one to size what it looks for.
     engine.SetSourceResolution(96);

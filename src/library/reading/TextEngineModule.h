@@ -11,9 +11,10 @@
 // first time a picture is read: a start, and every run that reads no text, does not load it. The
 // module hands out its functions in one table, as the decoder modules do.
 enum class TextScript { Simplified, Traditional }; // Chinese of either kind; English with both
-// Lines found anywhere, in one column of any sizes (a page's layout analysis misses a caption of one
-// short line); or the whole picture one block of text.
-enum class TextLayout { Column, Block };
+// Text found where a page's layout analysis finds it (it leaves out what looks like a photo); or
+// the whole picture taken as one block of text, which finds a caption of one short line that the
+// analysis may miss, but reads every shape of a photo as letters, for seconds.
+enum class TextLayout { Page, Block };
 
 struct TextEngineFunctions {
     // An engine loaded with its languages; null, with `error` said, when it cannot be.
