@@ -1,6 +1,6 @@
 #include "LibraryAccess.h"
 #include "LibraryTool.h"
-#include "PictureLooking.h"
+#include "ImportLooking.h"
 #include "library/store/PictureStore.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ int describe(const QString& library, bool all, QTextStream& in, QTextStream& out
             paths.append(data.filePath(fileNames[n - 1]));
         bool stopped = false;
         const std::vector<PictureLooking::Looked> looked =
-            PictureLooking::lookAt(paths, QList<bool>(some.size(), true), err, &stopped);
+            ImportLooking::lookAt(paths, QList<bool>(some.size(), true), err, &stopped);
         for (qsizetype i = 0; i < some.size(); ++i) {
             if (looked[size_t(i)].text.isEmpty())
                 continue;

@@ -4,7 +4,7 @@
 #include "DescriptionsFile.h"
 #include "LibraryAccess.h"
 #include "PathChecks.h"
-#include "PictureLooking.h"
+#include "ImportLooking.h"
 #include "ShownText.h"
 #include "library/files/FileOps.h"
 #include "library/files/LibraryLayout.h"
@@ -247,7 +247,7 @@ int import(const QString& library, const QString& folder, const QString& categor
         paths.append(ordered[i].sourcePath);
         readText.append(withText && i >= taken.size());
     }
-    const std::vector<PictureLooking::Looked> looked = PictureLooking::lookAt(paths, readText, err);
+    const std::vector<PictureLooking::Looked> looked = ImportLooking::lookAt(paths, readText, err);
     for (qsizetype i = 0; i < ordered.size(); ++i)
         if (!looked[size_t(i)].text.isEmpty())
             ordered[i].description = looked[size_t(i)].text;

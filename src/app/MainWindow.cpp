@@ -73,7 +73,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       pictureAdder({ui.addPathBox, ui.addDescriptionBox, ui.addCategoryBox, ui.addFavouriteCheckBox,
                     ui.addButton, ui.fileDialog, ui.pictureBox},
                    library, fingerprints, services.messages, preview),
-      pictureImporter(ui.addCategoryBox, library, services.messages, preview, this),
+      pictureImporter(ui.addCategoryBox, library, fingerprints, services.messages, preview, this),
       categoryEditor({ui.addCategoryBox, ui.categoryViewBox, ui.categoryNameBox, ui.addCategoryButton,
                       ui.modifyCategoriesCheckBox},
                      library.categories, services.messages),

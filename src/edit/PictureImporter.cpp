@@ -7,13 +7,16 @@
 #include "library/files/LibraryLayout.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/filing/PictureImport.h"
+#include "library/likeness/PictureFingerprints.h"
 #include "library/platform/MessageBoxService.h"
 #include "library/text/TextRules.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QProgressDialog>
+#include <QTimer>
 
 using TextRules::integerToText;
 
@@ -21,6 +24,9 @@ namespace {
 
 // At most this many left-out files are named in the final message; the rest are counted.
 constexpr int kNamedSkips = 20;
+// The looking's progress is shown once it takes longer than this, and updated this often.
+constexpr int kShownAfterMs = 500;
+constexpr int kLookedAtEveryMs = 100;
 
 // Why a file was left out, in the window's words.
 QString skipReason(const PictureImport::Verdict& verdict) {
@@ -78,11 +84,58 @@ Batch collect(const QList<QUrl>& addresses) {
     return batch;
 }
 
+// Why a picture of the batch is left out as held already: the same pixels as a record's, or as a
+// picture before it in the batch (`made`, of `taken`); empty when it is not.
+QString heldAlready(const PictureLikeness::Fingerprint& fingerprint, const PictureFingerprints& fingerprints,
+                    const QList<PictureLikeness::Fingerprint>& made, const QList<PictureFiling::NewPicture>& taken) {
+    using PictureLikeness::Kinship;
+    const QList<PictureFingerprints::Kin> kin = fingerprints.kinOf(fingerprint);
+    if (!kin.isEmpty() && kin.first().kinship == Kinship::Same)
+        return QStringLiteral("这张图片已在图库中：第%1张").arg(kin.first().record);
+    for (qsizetype i = 0; i < made.size(); ++i)
+        if (PictureLikeness::kinship(fingerprint, made[i]) == Kinship::Same)
+            return QStringLiteral("与%1是同一张图片").arg(QFileInfo(taken[i].sourcePath).fileName());
+    return {};
+}
+
 } // namespace
 
-PictureImporter::PictureImporter(ComboBox* addCategoryBox, LibraryState& library, MessageBoxService& messages,
-                                 Preview& preview, QWidget* window)
-    : addCategoryBox(addCategoryBox), library(library), messages(messages), preview(preview), window(window) {
+PictureImporter::PictureImporter(ComboBox* addCategoryBox, LibraryState& library, PictureFingerprints& fingerprints,
+                                 MessageBoxService& messages, Preview& preview, QWidget* window)
+    : addCategoryBox(addCategoryBox), library(library), fingerprints(fingerprints), messages(messages),
+      preview(preview), window(window) {
+}
+
+std::vector<PictureLooking::Looked> PictureImporter::lookAt(const QStringList& paths) {
+    PictureLooking looking(paths, QList<bool>(paths.size(), true));
+    QProgressDialog progress(QStringLiteral("正在读出图片中的文字……"), QStringLiteral("不再读文字"), 0,
+                             int(looking.toRead()), window);
+    progress.setObjectName(QStringLiteral("textProgress"));
+    progress.setWindowTitle(QStringLiteral("添加图片"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kShownAfterMs);
+    // The window answers meanwhile; the dialog keeps the user from starting another change.
+    QEventLoop waiting;
+    QTimer looks;
+    QObject::connect(&looks, &QTimer::timeout, &waiting, [&] {
+        if (looking.isDone()) {
+            waiting.quit();
+            return;
+        }
+        if (progress.wasCanceled()) {
+            looking.stopReading();
+            progress.setLabelText(QStringLiteral("正在查看图片……"));
+            return;
+        }
+        progress.setLabelText(QStringLiteral("正在读出图片中的文字：%1 / %2").arg(looking.textsRead()).arg(looking.toRead()));
+        progress.setValue(int(looking.textsRead()));
+    });
+    looks.start(kLookedAtEveryMs);
+    waiting.exec();
+    progress.reset();
+    if (!looking.engineError().isEmpty())
+        messages.show(looking.engineError(), MessageBoxService::Style::Warning, QStringLiteral("注意："));
+    return looking.looked();
 }
 
 void PictureImporter::importDropped(const QList<QUrl>& addresses) {
@@ -100,7 +153,7 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
     }
     const int chosen = addCategoryBox->currentItem() >= 0 ? addCategoryBox->currentItem() : 0;
     const QString category = integerToText(addCategoryBox->itemValueAt(chosen));
-    const Batch batch = collect(addresses);
+    Batch batch = collect(addresses);
     for (const QString& picture : batch.pictures)
         if (FileOps::isFileNotLink(picture) &&
             QFileInfo(picture).absolutePath() == QDir::cleanPath(LibraryFolder::dataDirectory())) {
@@ -117,9 +170,21 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
                  .arg(batch.pictures.size()));
         return;
     }
+    const std::vector<PictureLooking::Looked> looked =
+        batch.pictures.isEmpty() ? std::vector<PictureLooking::Looked>() : lookAt(batch.pictures);
     QList<PictureFiling::NewPicture> pictures;
-    for (const QString& path : batch.pictures)
-        pictures.append({path, category, QFileInfo(path).completeBaseName(), false});
+    QList<PictureLikeness::Fingerprint> made;
+    for (qsizetype i = 0; i < batch.pictures.size(); ++i) {
+        const QString& path = batch.pictures[i];
+        const PictureLikeness::Fingerprint& fingerprint = looked[size_t(i)].fingerprint;
+        if (const QString held = heldAlready(fingerprint, fingerprints, made, pictures); !held.isEmpty()) {
+            batch.skipped.append(QFileInfo(path).fileName() + QStringLiteral("：") + held);
+            continue;
+        }
+        const QString& text = looked[size_t(i)].text;
+        pictures.append({path, category, text.isEmpty() ? QFileInfo(path).completeBaseName() : text, false});
+        made.append(fingerprint);
+    }
 
     int first = 0;
     QString problem;
@@ -143,6 +208,8 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
         }
     }
     if (first > 0) {
+        for (qsizetype i = 0; i < made.size(); ++i)
+            fingerprints.keep(first + int(i), made[i]);
         preview.JumpToRecord(first);
     }
     QString text = first > 0 ? QStringLiteral("已添加%1张图片（第%2至第%3张）。")

@@ -1,3 +1,4 @@
+#include "CaptionedPictures.h"
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 #include "app/CommandLine.h"
@@ -40,17 +41,18 @@ class TestPictureImporter : public QObject {
     void droppedFolderAddsItsPictures() {
         LibraryFixture fixture({.records = 0, .defaultPicture = false});
         QTemporaryDir pictures;
+        int seed = 0;
         for (const char* name : {"b10.png", "a.png", "b2.png", "夕阳.jpg"})
             QVERIFY(LibraryFixture::writePicture(pictures.filePath(name), 9, 7,
-                                                 QByteArray(name).endsWith("jpg") ? "JPG" : "PNG"));
+                                                 QByteArray(name).endsWith("jpg") ? "JPG" : "PNG", ++seed));
         // A WebP, and a WebP saved under a .jpg name, as pictures from web pages often are.
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页.webp"), 9, 7, "WEBP"));
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页图.jpg"), 9, 7, "WEBP"));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页.webp"), 9, 7, "WEBP", ++seed));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("网页图.jpg"), 9, 7, "WEBP", ++seed));
         // A phone's photo, a web picture, a scan (its extension in capitals) and a JPEG XL.
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z1.heic"), 9, 7, "HEIC"));
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z2.avif"), 9, 7, "AVIF"));
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z3.TIFF"), 9, 7, "TIFF"));
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z4.jxl"), 9, 7, "JXL"));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z1.heic"), 9, 7, "HEIC", 7));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z2.avif"), 9, 7, "AVIF", 8));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z3.TIFF"), 9, 7, "TIFF", 9));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("z4.jxl"), 9, 7, "JXL", 10));
         QFile(pictures.filePath("notes.txt")).open(QIODevice::WriteOnly);
         QVERIFY(QDir(pictures.path()).mkdir("sub"));
         WindowHarness harness(fixture.path(), false, [](ScriptedServices&) {});
@@ -97,8 +99,8 @@ class TestPictureImporter : public QObject {
     // take its pictures in, and the folder is left exactly as it was.
     void folderOfPicturesIsOfferedToTheLibrary() {
         QTemporaryDir pictures;
-        QVERIFY(LibraryFixture::writePicture(pictures.filePath("x.png")) &&
-                LibraryFixture::writePicture(pictures.filePath("y.png")));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("x.png"), 8, 6, "PNG", 1) &&
+                LibraryFixture::writePicture(pictures.filePath("y.png"), 8, 6, "PNG", 2));
         QTemporaryDir textOnly;
         QFile(textOnly.filePath("notes.txt")).open(QIODevice::WriteOnly);
         LibraryFixture fixture({.records = 1});
@@ -146,6 +148,31 @@ class TestPictureImporter : public QObject {
         QCOMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(9, 7));
     }
 
+    // Dropped pictures are described by their text (their names when they have none); one the
+    // library holds, or one twice in the batch, is left out and named.
+    void droppedPicturesAreDescribedByTheirTextAndNoneTwice() {
+        using namespace CaptionedPictures;
+        LibraryFixture fixture({.records = 0, .defaultPicture = false});
+        QTemporaryDir pictures;
+        QVERIFY(captioned({QStringLiteral("今天天气真好"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 1)
+                    .save(pictures.filePath("a.png")));
+        QVERIFY(QFile::copy(pictures.filePath("a.png"), pictures.filePath("b.png")));
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("c.png"), 8, 6, "PNG", 3));
+        WindowHarness harness(fixture.path());
+        harness.ui().addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        drop(harness, {pictures.path()});
+        QCOMPARE(harness.library.pictures.DescriptionColumn(), (QStringList{"今天天气真好", "c"}));
+        QVERIFY2(harness.lastMessages().join("").contains(QStringLiteral("b.png：与a.png是同一张图片")),
+                 qPrintable(harness.lastMessages().join("")));
+
+        // Dropped again with a new one, it is named as the record that holds it.
+        QVERIFY(LibraryFixture::writePicture(pictures.filePath("d.png"), 8, 6, "PNG", 4));
+        drop(harness, {pictures.filePath("c.png"), pictures.filePath("d.png")});
+        QCOMPARE(harness.library.pictures.DescriptionColumn(), (QStringList{"今天天气真好", "c", "d"}));
+        QVERIFY2(harness.lastMessages().join("").contains(QStringLiteral("c.png：这张图片已在图库中：第2张")),
+                 qPrintable(harness.lastMessages().join("")));
+    }
+
     // Cancel in the progress dialog keeps nothing of the batch; a batch beyond the capacity is
     // refused before anything is copied.
     void cancelAndCapacityAddNothing_data() {
@@ -160,7 +187,7 @@ class TestPictureImporter : public QObject {
         QStringList paths;
         for (int k = 0; k < 5; ++k) {
             paths.append(pictures.filePath(QStringLiteral("p%1.png").arg(k)));
-            QVERIFY(LibraryFixture::writePicture(paths.last()));
+            QVERIFY(LibraryFixture::writePicture(paths.last(), 8, 6, "PNG", int(paths.size())));
         }
         if (!cancel)
             for (int k = 0; k < 993; ++k)
@@ -168,11 +195,14 @@ class TestPictureImporter : public QObject {
                     QFile(fixture.dataPath() + QStringLiteral("spare%1").arg(k)).open(QIODevice::WriteOnly));
         WindowHarness harness(fixture.path());
         harness.ui().addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        // Cancelled as soon as the files are being copied (after the pictures were looked at).
+        QTimer canceller;
+        QObject::connect(&canceller, &QTimer::timeout, harness.window.get(), [&harness] {
+            if (auto* progress = harness.window->findChild<QProgressDialog*>("importProgress"))
+                progress->cancel();
+        });
         if (cancel)
-            QTimer::singleShot(0, harness.window.get(), [&harness] {
-                if (auto* progress = harness.window->findChild<QProgressDialog*>("importProgress"))
-                    progress->cancel();
-            });
+            canceller.start(1);
         drop(harness, paths);
         QCOMPARE(harness.library.pictures.RecordCount(), 3);
         QVERIFY(harness.lastMessages().join("").contains(cancel ? QStringLiteral("已取消")

@@ -69,9 +69,9 @@ QString LibraryFixture::descriptionOf(int record) {
     return QStringLiteral("图片描述%1号").arg(record);
 }
 
-bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format) {
+bool LibraryFixture::writePicture(const QString& path, int width, int height, const char* format, int seed) {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(20 * (width % 10), 100, 200));
+    image.fill(QColor(20 * (width % 10), 100 + 12 * seed, 200));
     QByteArray bytes;
     if (qstrcmp(format, "WEBP") == 0)
         bytes = losslessWebp(image);

@@ -32,8 +32,11 @@ class LibraryFixture {
     // Stores the given descriptions of records (record number to description); false when one was
     // not stored.
     bool describe(const QMap<int, QString>& descriptions) const;
-    // Writes a small picture of the given size, PNG unless told otherwise ("WEBP" among the formats).
-    static bool writePicture(const QString& path, int width = 8, int height = 6, const char* format = "PNG");
+    // Writes a small picture of the given size, PNG unless told otherwise ("WEBP" among the formats);
+    // one of each `seed` (1 to 12) has a colour of its own, so that a batch of them holds no
+    // picture twice.
+    static bool writePicture(const QString& path, int width = 8, int height = 6, const char* format = "PNG",
+                             int seed = 0);
 
   private:
     QTemporaryDir m_dir;
