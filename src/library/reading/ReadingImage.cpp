@@ -20,9 +20,10 @@ QImage atReadingSize(const QImage& picture) {
 
 // White enough, and grey enough, to be a white letter rather than sky or a light colour.
 constexpr int kWhiteAtLeast = 215;
-// Share of the picture's pixels (per mille) that are white, for it to be read for white letters.
-constexpr int kFewestWhitePerMille = 2;
-constexpr int kMostWhitePerMille = 300;
+// Share of the picture's pixels (per ten thousand) that are white, for it to be read for white
+// letters: a caption of a few characters 40 pixels high on a 1080p photo has about 5 of them.
+constexpr int kFewestWhitePerMyriad = 2;
+constexpr int kMostWhitePerMyriad = 3000;
 
 // A plain ground: this share of the pixels within this many levels of its most common grey.
 constexpr int kPlainPercent = 60;
@@ -51,8 +52,8 @@ std::optional<QImage> whiteLetters(const QImage& picture) {
             white += isWhite;
         }
     }
-    const qint64 perMille = white * 1000 / (qint64(colour.width()) * colour.height());
-    if (perMille < kFewestWhitePerMille || perMille > kMostWhitePerMille)
+    const qint64 perMyriad = white * 10000 / (qint64(colour.width()) * colour.height());
+    if (perMyriad < kFewestWhitePerMyriad || perMyriad > kMostWhitePerMyriad)
         return std::nullopt;
     return letters;
 }
