@@ -1,3 +1,4 @@
+#include "CaptionedPictures.h"
 #include "FakeProgram.h"
 #include "LibraryFixture.h"
 #include "PictureEncoding.h"
@@ -854,6 +855,36 @@ class TestRealWindow : public QObject {
         QTRY_COMPARE(real.scripted.messages.shown.size(), 2);
         QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("这张图片已在图库中：第4张\r\n要显示第4张吗？"));
         QCOMPARE(real.library.pictures.RecordCount(), 4);
+    }
+
+    // A captioned picture pasted in gets its caption as description; added, the search finds it
+    // by the caption's pinyin.
+    void pastedPicturesCaptionIsItsDescription() {
+        using namespace CaptionedPictures;
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir sources;
+        const QString copied = sources.filePath("caption.png");
+        QVERIFY(captioned({QStringLiteral("今天天气真好"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 1).save(copied));
+        QCOMPARE(QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", copied}), 0);
+        RealWindow real(fixture.path());
+        QVERIFY(real.shownWithFocus());
+        MainWindowControls& ui = real.window->controls();
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        clickVisibleRow(ui.recordList, 0);
+        QTRY_VERIFY(ui.recordList->hasFocus());
+        pressKeys({"ctrl+v"});
+        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui.addDescriptionBox->text(), QStringLiteral("今天天气真好"), 20000);
+        ui.addCategoryBox->setCurrentItem(0);
+        clickOn(ui.addButton);
+        QTRY_COMPARE(real.scripted.messages.shown.size(), 1);
+        QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
+        clickOn(ui.searchBox);
+        QTRY_VERIFY(ui.searchBox->hasFocus());
+        typeText("tianqi");
+        QTRY_COMPARE(ui.searchBox->text(), QStringLiteral("tianqi"));
+        QCOMPARE(real.library.browsing.records(), QList<int>{4});
+        QCOMPARE(ui.recordList->cell(0, 1), QStringLiteral("今天天气真好"));
     }
 
     // The pick hot key in another program opens the picker over it; a few letters and Enter put
