@@ -857,6 +857,35 @@ class TestRealWindow : public QObject {
         QCOMPARE(real.library.pictures.RecordCount(), 4);
     }
 
+    // An animated GIF copied elsewhere is pasted in as its own bytes, and plays.
+    void pastedAnimationIsStoredAsItCameAndPlays() {
+        LibraryFixture fixture({.records = 3});
+        QTemporaryDir sources;
+        const QString copied = sources.filePath("copied.gif");
+        QCOMPARE(QProcess::execute("convert", {"-delay", "20", "-size", "60x40", "xc:red", "xc:blue", "-loop", "0", copied}), 0);
+        QCOMPARE(QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/gif", "-i", copied}), 0);
+        RealWindow real(fixture.path());
+        QVERIFY(real.shownWithFocus());
+        MainWindowControls& ui = real.window->controls();
+        ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
+        clickVisibleRow(ui.recordList, 0);
+        QTRY_VERIFY(ui.recordList->hasFocus());
+        pressKeys({"ctrl+v"});
+        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，GIF）"));
+        ui.addDescriptionBox->writeText(QStringLiteral("动图"));
+        ui.addCategoryBox->setCurrentItem(0);
+        clickOn(ui.addButton);
+        QTRY_COMPARE(real.scripted.messages.shown.size(), 1);
+        QCOMPARE(real.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
+        QFile original(copied), added(fixture.dataPath() + "4.gif");
+        QVERIFY(original.open(QIODevice::ReadOnly) && added.open(QIODevice::ReadOnly));
+        QCOMPARE(added.readAll(), original.readAll());
+        // The record on show plays: red, then blue, then red again.
+        QCOMPARE(ui.previewSerialLabel->text(), QStringLiteral("4"));
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)})
+            QTRY_COMPARE(pictureCentre(ui.pictureBox), colour);
+    }
+
     // A captioned picture pasted in gets its caption as description; added, the search finds it
     // by the caption's pinyin.
     void pastedPicturesCaptionIsItsDescription() {
