@@ -126,6 +126,15 @@ QColor pictureCentre(PictureBox* box) {
     return shown.pixelColor(shown.width() / 2, shown.height() / 2);
 }
 
+// Ctrl+V with the focus on the list, as a user pastes into the window; the clipboard's picture is
+// taken once the add area names it `shownAs`.
+void pasteWithTheKey(MainWindowControls& ui, const QString& shownAs) {
+    clickVisibleRow(ui.recordList, 0);
+    QTRY_VERIFY(ui.recordList->hasFocus());
+    pressKeys({"ctrl+v"});
+    QTRY_COMPARE(ui.addPathBox->text(), shownAs);
+}
+
 // A 64 x 48 picture of kBlue, to be told on the clipboard and in drops.
 const QColor kBlue(40, 90, 220);
 bool writeBluePicture(const QString& path) {
@@ -825,10 +834,7 @@ class TestRealWindow : public QObject {
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
-        clickVisibleRow(ui.recordList, 0);
-        QTRY_VERIFY(ui.recordList->hasFocus());
-        pressKeys({"ctrl+v"});
-        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+        pasteWithTheKey(ui, QStringLiteral("（剪贴板中的图片，PNG）"));
         QTRY_COMPARE(pictureCentre(ui.pictureBox), orange);
         clickOn(ui.addDescriptionBox);
         QTRY_VERIFY(ui.addDescriptionBox->hasFocus());
@@ -844,10 +850,7 @@ class TestRealWindow : public QObject {
         QVERIFY(original.open(QIODevice::ReadOnly) && added.open(QIODevice::ReadOnly));
         QCOMPARE(added.readAll(), original.readAll());
 
-        clickVisibleRow(ui.recordList, 0);
-        QTRY_VERIFY(ui.recordList->hasFocus());
-        pressKeys({"ctrl+v"});
-        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+        pasteWithTheKey(ui, QStringLiteral("（剪贴板中的图片，PNG）"));
         ui.addDescriptionBox->writeText(QStringLiteral("pasted again"));
         ui.addCategoryBox->setCurrentItem(0);
         real.scripted.messages.answers = {MessageBoxService::Answer::No};
@@ -868,10 +871,7 @@ class TestRealWindow : public QObject {
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
-        clickVisibleRow(ui.recordList, 0);
-        QTRY_VERIFY(ui.recordList->hasFocus());
-        pressKeys({"ctrl+v"});
-        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，GIF）"));
+        pasteWithTheKey(ui, QStringLiteral("（剪贴板中的图片，GIF）"));
         ui.addDescriptionBox->writeText(QStringLiteral("动图"));
         ui.addCategoryBox->setCurrentItem(0);
         clickOn(ui.addButton);
@@ -899,10 +899,7 @@ class TestRealWindow : public QObject {
         QVERIFY(real.shownWithFocus());
         MainWindowControls& ui = real.window->controls();
         ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
-        clickVisibleRow(ui.recordList, 0);
-        QTRY_VERIFY(ui.recordList->hasFocus());
-        pressKeys({"ctrl+v"});
-        QTRY_COMPARE(ui.addPathBox->text(), QStringLiteral("（剪贴板中的图片，PNG）"));
+        pasteWithTheKey(ui, QStringLiteral("（剪贴板中的图片，PNG）"));
         QTRY_COMPARE_WITH_TIMEOUT(ui.addDescriptionBox->text(), QStringLiteral("今天天气真好"), 20000);
         ui.addCategoryBox->setCurrentItem(0);
         clickOn(ui.addButton);
