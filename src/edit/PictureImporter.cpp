@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 using TextRules::integerToText;
@@ -146,6 +147,12 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
         warn(QStringLiteral("图片数据库没有打开，不能添加图片。"));
         return;
     }
+    // The window answers while a batch is looked at: another drop waits for its turn.
+    if (m_importing) {
+        warn(QStringLiteral("正在添加另一批图片，请等它添加完再拖入。"));
+        return;
+    }
+    const QScopedValueRollback importing(m_importing, true);
     if (addCategoryBox->count() == 0) {
         warn(QStringLiteral(
             "还没有任何分类。请先在窗口上方“修改或添加新分类”的输入框里写上分类名，点它右边的“添加”。"));

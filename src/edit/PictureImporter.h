@@ -41,4 +41,5 @@ class PictureImporter {
     MessageBoxService& messages;
     Preview& preview;
     QWidget* window;
+    bool m_importing = false;
 };
