@@ -27,6 +27,14 @@ struct Run {
     QString out, err;
 };
 
+// What the tool said on its error output but how far its text reading got, which it says once a
+// second, as often as the machine's speed makes it.
+QString withoutProgress(const QString& said) {
+    QStringList lines = said.split(u'\n');
+    lines.removeIf([](const QString& line) { return line.startsWith(u"picture-store: reading the text in the pictures: "); });
+    return lines.join(u'\n');
+}
+
 Run tool(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.start(QStringLiteral(STORE_TOOL), arguments);
@@ -34,7 +42,7 @@ Run tool(const QStringList& arguments, const QByteArray& input = {}) {
     process.closeWriteChannel();
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            withoutProgress(QString::fromUtf8(process.readAllStandardError()))};
 }
 
 // A small picture (PNG, whatever the name says) of its own for each k: an import takes no

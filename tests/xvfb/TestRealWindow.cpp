@@ -989,8 +989,9 @@ class TestRealWindow : public QObject {
         onScreen(real.window.get()).save(SCREENSHOT_DIR "/window-empty-library.png");
 
         QTemporaryDir pictures;
+        int seed = 0;
         for (const char* name : {"a.png", "b.png", "c.png"})
-            QVERIFY(LibraryFixture::writePicture(pictures.filePath(name)));
+            QVERIFY(LibraryFixture::writePicture(pictures.filePath(name), 8, 6, "PNG", ++seed));
         real.window->controls().addCategoryBox->insertValueItem(0, QStringLiteral("       未分类       "), 1);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(pictures.path())});
