@@ -49,10 +49,14 @@ wait "$program" 2>/dev/null || true
 for type in webp heif tiff jxl; do
     [ -n "$(find "$prefix" -name "libpicture-codec-$type.so")" ] || fail "the $type decoder module is not installed"
 done
+[ -n "$(find "$prefix" -name "libpicture-text-engine.so")" ] || fail "the text engine module is not installed"
 mkdir "$work/avif"
 cp "$(dirname "$0")/../data/avif/kimono.avif" "$work/avif/"
 "$prefix/bin/picture-store" init "$work/avif-library" >/dev/null
-"$prefix/bin/picture-store" import "$work/avif-library" "$work/avif" >/dev/null 2>&1 || fail "the AVIF was not imported"
+"$prefix/bin/picture-store" import "$work/avif-library" "$work/avif" >/dev/null 2>"$work/import-said" ||
+    fail "the AVIF was not imported: $(cat "$work/import-said")"
+# Its text is read through the installed text engine module.
+! grep -q "无法加载\|没有找到" "$work/import-said" || fail "the text engine was not loaded: $(cat "$work/import-said")"
 [ "$("$prefix/bin/picture-store" list "$work/avif-library" | wc -l)" -eq 1 ] || fail "the AVIF is not in the library"
 
 # The Debian package, from a packaging build of its own (no tests, no benchmarks), with the font,
@@ -71,7 +75,7 @@ done
 dpkg-deb -c "$package" >"$work/contents"
 grep -q "usr/bin/picture-manager" "$work/contents" || fail "the package lacks the program"
 # Only the programs, their decoder modules and their data: no test, benchmark or build file.
-others=$(awk '{print $6}' "$work/contents" | grep -v -E '^\./usr/(bin/picture-(manager|store)|lib/picture-manager/libpicture-codec-[a-z]+\.so|share/(applications|icons|man|metainfo|doc/picture-manager)(/|$))|/$' || true)
+others=$(awk '{print $6}' "$work/contents" | grep -v -E '^\./usr/(bin/picture-(manager|store)|lib/picture-manager/libpicture-(codec-[a-z]+|text-engine)\.so|share/(applications|icons|man|metainfo|doc/picture-manager)(/|$))|/$' || true)
 [ -z "$others" ] || fail "the package holds more than the programs and their data: $others"
 # The programs are stripped: no symbol table, no debugging sections.
 dpkg-deb -x "$package" "$work/unpacked"
