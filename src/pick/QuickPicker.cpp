@@ -32,7 +32,6 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
     m_box->setObjectName(QStringLiteral("pickerSearchBox"));
     m_box->setPlaceholderText(QStringLiteral("输入描述中的字词或拼音，回车复制"));
     m_box->setAccessibleName(QStringLiteral("搜索图片"));
-    m_box->setClearButtonEnabled(true);
     m_progress->setObjectName(QStringLiteral("pickerProgress"));
     m_progress->hide();
     m_grid->setObjectName(QStringLiteral("pickerGrid"));
@@ -78,6 +77,7 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
 void QuickPicker::prepare() {
     if (isVisible())
         return;
+    showClearButton();
     winId();
     ensurePolished();
     layout()->activate();
@@ -90,6 +90,7 @@ void QuickPicker::prepare() {
 }
 
 void QuickPicker::open() {
+    showClearButton();
     m_box->clear();
     narrow();
     m_box->setFocus();
@@ -101,6 +102,12 @@ void QuickPicker::open() {
     show();
     raise();
     activateWindow();
+}
+
+void QuickPicker::showClearButton() {
+    // Its icon is looked up in the desktop's icon theme, some 10 ms: not while the program starts.
+    if (!m_box->isClearButtonEnabled())
+        m_box->setClearButtonEnabled(true);
 }
 
 void QuickPicker::narrow() {

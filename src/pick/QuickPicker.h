@@ -49,6 +49,7 @@ class QuickPicker : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void showClearButton();
     // Fills the grid with the hits of the box as it is now, the first current.
     void narrow();
     // The grid of the empty box: favourites, the pictures picked last, the rest.
