@@ -72,7 +72,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
       fingerprints(library.pictures),
       pictureAdder({ui.addPathBox, ui.addDescriptionBox, ui.addCategoryBox, ui.addFavouriteCheckBox,
                     ui.addButton, ui.fileDialog, ui.pictureBox},
-                   library, fingerprints, services.messages, preview),
+                   library, fingerprints, services.messages, preview, [this](const QString& text) { sayForAWhile(text); }),
       pictureImporter(ui.addCategoryBox, library, fingerprints, services.messages, preview, this),
       categoryEditor({ui.addCategoryBox, ui.categoryViewBox, ui.categoryNameBox, ui.addCategoryButton,
                       ui.modifyCategoriesCheckBox},

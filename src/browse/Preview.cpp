@@ -22,12 +22,14 @@ QString Preview::pathOf(int n) const {
 }
 
 QStringList Preview::aheadOf(int n) const {
-    // The records StepNext and StepPrevious would show, the next first.
+    // The record a step the way the user last stepped would show first, then the one a step back
+    // would, then the one after the next: a user who takes a while over each picture then finds
+    // the next decoded even where one decode takes about as long as the look (a large HEIC).
+    const int way = m_steppedBack ? -1 : 1;
     QStringList ahead;
-    if (n < library.RecordCount())
-        ahead.append(pathOf(n + 1));
-    if (n > 1)
-        ahead.append(pathOf(n - 1));
+    for (const int m : {n + way, n - way, n + 2 * way})
+        if (m >= 1 && m <= library.RecordCount())
+            ahead.append(pathOf(m));
     return ahead;
 }
 
@@ -73,6 +75,7 @@ void Preview::ShowRow(int row) {
 }
 
 void Preview::step(int n) {
+    m_steppedBack = n < browsing.recordOnShow();
     showRecord(n);
     pages.ShowPage(TextRules::pageOfRecord(n));
     SelectRecordRow();

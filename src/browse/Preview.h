@@ -70,5 +70,6 @@ class Preview {
     PagedList& pages;
     PictureReadAhead readAhead;
     bool m_lookedAtElsewhere = false;
+    bool m_steppedBack = false; // the last step went back
     std::function<void(const ShownPicture&)> m_listener;
 };

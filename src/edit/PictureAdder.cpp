@@ -26,8 +26,9 @@ constexpr int kMissingFilesNamed = 10;
 } // namespace
 
 PictureAdder::PictureAdder(const Controls& controls, LibraryState& library, PictureFingerprints& fingerprints,
-                           MessageBoxService& messages, Preview& preview)
-    : ui(controls), library(library), messages(messages), preview(preview), fingerprints(fingerprints) {}
+                           MessageBoxService& messages, Preview& preview, std::function<void(const QString&)> say)
+    : ui(controls), library(library), messages(messages), preview(preview), fingerprints(fingerprints),
+      m_say(std::move(say)) {}
 
 PictureAdder::~PictureAdder() {
     if (m_checking)
@@ -71,12 +72,16 @@ void PictureAdder::startReading(const PictureSource& source) {
     // The reading's end is taken on the window's thread, when it is still the chosen picture's;
     // abandoning it (at the next choice, or with the adder) waits for a call under way.
     auto reading = std::make_shared<const TextReading*>(nullptr);
-    m_reading = TextReading::start(source, [this, reading](const QString& text) {
+    m_reading = TextReading::start(source, [this, reading](const QString& text, const QString& engineProblem) {
         QMetaObject::invokeMethod(
             &m_checkEnds,
-            [this, reading, text] {
-                if (m_reading.get() == *reading)
-                    textRead(text);
+            [this, reading, text, engineProblem] {
+                if (m_reading.get() != *reading)
+                    return;
+                // Without its engine the description stays empty: the user is told why.
+                if (!engineProblem.isEmpty())
+                    m_say(engineProblem);
+                textRead(text);
             },
             Qt::QueuedConnection);
     });

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,8 +45,9 @@ class PictureAdder {
         FileDialogControl* fileDialog;
         PictureBox* pictureBox;
     };
+    // `say` puts a word in the status bar.
     PictureAdder(const Controls& controls, LibraryState& library, PictureFingerprints& fingerprints,
-                 MessageBoxService& messages, Preview& preview);
+                 MessageBoxService& messages, Preview& preview, std::function<void(const QString&)> say);
     ~PictureAdder();
 
     void browse();
@@ -79,6 +81,7 @@ class PictureAdder {
     MessageBoxService& messages;
     Preview& preview;
     PictureFingerprints& fingerprints;
+    std::function<void(const QString&)> m_say;
     std::shared_ptr<DecodeJob> m_checking;
     // The chosen picture's, once made.
     std::optional<PictureLikeness::Fingerprint> m_fingerprint;

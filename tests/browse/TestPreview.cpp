@@ -260,41 +260,49 @@ class TestPreview : public QObject {
     // the picture decoded meanwhile without reading its file again, and the picture of its record as
     // the file is now when the file changed during the pause.
     void stepsAfterAPauseShowTheirOwnPicture() {
-        LibraryFixture fixture({.records = 5});
+        LibraryFixture fixture({.records = 7});
         const auto sizeOf = [](int record) { return QSize(10 + record, 6); };
         const auto pathOf = [&](int record) { return fixture.dataPath() + QString::number(record) + ".png"; };
-        for (int n = 1; n <= 5; ++n)
+        for (int n = 1; n <= 7; ++n)
             QVERIFY(LibraryFixture::writePicture(pathOf(n), sizeOf(n).width(), sizeOf(n).height()));
         WindowHarness harness(fixture.path(), true);
         MainWindowControls& ui = harness.ui();
         QVERIFY(thumbnailsMade(harness));
         FileReads reads;
-        showRecordInPreview(harness, 2);
-        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(2));
-        for (int n = 3; n <= 5; ++n) {
+        // Records 2 and 3, read ahead of record 1 at the start, are not counted.
+        showRecordInPreview(harness, 4);
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(4));
+        // Two steps forward are read ahead: each step finds its picture decoded.
+        QTRY_VERIFY(reads.of(pathOf(5)) == 1 && reads.of(pathOf(6)) == 1);
+        for (int n = 5; n <= 7; ++n) {
             QTRY_COMPARE(reads.of(pathOf(n)), 1);
             ui.nextPictureButton->click();
             QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(n));
             QCOMPARE(reads.of(pathOf(n)), 1);
         }
-        // Back to record 4, still held for a step back; record 5 is held for a step forward.
+        // Back to record 6, still held for a step back; then record 5, read again ahead of the next
+        // step back; record 6 is held for a step forward.
         ui.previousPictureButton->click();
-        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(4));
-        QCOMPARE(reads.of(pathOf(4)), 1);
-        // Record 5's file is rewritten after it was read ahead.
-        QVERIFY(LibraryFixture::writePicture(pathOf(5), 40, 20));
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(6));
+        QCOMPARE(reads.of(pathOf(6)), 1);
+        QTRY_COMPARE(reads.of(pathOf(5)), 2);
+        ui.previousPictureButton->click();
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(5));
+        QCOMPARE(reads.of(pathOf(5)), 2);
+        // Record 6's file is rewritten after it was read ahead.
+        QVERIFY(LibraryFixture::writePicture(pathOf(6), 40, 20));
         ui.nextPictureButton->click();
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(40, 20));
-        QCOMPARE(reads.of(pathOf(5)), 2);
+        QCOMPARE(reads.of(pathOf(6)), 2);
     }
 
     // Over the whole screen each step costs one read and one decode, at screen size: the pictures a
     // step would show are read ahead for the view from the moment it opens, and the preview behind
     // it decodes nothing until the view closes, when it shows the record on show.
     void fullScreenStepsDecodeOncePerStep() {
-        LibraryFixture fixture({.records = 5});
+        LibraryFixture fixture({.records = 8});
         const auto pathOf = [&](int record) { return fixture.dataPath() + QString::number(record) + ".png"; };
-        for (int n = 1; n <= 5; ++n)
+        for (int n = 1; n <= 8; ++n)
             QVERIFY(LibraryFixture::writePicture(pathOf(n), 2000 + n, 1000));
         const auto fitted = [](int record, const PictureBox& box) {
             return PictureDecoder::fitInside(QSize(2000 + record, 1000), box.pictureArea());
@@ -303,16 +311,18 @@ class TestPreview : public QObject {
         MainWindowControls& ui = harness.ui();
         QVERIFY(thumbnailsMade(harness));
         FileReads reads;
-        showRecordInPreview(harness, 2);
+        // Records 2 and 3, read ahead of record 1 at the start, are not counted.
+        showRecordInPreview(harness, 5);
         QVERIFY(!drawnPicture(*ui.pictureBox).isNull());
         // The window's read-ahead is done before the view opens; the view reads ahead on its own.
-        QTRY_VERIFY(reads.of(pathOf(1)) == 1 && reads.of(pathOf(3)) == 1);
+        QTRY_VERIFY(reads.of(pathOf(4)) == 1 && reads.of(pathOf(6)) == 1 && reads.of(pathOf(7)) == 1);
         FullScreenView* view = harness.window->fullScreenView();
         view->open();
         auto* shown = view->findChild<PictureBox*>(QStringLiteral("FullScreenPicture"));
-        QCOMPARE(drawnPicture(*shown).size(), fitted(2, *shown));
-        for (int n = 3; n <= 5; ++n) {
-            const qsizetype readBefore = n == 3 ? 2 : 1;
+        QCOMPARE(drawnPicture(*shown).size(), fitted(5, *shown));
+        for (int n = 6; n <= 8; ++n) {
+            // Records 6 and 7 were read by the window and again by the view, 8 by the view alone.
+            const qsizetype readBefore = n == 8 ? 1 : 2;
             QTRY_COMPARE(reads.of(pathOf(n)), readBefore);
             emit view->stepForward();
             QCOMPARE(drawnPicture(*shown).size(), fitted(n, *shown));
@@ -320,8 +330,8 @@ class TestPreview : public QObject {
             QCOMPARE(reads.of(pathOf(n)), readBefore);
         }
         view->close();
-        QCOMPARE(drawnPicture(*ui.pictureBox).size(), fitted(5, *ui.pictureBox));
-        QCOMPARE(reads.of(pathOf(5)), 2);
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), fitted(8, *ui.pictureBox));
+        QCOMPARE(reads.of(pathOf(8)), 2);
     }
 
     void missingPictureStillWritesTheLabels() {

@@ -57,7 +57,7 @@ QByteArray encoded(const QImage& picture, const char* format) {
 // Waits until the text reading has read everything started before: readings are read in turn.
 void waitForReadings() {
     std::atomic<bool> read = false;
-    const auto last = TextReading::start(PictureSource::ofBytes({}), [&read](const QString&) { read = true; });
+    const auto last = TextReading::start(PictureSource::ofBytes({}), [&read](const QString&, const QString&) { read = true; });
     QTRY_VERIFY(read);
     QCoreApplication::processEvents();
 }
@@ -168,6 +168,34 @@ class TestPictureAdder : public QObject {
         clickAdd(harness);
         QCOMPARE(harness.scripted.messages.shown.last().text, QStringLiteral("第4张图片添加成功！"));
         QCOMPARE(harness.library.pictures.DescriptionColumn().last(), QStringLiteral("晚安朋友们"));
+    }
+
+    // Without the language data a chosen picture gets no description, and the status bar says why.
+    // The engine is loaded once in a process: the case runs in a process of its own.
+    void chosenPictureWithoutLanguageDataSaysWhy() {
+        if (qEnvironmentVariableIsEmpty("PICTURE_TEST_WITHOUT_LANGUAGE_DATA")) {
+            QTemporaryDir noLanguageData;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PICTURE_TEST_WITHOUT_LANGUAGE_DATA"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("TESSDATA_PREFIX"), noLanguageData.path());
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction())});
+            QVERIFY(child.waitForFinished(60000));
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                     child.readAllStandardOutput().constData());
+            return;
+        }
+        using namespace CaptionedPictures;
+        LibraryFixture fixture({.records = 3});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        QVERIFY(captioned({QStringLiteral("今天天气真好"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 1)
+                    .save(m_sources.filePath("morning.png")));
+        harness.scripted.fileDialog.answers.push_back(source("morning.png"));
+        ui.browseButton->click();
+        QTRY_VERIFY(ui.statusBar->currentMessage().contains(QStringLiteral("tesseract-ocr-chi-sim")));
+        QCOMPARE(ui.addDescriptionBox->text(), QString());
     }
 
     void browseChecksTheExtension_data() {

@@ -23,8 +23,7 @@ QThreadPool& readingThread() {
 
 } // namespace
 
-std::shared_ptr<TextReading> TextReading::start(const PictureSource& source,
-                                                std::function<void(const QString&)> done) {
+std::shared_ptr<TextReading> TextReading::start(const PictureSource& source, Done done) {
     auto reading = std::make_shared<TextReading>();
     readingThread().start([reading, source, done = std::move(done)] {
         if (reading->isAbandoned())
@@ -32,10 +31,11 @@ std::shared_ptr<TextReading> TextReading::start(const PictureSource& source,
         const QImage picture = PictureDecoder::decode(source.read(), ReadingImage::decodeBox()).image;
         if (reading->isAbandoned())
             return;
-        const QString text = PictureTextReader::ofThisThread().read(picture, [&reading] { return reading->isAbandoned(); });
+        PictureTextReader& reader = PictureTextReader::ofThisThread();
+        const QString text = reader.read(picture, [&reading] { return reading->isAbandoned(); });
         const std::lock_guard lock(reading->m_mutex);
         if (!reading->isAbandoned())
-            done(text);
+            done(text, reader.isReady() ? QString() : reader.error());
     });
     return reading;
 }

@@ -15,9 +15,11 @@
 class TextReading {
   public:
     // Decodes `source` and reads its text on the reading thread; `done` is called there with the
-    // description (empty for a picture without text, or one that cannot be read), unless the
+    // description (empty for a picture without text, or one that cannot be read) and, when the
+    // text engine or its language data could not be loaded, why not in the user's words; unless the
     // reading was abandoned before it ended.
-    static std::shared_ptr<TextReading> start(const PictureSource& source, std::function<void(const QString&)> done);
+    using Done = std::function<void(const QString& text, const QString& engineProblem)>;
+    static std::shared_ptr<TextReading> start(const PictureSource& source, Done done);
 
     // From any thread: the reading stops where it is, or does not begin, and `done` is not called
     // once this returns (`done` runs with the reading locked, which this waits for).
