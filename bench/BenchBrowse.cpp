@@ -88,18 +88,13 @@ int main(int argc, char* argv[]) {
         return meanMicroseconds(1,
                                 [&] { PictureDecoder::decode(FileOps::readWholeFile(files[n - 1]), box); });
     };
-    const auto untilPainted = [&] { boxPaints.waitForNext(); };
     // A step onto the next record, with the repaint.
     const auto stepNext = [&] {
-        return meanMicroseconds(1, [&] {
-            ui.nextPictureButton->click();
-            untilPainted();
-        });
+        return meanMicroseconds(1, [&] { boxPaints.showAfter([&] { ui.nextPictureButton->click(); }); });
     };
     const auto jumpTo = [&](int n) {
         ui.recordNumberBox->writeText(QString::number(n));
-        ui.jumpToRecordButton->click();
-        untilPainted();
+        boxPaints.showAfter([&] { ui.jumpToRecordButton->click(); });
     };
     const auto backToFirst = [&] { jumpTo(1); };
     // Round 0 warms the caches up. The steps follow one another at once, as under key repeat.

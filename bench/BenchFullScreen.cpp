@@ -87,8 +87,7 @@ int main(int argc, char* argv[]) {
     FullScreenView* view = harness.window->fullScreenView();
     auto* box = view->findChild<PictureBox*>(QStringLiteral("FullScreenPicture"));
     PictureShownCounter shown(box);
-    view->open();
-    shown.waitForNext();
+    shown.showAfter([&] { view->open(); });
     const QSize area = box->pictureArea();
     std::printf("full-screen picture %dx%d\n\n", area.width(), area.height());
 
@@ -98,16 +97,14 @@ int main(int argc, char* argv[]) {
     };
     const auto stepNext = [&] {
         return meanMicroseconds(1, [&] {
-            press(Qt::Key_Right);
-            shown.waitForNext();
+            shown.showAfter([&] { press(Qt::Key_Right); });
         });
     };
     const auto jumpTo = [&](int n) {
         if (ui.previewSerialLabel->text() == QString::number(n))
             return;
         ui.recordNumberBox->writeText(QString::number(n));
-        ui.jumpToRecordButton->click();
-        shown.waitForNext();
+        shown.showAfter([&] { ui.jumpToRecordButton->click(); });
     };
     const auto decodeOf = [&](int n) {
         return meanMicroseconds(1, [&] { PictureDecoder::decode(FileOps::readWholeFile(files[n - 1]), area); });
@@ -172,8 +169,7 @@ int main(int argc, char* argv[]) {
     resetMemoryPeak();
     for (int step = 0; step < kMemorySteps; ++step) {
         const bool forward = step / kBurstSteps % 2 == 0;
-        press(forward ? Qt::Key_Right : Qt::Key_Left);
-        shown.waitForNext();
+        shown.showAfter([&] { press(forward ? Qt::Key_Right : Qt::Key_Left); });
     }
     const auto [resident, peak] = residentMegabytes();
     std::printf("resident memory after %d steps over the whole screen at 24 MP: %ld MB (peak %ld MB; target 110 MB)\n",

@@ -145,8 +145,9 @@ bool PictureShownCounter::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-void PictureShownCounter::waitForNext() {
+void PictureShownCounter::showAfter(const std::function<void()>& change) {
     const int before = shown;
+    change();
     while (shown == before)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -61,9 +61,10 @@ class PictureShownCounter : public QObject {
   public:
     explicit PictureShownCounter(PictureBox* box);
     int shown = 0;
-    // Runs the event loop until the box has drawn its picture once more: what the user waits for,
-    // with every other repaint the change asked for on the way.
-    void waitForNext();
+    // Does `change` (a step, a jump) and runs the event loop until the box has drawn its picture
+    // once more: what the user waits for, with every other repaint the change asked for on the way.
+    // Counted from before the change, which may draw a picture read ahead before it returns.
+    void showAfter(const std::function<void()>& change);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

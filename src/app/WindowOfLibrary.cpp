@@ -6,19 +6,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kAnswerWithinMs = 2000;
+// Starts and commands that may wait to be taken at once.
+constexpr int kAskersWaiting = 8;
+// Far longer than any ask (a path in Base64): an asker that sends more is not listened to.
+constexpr qsizetype kLongestAsk = 64 * 1024;
 // "show\n", or "show " and the path of the pictures to offer, in Base64 (a path may hold any
 // byte but NUL), and "\n"; answered "shown\n". Or a command, "next\n", "previous\n" or
 // "pick\n" ("pick " and an activation token in Base64 when the command was given one), answered
@@ -39,20 +47,68 @@ QByteArray wordOf(WindowOfLibrary::Command command) {
     return "pick";
 }
 
-// Sends `ask` and a line end to the window that answers at `path`; true when it answered `answer`.
-bool talk(const QString& path, const QByteArray& ask, const QByteArray& answer) {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kAnswerWithinMs))
-        return false;
-    socket.write(ask + '\n');
-    if (!socket.waitForBytesWritten(kAnswerWithinMs))
-        return false;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(kAnswerWithinMs))
-            return false;
-    return socket.readLine() == answer;
+// The address of the socket at `path`; none when the path is too long for one.
+std::optional<sockaddr_un> addressOf(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return address;
 }
+
+bool sendAll(int socket, const QByteArray& bytes) {
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Sends `ask` and a line end to the window that answers at `path`; true when it answered `answer`.
+// Each of connecting, sending and hearing the answer gives up after kAnswerWithinMs.
+bool talk(const QString& path, const QByteArray& ask, const QByteArray& answer) {
+    const std::optional<sockaddr_un> address = addressOf(path);
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!address || !socket.valid())
+        return false;
+    const timeval within{kAnswerWithinMs / 1000, kAnswerWithinMs % 1000 * 1000};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &within, sizeof within);
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &within, sizeof within);
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        !sendAll(socket.get(), ask + '\n'))
+        return false;
+    QByteArray reply;
+    char bytes[64];
+    while (!reply.contains('\n') && reply.size() <= answer.size()) {
+        const ssize_t n = ::recv(socket.get(), bytes, sizeof bytes, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        reply.append(bytes, n);
+    }
+    return reply == answer;
+}
+
+// A start or a command that connected, heard until its line is whole.
+class Asker : public QObject {
+  public:
+    Asker(Descriptor socket, QObject* parent)
+        : QObject(parent), m_socket(std::move(socket)), m_readable(m_socket.get(), QSocketNotifier::Read) {}
+    int socket() const { return m_socket.get(); }
+    QSocketNotifier& readable() { return m_readable; }
+    QByteArray heard;
+
+  private:
+    Descriptor m_socket; // closed after the notifier that watches it is gone
+    QSocketNotifier m_readable;
+};
 
 // Whether whatever stands at `path` is the user's own (or nothing stands there). Another user's
 // socket is never talked to nor taken away, and the start says so.
@@ -69,59 +125,89 @@ bool ownOrFree(const QString& path) {
 
 bool WindowOfLibrary::answerFor(QWidget* window, const QString& library) {
     m_window = window;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = socketPath(library);
-    if (path.isEmpty() || !ownOrFree(path))
+    const std::optional<sockaddr_un> address = addressOf(path);
+    if (path.isEmpty() || !address || !ownOrFree(path))
+        return false;
+    Descriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!listening.valid())
         return false;
     // The library's lock is held: a socket of that name is left from a window that ended without
     // closing it.
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path))
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());
+    // In the user's own runtime folder, and for the user alone besides.
+    if (::bind(listening.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
         return false;
-    connect(m_server, &QLocalServer::newConnection, this, &WindowOfLibrary::answer);
+    if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listening.get(), kAskersWaiting) != 0) {
+        ::unlink(name.constData());
+        return false;
+    }
+    m_path = path;
+    m_listening = std::move(listening);
+    m_askersWaiting = new QSocketNotifier(m_listening->get(), QSocketNotifier::Read, this);
+    connect(m_askersWaiting, &QSocketNotifier::activated, this, &WindowOfLibrary::takeAskers);
     return true;
 }
 
-void WindowOfLibrary::answer() {
-    while (QLocalSocket* asking = m_server->nextPendingConnection()) {
-        connect(asking, &QLocalSocket::disconnected, asking, &QObject::deleteLater);
-        connect(asking, &QLocalSocket::readyRead, this, [this, asking] {
-            if (!asking->canReadLine())
+WindowOfLibrary::~WindowOfLibrary() {
+    // Every notifier goes before the socket it watches.
+    qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+    if (m_listening)
+        ::unlink(QFile::encodeName(m_path).constData());
+}
+
+void WindowOfLibrary::takeAskers() {
+    for (;;) {
+        Descriptor socket(::accept4(m_listening->get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!socket.valid()) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // none waits now (EAGAIN), or none can be taken now: they are taken when readable again
+        }
+        auto* asker = new Asker(std::move(socket), this);
+        connect(&asker->readable(), &QSocketNotifier::activated, asker, [this, asker] {
+            char bytes[4096];
+            ssize_t n;
+            while ((n = ::recv(asker->socket(), bytes, sizeof bytes, 0)) > 0 && asker->heard.size() <= kLongestAsk)
+                asker->heard.append(bytes, n);
+            const qsizetype end = asker->heard.indexOf('\n');
+            const bool waitForMore = end < 0 && n < 0 && (errno == EAGAIN || errno == EINTR) &&
+                                     asker->heard.size() <= kLongestAsk;
+            if (waitForMore)
                 return;
-            const QByteArray line = asking->readLine().chopped(1);
-            const QList<QByteArray> words = line.split(' ');
-            for (const Command command : {Command::Next, Command::Previous, Command::Pick}) {
-                const bool withToken = command == Command::Pick && words.size() == 2;
-                if (words[0] != wordOf(command) || (words.size() > 1 && !withToken))
-                    continue;
-                asking->write(kDone);
-                asking->flush();
-                asking->disconnectFromServer();
-                if (command == Command::Pick)
-                    emit pickAsked(withToken ? QByteArray::fromBase64(words[1]) : QByteArray());
-                else
-                    emit stepAsked(command == Command::Next);
-                return;
-            }
-            if (words[0] != kAsk || words.size() > 2) {
-                asking->disconnectFromServer();
-                return;
-            }
-            bringToFront(m_window);
-            asking->write(kShown);
-            asking->flush();
-            asking->disconnectFromServer();
-            // Offered once the second start has its answer: the offer may ask the user first.
-            if (words.size() == 2)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, path = QFile::decodeName(QByteArray::fromBase64(words[1]))] {
-                        emit picturesOffered(path);
-                    },
-                    Qt::QueuedConnection);
+            // A whole line is answered once; anything else (an asker gone, too long an ask) is not.
+            if (end >= 0)
+                answer(asker->socket(), asker->heard.left(end));
+            asker->readable().setEnabled(false);
+            asker->deleteLater();
         });
     }
+}
+
+void WindowOfLibrary::answer(int asker, const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    for (const Command command : {Command::Next, Command::Previous, Command::Pick}) {
+        const bool withToken = command == Command::Pick && words.size() == 2;
+        if (words[0] != wordOf(command) || (words.size() > 1 && !withToken))
+            continue;
+        sendAll(asker, kDone);
+        if (command == Command::Pick)
+            emit pickAsked(withToken ? QByteArray::fromBase64(words[1]) : QByteArray());
+        else
+            emit stepAsked(command == Command::Next);
+        return;
+    }
+    if (words[0] != kAsk || words.size() > 2)
+        return;
+    bringToFront(m_window);
+    sendAll(asker, kShown);
+    // Offered once the second start has its answer: the offer may ask the user first.
+    if (words.size() == 2)
+        QMetaObject::invokeMethod(
+            this,
+            [this, path = QFile::decodeName(QByteArray::fromBase64(words[1]))] { emit picturesOffered(path); },
+            Qt::QueuedConnection);
 }
 
 bool WindowOfLibrary::bringForward(const QString& library, const QString& picturesToOffer) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "library/files/Descriptor.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <optional>
+
+class QSocketNotifier;
 class QWidget;
 
 // One window per library: the window that holds a library answers on a local socket in the user's
@@ -17,6 +21,8 @@ class WindowOfLibrary : public QObject {
     // Answers for `window` on the library folder `library` from now on; false when the socket
     // cannot be had (a second start then only says that the library is in use).
     bool answerFor(QWidget* window, const QString& library);
+    // The socket goes with the window.
+    ~WindowOfLibrary() override;
 
     // Asks the window that holds `library` to come to the front and to offer `picturesToOffer`
     // (when given) to its library; true when it said it did.
@@ -38,8 +44,13 @@ class WindowOfLibrary : public QObject {
     void pickAsked(const QByteArray& activationToken);
 
   private:
-    void answer();
+    void takeAskers();
+    // Does what a whole line from `asker` asks, and says so to it; a line that asks nothing this
+    // window does is not answered.
+    void answer(int asker, const QByteArray& line);
 
     QWidget* m_window = nullptr;
-    QLocalServer* m_server = nullptr;
+    QString m_path;
+    std::optional<Descriptor> m_listening;
+    QSocketNotifier* m_askersWaiting = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 #include "app/WindowOfLibrary.h"
+#include "library/files/Descriptor.h"
 #include "library/files/LibraryLock.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
@@ -10,7 +11,9 @@
 
 #include <future>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +173,45 @@ class TestStartUp : public QObject {
         QVERIFY(broughtForward.get());
         QTest::qWait(50);
         QCOMPARE(offered.size(), 1);
+    }
+
+    // A connection that says nothing, one that never ends its line and one that asks what the
+    // window does not do are left unanswered; a second start behind them is answered.
+    void askersThatAskNothingStopNoOne() {
+        LibraryFixture fixture({.records = 1});
+        WindowOfLibrary answering;
+        QWidget window;
+        QVERIFY(answering.answerFor(&window, fixture.path()));
+        QSignalSpy steps(&answering, &WindowOfLibrary::stepAsked);
+        const auto connected = [&] {
+            Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(WindowOfLibrary::socketPath(fixture.path()));
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                return Descriptor();
+            return socket;
+        };
+        const Descriptor silent = connected();
+        const Descriptor endless = connected();
+        const Descriptor stranger = connected();
+        QVERIFY(silent.valid() && endless.valid() && stranger.valid());
+        QByteArray noEnd(100 * 1024, 'a');
+        std::future<ssize_t> sent = std::async(std::launch::async, [&] {
+            return ::send(endless.get(), noEnd.constData(), size_t(noEnd.size()), MSG_NOSIGNAL);
+        });
+        QVERIFY(::send(stranger.get(), "erase everything\n", 17, MSG_NOSIGNAL) == 17);
+        std::future<bool> broughtForward =
+            std::async(std::launch::async, [&] { return WindowOfLibrary::bringForward(fixture.path()); });
+        QTRY_VERIFY(broughtForward.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        QVERIFY(broughtForward.get());
+        // The stranger's connection is closed without an answer; the endless one is cut off.
+        char reply[16];
+        QTRY_COMPARE(::recv(stranger.get(), reply, sizeof reply, MSG_DONTWAIT), ssize_t(0));
+        QTRY_COMPARE(::recv(endless.get(), reply, sizeof reply, MSG_DONTWAIT), ssize_t(0));
+        QVERIFY(sent.get() > 0);
+        QCOMPARE(steps.size(), 0);
     }
 
     // picture-manager --next, --previous and --pick reach the window that holds their library, and

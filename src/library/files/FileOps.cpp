@@ -1,5 +1,6 @@
 #include "library/files/FileOps.h"
 
+#include "library/files/Descriptor.h"
 #include "library/text/ErrorWording.h"
 
 #include <QDir>
@@ -32,22 +33,6 @@ bool failWithSystemError(QString* error) {
     return false;
 }
 
-// A file descriptor that is closed when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-  private:
-    int m_fd;
-};
 
 QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
