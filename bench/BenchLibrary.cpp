@@ -7,7 +7,6 @@
 #include "PictureEncoding.h"
 #include "app/controls/PictureBox.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,11 +114,7 @@ QByteArray photoLike(QSize size, int seed, const char* format) {
     addCameraNoise(image, seed, 8);
     if (qstrcmp(format, "HEIC") == 0 || qstrcmp(format, "AVIF") == 0)
         return heifPicture(image, qstrcmp(format, "HEIC") == 0 ? HeifCoding::Hevc : HeifCoding::Av1);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, qstrcmp(format, "JPG") == 0 ? 90 : -1);
-    return bytes;
+    return qtEncoded(image, format, qstrcmp(format, "JPG") == 0 ? 90 : -1);
 }
 
 std::pair<long, long> residentMegabytes() {

@@ -2,11 +2,11 @@
 // of its own (record 1's is the default picture 001.jpg, 1920 x 1080, or 6000 x 4000 with
 // --large-first), 999 files in all.
 #include "BenchLibrary.h"
+#include "PictureEncoding.h"
 #include "LibraryTool.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,11 +27,7 @@ QByteArray picture(QSize size, int seed) {
     painter.end();
     // Noise makes a large picture as slow to decode as a photograph.
     addCameraNoise(image, seed, 16);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
+    return qtEncoded(image, "JPG", 85);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "PictureEncoding.h"
 #include "WindowHarness.h"
 #include "app/controls/PictureBox.h"
 
-#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -9,11 +9,7 @@ namespace {
 QByteArray png(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return qtEncoded(image, "PNG");
 }
 
 QByteArray folded() {

@@ -7,7 +7,6 @@
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
 
-#include <QBuffer>
 #include <QMimeData>
 #include <QProcess>
 #include <QtTest>
@@ -44,14 +43,6 @@ void clickAdd(WindowHarness& harness) {
     const qsizetype said = harness.scripted.messages.shown.size();
     harness.ui().addButton->click();
     QTRY_VERIFY(harness.scripted.messages.shown.size() > said);
-}
-
-QByteArray encoded(const QImage& picture, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
 }
 
 // Waits until the text reading has read everything started before: readings are read in turn.
@@ -279,8 +270,8 @@ class TestPictureAdder : public QObject {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("added"); // the new file's extension
         const QImage blue = filled(QSize(40, 30), Qt::blue);
-        QTest::newRow("png") << "image/png" << encoded(blue, "PNG") << ".png";
-        QTest::newRow("jpeg") << "image/jpeg" << encoded(blue, "JPG") << ".jpg";
+        QTest::newRow("png") << "image/png" << qtEncoded(blue, "PNG") << ".png";
+        QTest::newRow("jpeg") << "image/jpeg" << qtEncoded(blue, "JPG") << ".jpg";
         QTest::newRow("animated webp")
             << "image/webp" << animatedWebp({blue, filled(QSize(40, 30), Qt::red)}, 100) << ".webp";
         QTest::newRow("bare bitmap") << "bitmap" << QByteArray() << ".png";
@@ -329,7 +320,7 @@ class TestPictureAdder : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
         MainWindowControls& ui = harness.ui();
         auto content = std::make_unique<QMimeData>();
-        content->setData("image/png", encoded(filled(QSize(40, 30), Qt::blue), "PNG"));
+        content->setData("image/png", qtEncoded(filled(QSize(40, 30), Qt::blue), "PNG"));
         harness.scripted.clipboard.held = std::move(content);
         ui.addDescriptionBox->setFocus();
         QTest::keyClick(ui.addDescriptionBox, Qt::Key_V, Qt::ControlModifier);

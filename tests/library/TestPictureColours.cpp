@@ -1,7 +1,6 @@
 #include "PictureEncoding.h"
 #include "library/pictures/PictureDecoder.h"
 
-#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QImage>
@@ -22,14 +21,6 @@ QImage quadrants(int width, int height) {
     return image;
 }
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
-}
-
 // `image` stored as it is in a file of `format` that says to show it turned by `orientation`.
 QByteArray turned(const QImage& image, const QByteArray& format, int orientation) {
     if (format == "heic")
@@ -38,7 +29,7 @@ QByteArray turned(const QImage& image, const QByteArray& format, int orientation
         return tiffPicture(image, orientation);
     if (format == "jxl")
         return jxlPicture(image, orientation);
-    return jpegWithOrientation(encoded(image, "JPG"), quint16(orientation));
+    return jpegWithOrientation(qtEncoded(image, "JPG", 95), quint16(orientation));
 }
 
 bool near(QRgb a, QRgb b, int tolerance) {
@@ -111,7 +102,7 @@ class TestPictureColours : public QObject {
         wide.fill(qRgb(60, 180, 80));
         wide.setColorSpace(QColorSpace::AdobeRgb);
         const bool ownWriter = format == "JPG" || format == "PNG";
-        const QByteArray file = ownWriter ? encoded(wide, format.constData()) : turned(wide, format, 1);
+        const QByteArray file = ownWriter ? qtEncoded(wide, format.constData(), 95) : turned(wide, format, 1);
         const QRgb shown = PictureDecoder::decode(file, QSize(374, 252)).image.pixel(8, 8);
         const QRgb expected = QColorSpace(QColorSpace::AdobeRgb)
                                   .transformationToColorSpace(QColorSpace::SRgb)
@@ -123,7 +114,7 @@ class TestPictureColours : public QObject {
             return;
 
         // A profile that does not parse is ignored: the numbers are shown as stored.
-        QByteArray damaged = encoded(wide, format.constData());
+        QByteArray damaged = qtEncoded(wide, format.constData(), 95);
         const qsizetype profile =
             damaged.indexOf(format == "PNG" ? QByteArray("iCCP") : QByteArray("ICC_PROFILE"));
         QVERIFY(profile > 0);

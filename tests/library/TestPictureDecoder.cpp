@@ -15,14 +15,6 @@ using PictureDecoder::Format;
 
 namespace {
 
-QByteArray saved(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 QImage pattern(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
@@ -117,15 +109,15 @@ QByteArray forged(const char* name) {
 QByteArray sample(Format format) {
     switch (format) {
     case Format::Jpeg:
-        return saved(pattern(64, 48), "JPG");
+        return qtEncoded(pattern(64, 48), "JPG");
     case Format::Png:
-        return saved(pattern(64, 48), "PNG");
+        return qtEncoded(pattern(64, 48), "PNG");
     case Format::Bmp:
-        return saved(pattern(64, 48), "BMP");
+        return qtEncoded(pattern(64, 48), "BMP");
     case Format::Ico:
-        return saved(pattern(32, 32), "ICO");
+        return qtEncoded(pattern(32, 32), "ICO");
     case Format::Cur: {
-        QByteArray bytes = saved(pattern(32, 32), "ICO");
+        QByteArray bytes = qtEncoded(pattern(32, 32), "ICO");
         bytes[2] = 2;
         return bytes;
     }
@@ -314,7 +306,7 @@ class TestPictureDecoder : public QObject {
         QVERIFY(!gif->next().image.isNull());
         QVERIFY(gif->next().image.isNull());
 
-        for (const QByteArray& still : {losslessWebp(red), saved(red, "PNG"), animatedWebp({red}, 100),
+        for (const QByteArray& still : {losslessWebp(red), qtEncoded(red, "PNG"), animatedWebp({red}, 100),
                                         endless.left(endless.size() / 2)})
             QVERIFY(!PictureAnimation::open(still));
         QVERIFY(PictureDecoder::decode(losslessWebp(red)).animation.isEmpty());
@@ -335,7 +327,7 @@ class TestPictureDecoder : public QObject {
         QTest::addColumn<QByteArray>("bytes");
         QImage glass(32, 32, QImage::Format_ARGB32);
         glass.fill(qRgba(200, 40, 120, 128));
-        QTest::newRow("png") << saved(glass, "PNG");
+        QTest::newRow("png") << qtEncoded(glass, "PNG");
         QTest::newRow("webp") << losslessWebp(glass);
         QTest::newRow("heic") << heifPicture(glass, HeifCoding::Hevc);
         QTest::newRow("avif") << heifPicture(glass, HeifCoding::Av1);
@@ -384,7 +376,7 @@ class TestPictureDecoder : public QObject {
                      .image.size(),
                  shown);
         for (const char* format : {"JPG", "PNG"})
-            QCOMPARE(PictureDecoder::decode(saved(pattern(picture.width(), picture.height()), format), box)
+            QCOMPARE(PictureDecoder::decode(qtEncoded(pattern(picture.width(), picture.height()), format), box)
                          .image.size(),
                      shown);
     }
@@ -530,8 +522,8 @@ class TestPictureDecoder : public QObject {
     // Each decoder that can stop where it is does so once its budget is spent.
     void decodersStopWithinTheirBudget_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("jpeg") << saved(pattern(2000, 1500), "JPG");
-        QTest::newRow("png") << saved(pattern(2001, 1500), "PNG");
+        QTest::newRow("jpeg") << qtEncoded(pattern(2000, 1500), "JPG");
+        QTest::newRow("png") << qtEncoded(pattern(2001, 1500), "PNG");
         QTest::newRow("heic") << heifPicture(pattern(640, 480), HeifCoding::Hevc);
         QTest::newRow("tiff") << tiffPicture(pattern(640, 481));
     }

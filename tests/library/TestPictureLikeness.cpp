@@ -2,7 +2,6 @@
 #include "library/likeness/PictureLikeness.h"
 #include "library/pictures/PictureDecoder.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -44,14 +43,6 @@ QImage scene(quint32 seed, double offset = 0, double exposure = 1) {
     return photo;
 }
 
-QByteArray encoded(const QImage& picture, const char* format, int quality = -1) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format, quality);
-    return bytes;
-}
-
 // As the program sees a file: decoded, upright, whole.
 PictureLikeness::Fingerprint fingerprintOfFile(const QByteArray& bytes) {
     return PictureLikeness::fingerprintOf(PictureDecoder::decode(bytes).image);
@@ -73,24 +64,24 @@ class TestPictureLikeness : public QObject {
         QTest::addColumn<QByteArray>("second");
         QTest::addColumn<Kinship>("kinship");
         const QImage photo = scene(7);
-        const QByteArray png = encoded(photo, "PNG");
+        const QByteArray png = qtEncoded(photo, "PNG");
         QImage touched = photo;
         touched.setPixel(400, 300, qRgb(255, 0, 255));
         QTest::newRow("the same file") << png << png << Kinship::Same;
         QTest::newRow("the same pixels in another format (lossless WebP)") << png << losslessWebp(photo)
                                                                            << Kinship::Same;
-        QTest::newRow("compressed again: JPEG quality 95") << png << encoded(photo, "JPG", 95) << Kinship::Alike;
-        QTest::newRow("compressed again: JPEG quality 60") << png << encoded(photo, "JPG", 60) << Kinship::Alike;
+        QTest::newRow("compressed again: JPEG quality 95") << png << qtEncoded(photo, "JPG", 95) << Kinship::Alike;
+        QTest::newRow("compressed again: JPEG quality 60") << png << qtEncoded(photo, "JPG", 60) << Kinship::Alike;
         QTest::newRow("shrunk to half")
-            << png << encoded(photo.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "PNG")
+            << png << qtEncoded(photo.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "PNG")
             << Kinship::Alike;
-        QTest::newRow("one pixel changed") << png << encoded(touched, "PNG") << Kinship::Alike;
+        QTest::newRow("one pixel changed") << png << qtEncoded(touched, "PNG") << Kinship::Alike;
         QTest::newRow("another photo of the scene, a step aside")
-            << png << encoded(scene(7, 0.08), "JPG", 90) << Kinship::Different;
+            << png << qtEncoded(scene(7, 0.08), "JPG", 90) << Kinship::Different;
         QTest::newRow("another photo of the scene, a brighter one")
-            << png << encoded(scene(7, 0.04, 1.15), "JPG", 90) << Kinship::Different;
-        QTest::newRow("another scene") << png << encoded(scene(8), "PNG") << Kinship::Different;
-        QTest::newRow("two flat colours") << encoded(flat(Qt::red), "PNG") << encoded(flat(Qt::blue), "PNG")
+            << png << qtEncoded(scene(7, 0.04, 1.15), "JPG", 90) << Kinship::Different;
+        QTest::newRow("another scene") << png << qtEncoded(scene(8), "PNG") << Kinship::Different;
+        QTest::newRow("two flat colours") << qtEncoded(flat(Qt::red), "PNG") << qtEncoded(flat(Qt::blue), "PNG")
                                           << Kinship::Different;
         QImage logo(300, 200, QImage::Format_ARGB32);
         logo.fill(Qt::transparent);
@@ -104,7 +95,7 @@ class TestPictureLikeness : public QObject {
         painter.drawImage(0, 0, logo);
         painter.end();
         QTest::newRow("transparent, and the same on white")
-            << encoded(logo, "PNG") << encoded(onWhite, "PNG") << Kinship::Alike;
+            << qtEncoded(logo, "PNG") << qtEncoded(onWhite, "PNG") << Kinship::Alike;
         QTest::newRow("no picture") << png << QByteArray("not a picture") << Kinship::Different;
     }
     void sameAlikeOrDifferent() {

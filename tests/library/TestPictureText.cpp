@@ -4,22 +4,9 @@
 #include "library/reading/PictureTextReader.h"
 #include "library/reading/RecognisedText.h"
 
-#include <QBuffer>
 #include <QtTest>
 
 using namespace CaptionedPictures;
-
-namespace {
-
-QByteArray jpeg(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 92);
-    return bytes;
-}
-
-} // namespace
 
 // The text in pictures read into descriptions: captions in the fonts and looks people meet, read
 // near enough to be found by their words; nothing where there is no text.
@@ -58,7 +45,7 @@ class TestPictureText : public QObject {
         // A phone keeps its picture as the sensor saw it, turned a quarter, and says so in Exif.
         const QImage upright = captioned({QStringLiteral("手机拍的照片"), kSans, 40, true, Look::DarkOnLight}, QSize(1080, 1440), 9);
         const QImage asStored = upright.transformed(QTransform().rotate(-90));
-        add("phone photo, turned by Exif", PictureDecoder::decode(jpegWithOrientation(jpeg(asStored), 6)).image,
+        add("phone photo, turned by Exif", PictureDecoder::decode(jpegWithOrientation(qtEncoded(asStored, "JPG", 92), 6)).image,
             QStringLiteral("手机拍的照片"));
         for (int seed = 0; seed < 3; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("photo without text %1").arg(seed))) << photo(hd, 100 + seed) << QString();

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QImage>
 
+// `image` in a type Qt writes itself ("PNG", "JPG", "BMP", "GIF"), at `quality` (-1: Qt's own).
+QByteArray qtEncoded(const QImage& image, const char* format, int quality = -1);
+
 // Picture files of the types Qt here cannot write, made by each type's own library, for the
 // tests and the fuzz seeds. A colour space other than sRGB set on `image` goes in as an ICC
 // profile. Each gives empty bytes when its library fails.
