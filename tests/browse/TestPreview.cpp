@@ -289,6 +289,9 @@ class TestPreview : public QObject {
         ui.previousPictureButton->click();
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), sizeOf(5));
         QCOMPARE(reads.of(pathOf(5)), 2);
+        // Two steps back are read ahead now, the way the user goes: record 3, not read since
+        // the counting began.
+        QTRY_COMPARE(reads.of(pathOf(3)), 1);
         // Record 6's file is rewritten after it was read ahead.
         QVERIFY(LibraryFixture::writePicture(pathOf(6), 40, 20));
         ui.nextPictureButton->click();
