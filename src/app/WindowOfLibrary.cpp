@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -25,6 +26,8 @@ namespace {
 constexpr int kAnswerWithinMs = 2000;
 // Starts and commands that may wait to be taken at once.
 constexpr int kAskersWaiting = 8;
+// How long a start waits when it cannot be taken at all.
+constexpr int kTakeAgainAfterMs = 200;
 // Far longer than any ask (a path in Base64): an asker that sends more is not listened to.
 constexpr qsizetype kLongestAsk = 64 * 1024;
 // "show\n", or "show " and the path of the pictures to offer, in Base64 (a path may hold any
@@ -163,7 +166,13 @@ void WindowOfLibrary::takeAskers() {
         if (!socket.valid()) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // none waits now (EAGAIN), or none can be taken now: they are taken when readable again
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // None can be taken now (the program is out of descriptors, say): the socket stays
+                // readable, and is looked at again in a while rather than at once, again and again.
+                m_askersWaiting->setEnabled(false);
+                QTimer::singleShot(kTakeAgainAfterMs, m_askersWaiting, [this] { m_askersWaiting->setEnabled(true); });
+            }
+            return;
         }
         auto* asker = new Asker(std::move(socket), this);
         connect(&asker->readable(), &QSocketNotifier::activated, asker, [this, asker] {

@@ -9,8 +9,12 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstring>
+#include <ctime>
 #include <future>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -212,6 +216,48 @@ class TestStartUp : public QObject {
         QTRY_COMPARE(::recv(endless.get(), reply, sizeof reply, MSG_DONTWAIT), ssize_t(0));
         QVERIFY(sent.get() > 0);
         QCOMPARE(steps.size(), 0);
+    }
+
+    // A start that asks while the window has no file descriptor left to take it with waits, and
+    // the window does not spin meanwhile; it is answered once a descriptor is free again.
+    void askerWaitsWhileTheWindowHasNoDescriptorLeft() {
+        LibraryFixture fixture({.records = 1});
+        WindowOfLibrary answering;
+        QWidget window;
+        QVERIFY(answering.answerFor(&window, fixture.path()));
+        Descriptor asker(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(WindowOfLibrary::socketPath(fixture.path()));
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::connect(asker.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        QCOMPARE(::send(asker.get(), "show\n", 5, MSG_NOSIGNAL), ssize_t(5));
+        // The lowest free descriptor is the limit: every one below it is taken.
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const rlimit before = limit;
+        {
+            const Descriptor lowestFree(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+            limit.rlim_cur = rlim_t(lowestFree.get());
+        }
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        timespec from{}, to{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+        QTest::qWait(500);
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
+        const double busyMs = (to.tv_sec - from.tv_sec) * 1e3 + (to.tv_nsec - from.tv_nsec) / 1e6;
+        QVERIFY2(busyMs < 100, qPrintable(QStringLiteral("%1 ms busy").arg(busyMs)));
+        QByteArray reply;
+        const auto answered = [&] {
+            char bytes[16];
+            const ssize_t n = ::recv(asker.get(), bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n > 0)
+                reply.append(bytes, n);
+            return n == 0 || reply.endsWith('\n');
+        };
+        QTRY_VERIFY(answered());
+        QCOMPARE(reply, QByteArray("shown\n"));
     }
 
     // picture-manager --next, --previous and --pick reach the window that holds their library, and
