@@ -22,6 +22,19 @@
 
 namespace {
 
+// A connection to the window that answers for `library`, as a start or a command makes one; none
+// when it cannot be made.
+Descriptor connectedToTheWindowOf(const QString& library) {
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(WindowOfLibrary::socketPath(library));
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return Descriptor();
+    return socket;
+}
+
 bool makeFiles(const QString& folder, int count, const QString& prefix = QStringLiteral("extra")) {
     for (int i = 0; i < count; ++i) {
         QFile f(folder + prefix + QString::number(i) + QStringLiteral(".txt"));
@@ -187,19 +200,9 @@ class TestStartUp : public QObject {
         QWidget window;
         QVERIFY(answering.answerFor(&window, fixture.path()));
         QSignalSpy steps(&answering, &WindowOfLibrary::stepAsked);
-        const auto connected = [&] {
-            Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray name = QFile::encodeName(WindowOfLibrary::socketPath(fixture.path()));
-            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-            if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-                return Descriptor();
-            return socket;
-        };
-        const Descriptor silent = connected();
-        const Descriptor endless = connected();
-        const Descriptor stranger = connected();
+        const Descriptor silent = connectedToTheWindowOf(fixture.path());
+        const Descriptor endless = connectedToTheWindowOf(fixture.path());
+        const Descriptor stranger = connectedToTheWindowOf(fixture.path());
         QVERIFY(silent.valid() && endless.valid() && stranger.valid());
         QByteArray noEnd(100 * 1024, 'a');
         std::future<ssize_t> sent = std::async(std::launch::async, [&] {
@@ -225,12 +228,8 @@ class TestStartUp : public QObject {
         WindowOfLibrary answering;
         QWidget window;
         QVERIFY(answering.answerFor(&window, fixture.path()));
-        Descriptor asker(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(WindowOfLibrary::socketPath(fixture.path()));
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        QCOMPARE(::connect(asker.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        const Descriptor asker = connectedToTheWindowOf(fixture.path());
+        QVERIFY(asker.valid());
         QCOMPARE(::send(asker.get(), "show\n", 5, MSG_NOSIGNAL), ssize_t(5));
         // The lowest free descriptor is the limit: every one below it is taken.
         rlimit limit{};
