@@ -1,7 +1,10 @@
 // Times what opening a library's store costs before anything is read: the key derivation of the
-// store's password (fixed by the store format) and the first page it decrypts. Prints the median
-// of several opens in seconds, for the start-up benchmark's target.
+// store's password as the program does it (fixed by the store format) and the first page it
+// decrypts. Prints the median of several opens in seconds, for the start-up benchmark's target.
+#include "library/store/StoreKey.h"
 #include "library/store/StorePassword.h"
+
+#include <QString>
 
 // sqlcipher declares its keying functions only with this defined.
 #define SQLITE_HAS_CODEC 1
@@ -23,7 +26,7 @@ double timeOneOpen(const char* file, const QByteArray& key) {
     sqlite3* db = nullptr;
     const bool read =
         sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK &&
+        StoreKey::applyKey(db, QString::fromLocal8Bit(file), key) &&
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return read ? clock.nsecsElapsed() / 1e9 : -1;

@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "library/platform/FatalReport.h"
 #include "library/store/PictureStore.h"
+#include "library/store/StoreKey.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -174,6 +175,66 @@ class TestPictureStore : public QObject {
         QVERIFY(!store.addBlankRecord());
         QString error;
         QVERIFY(!store.appendRecord({"1", "1.jpg", "1", "d", false}, &error));
+    }
+
+    // The store's key is derived here, not by SQLCipher: the derivation is PBKDF2-HMAC-SHA1's
+    // (RFC 6070's vectors, one of two blocks, and a password longer than a SHA-1 block) ...
+    void keyDerivationIsPbkdf2HmacSha1_data() {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("one round") << QByteArray("password") << QByteArray("salt") << 1
+                                   << QByteArray("0c60c80f961f0e71f3a9b524af6012062fe037a6");
+        QTest::newRow("two rounds") << QByteArray("password") << QByteArray("salt") << 2
+                                    << QByteArray("ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+        QTest::newRow("two blocks") << QByteArray("passwordPASSWORDpassword")
+                                    << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+                                    << QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+        QTest::newRow("zero bytes") << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096
+                                    << QByteArray("56fa6aa75548099dcc37d7f03425e0c3");
+        QByteArray salt(16, Qt::Uninitialized);
+        for (int i = 0; i < 16; ++i)
+            salt[i] = char(i);
+        QTest::newRow("long password") << QStringLiteral("密码").repeated(30).toUtf8() << salt << 1000
+                                       << QByteArray("0ca2bba8cc212cf49ef0baacc4a5c4d9f018b1670a8d57245af41292e2477221");
+    }
+    void keyDerivationIsPbkdf2HmacSha1() {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, iterations);
+        QFETCH(QByteArray, key);
+        const QByteArray expected = QByteArray::fromHex(key);
+        QCOMPARE(StoreKey::pbkdf2HmacSha1(password, salt, iterations, int(expected.size())).toHex(), key);
+    }
+
+    // ... and the key derived from a store's password opens the store SQLCipher keyed itself, in
+    // place of the password.
+    void derivedKeyOpensAStoreKeyedByItsPassword() {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        {
+            PictureStore store;
+            QVERIFY(store.open(path, kPassword));
+            QVERIFY(store.appendRecord({"1", "1.jpg", "1", QStringLiteral("海边的日落"), true}));
+        }
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
+        const std::optional<QByteArray> key = StoreKey::rawKey(db, path, kPassword.toUtf8());
+        QVERIFY2(key, "this SQLCipher's derivation is the one derived here");
+        QVERIFY(key->startsWith("x'") && key->endsWith("'") && key->size() == 67);
+        QCOMPARE(sqlite3_key_v2(db, "main", key->constData(), int(key->size())), SQLITE_OK);
+        sqlite3_stmt* raw = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT f4 FROM records", -1, &raw, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(raw), SQLITE_ROW);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))),
+                 QStringLiteral("海边的日落"));
+        sqlite3_finalize(raw);
+        // A file without its salt yet (a store being made) is keyed by SQLCipher from the password.
+        const QString empty = m_dir.filePath(QStringLiteral("empty.edb"));
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        QVERIFY(!StoreKey::rawKey(db, empty, kPassword.toUtf8()));
     }
 
     void badFilesAreRefusedAndLeftAlone_data() {

@@ -1,6 +1,7 @@
 #include "library/store/PictureStore.h"
 
 #include "library/files/FileOps.h"
+#include "library/store/StoreKey.h"
 #include "library/store/StorePassword.h"
 #include "library/store/StoreSql.h"
 #include "library/text/ErrorWording.h"
@@ -38,9 +39,10 @@ QString recordsTableSql(const QList<PictureStore::Field>& fields) {
     return sql + u')';
 }
 
-bool applyKey(sqlite3* db, const QString& password) {
+// Keys the store `file` that `db` has opened.
+bool applyKey(sqlite3* db, const QString& file, const QString& password) {
     QByteArray key = password.toUtf8();
-    const bool keyed = sqlite3_key_v2(db, "main", key.constData(), int(key.size())) == SQLITE_OK;
+    const bool keyed = StoreKey::applyKey(db, file, key);
     wipePassword(key);
     return keyed;
 }
@@ -114,7 +116,7 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
         setError(error, raw ? lastError(raw) : QStringLiteral("无法创建文件 ") + file);
         return false;
     }
-    if (!applyKey(db.get(), password)) {
+    if (!applyKey(db.get(), file, password)) {
         setError(error, lastError(db.get()));
         return false;
     }
@@ -169,7 +171,7 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw);
-    if (rc != SQLITE_OK || !applyKey(raw, password)) {
+    if (rc != SQLITE_OK || !applyKey(raw, file, password)) {
         setError(error, raw ? lastError(raw) : QStringLiteral("无法打开文件"));
         close();
         return false;

@@ -1,0 +1,177 @@
+#include "library/store/StoreKey.h"
+
+#include "library/store/StorePassword.h"
+
+#include <QFile>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+// SHA1_Transform is the one way OpenSSL offers to hash a single block from a kept state; the
+// derivation is nothing but such blocks (two a round), so the digest interface's setting up and
+// padding of every message would be most of its cost.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
+
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kDigestSize = SHA_DIGEST_LENGTH;
+constexpr int kBlockSize = SHA_CBLOCK;
+// SQLCipher 3 keys AES-256 with a key of this size, from a salt of this size at the file's start.
+constexpr int kKeySize = 32;
+constexpr qint64 kSaltSize = 16;
+
+using Digest = std::array<unsigned char, kDigestSize>;
+
+// The states of HMAC's inner and outer hash after their padded key, kept for every round.
+struct HmacStates {
+    SHA_CTX inner{};
+    SHA_CTX outer{};
+
+    explicit HmacStates(QByteArrayView password) {
+        std::array<unsigned char, kBlockSize> key{};
+        if (password.size() > kBlockSize)
+            SHA1(reinterpret_cast<const unsigned char*>(password.data()), size_t(password.size()), key.data());
+        else
+            std::memcpy(key.data(), password.data(), size_t(password.size()));
+        std::array<unsigned char, kBlockSize> padded{};
+        for (int i = 0; i < kBlockSize; ++i)
+            padded[i] = key[i] ^ 0x36;
+        SHA1_Init(&inner);
+        SHA1_Update(&inner, padded.data(), padded.size());
+        for (int i = 0; i < kBlockSize; ++i)
+            padded[i] = key[i] ^ 0x5c;
+        SHA1_Init(&outer);
+        SHA1_Update(&outer, padded.data(), padded.size());
+        explicit_bzero(key.data(), key.size());
+        explicit_bzero(padded.data(), padded.size());
+    }
+    ~HmacStates() {
+        explicit_bzero(&inner, sizeof inner);
+        explicit_bzero(&outer, sizeof outer);
+    }
+    HmacStates(const HmacStates&) = delete;
+    HmacStates& operator=(const HmacStates&) = delete;
+};
+
+// The digest a state holds, in SHA-1's byte order.
+void putDigest(const SHA_CTX& state, unsigned char* out) {
+    const SHA_LONG words[] = {state.h0, state.h1, state.h2, state.h3, state.h4};
+    for (int i = 0; i < 5; ++i) {
+        out[4 * i] = (unsigned char)(words[i] >> 24);
+        out[4 * i + 1] = (unsigned char)(words[i] >> 16);
+        out[4 * i + 2] = (unsigned char)(words[i] >> 8);
+        out[4 * i + 3] = (unsigned char)words[i];
+    }
+}
+
+// Block `index` (from 1) of the derived key: U1 = HMAC(P, S || index), Uj = HMAC(P, Uj-1), XORed.
+Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, int iterations) {
+    const unsigned char indexBytes[] = {(unsigned char)(index >> 24), (unsigned char)(index >> 16),
+                                        (unsigned char)(index >> 8), (unsigned char)index};
+    SHA_CTX state = hmac.inner;
+    SHA1_Update(&state, salt.data(), size_t(salt.size()));
+    SHA1_Update(&state, indexBytes, sizeof indexBytes);
+    Digest u{};
+    SHA1_Final(u.data(), &state);
+    state = hmac.outer;
+    SHA1_Update(&state, u.data(), u.size());
+    SHA1_Final(u.data(), &state);
+    Digest sum = u;
+    // Every later message is one digest after a block of key: one block, padded once here, its
+    // first bytes overwritten by each round's digest.
+    std::array<unsigned char, kBlockSize> block{};
+    std::memcpy(block.data(), u.data(), u.size());
+    block[kDigestSize] = 0x80;
+    constexpr unsigned bits = (kBlockSize + kDigestSize) * 8;
+    block[kBlockSize - 2] = (unsigned char)(bits >> 8);
+    block[kBlockSize - 1] = (unsigned char)bits;
+    for (int round = 1; round < iterations; ++round) {
+        state = hmac.inner;
+        SHA1_Transform(&state, block.data());
+        putDigest(state, block.data());
+        state = hmac.outer;
+        SHA1_Transform(&state, block.data());
+        putDigest(state, block.data());
+        for (int i = 0; i < kDigestSize; ++i)
+            sum[i] ^= block[i];
+    }
+    explicit_bzero(&state, sizeof state);
+    explicit_bzero(block.data(), block.size());
+    explicit_bzero(u.data(), u.size());
+    return sum;
+}
+
+// A single text the library answers to a pragma; empty when it does not.
+QByteArray pragmaValue(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* statement = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return value;
+}
+
+} // namespace
+
+QByteArray StoreKey::pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length) {
+    if (length < 1 || iterations < 1)
+        return {};
+    const HmacStates hmac(password);
+    const int blocks = (length + kDigestSize - 1) / kDigestSize;
+    std::vector<Digest> derived(static_cast<size_t>(blocks));
+    {
+        std::vector<std::jthread> others;
+        for (int b = 1; b < blocks; ++b)
+            others.emplace_back([&, b] { derived[size_t(b)] = derivedBlock(hmac, salt, quint32(b + 1), iterations); });
+        derived[0] = derivedBlock(hmac, salt, 1, iterations);
+    }
+    QByteArray key(length, Qt::Uninitialized);
+    for (int b = 0; b < blocks; ++b) {
+        std::memcpy(key.data() + b * kDigestSize, derived[size_t(b)].data(),
+                    size_t(std::min(kDigestSize, length - b * kDigestSize)));
+        explicit_bzero(derived[size_t(b)].data(), kDigestSize);
+    }
+    return key;
+}
+
+std::optional<QByteArray> StoreKey::rawKey(sqlite3* db, const QString& file, QByteArrayView password) {
+    // SQLCipher 3 derives with PBKDF2-HMAC-SHA1 and a key of 32 bytes; only the number of rounds is
+    // a setting. Later versions derive otherwise and are left to do it themselves.
+    if (!pragmaValue(db, "PRAGMA cipher_version").startsWith("3."))
+        return std::nullopt;
+    const int iterations = pragmaValue(db, "PRAGMA cipher_default_kdf_iter").toInt();
+    QFile store(file);
+    if (iterations < 1 || !store.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    const QByteArray salt = store.read(kSaltSize);
+    if (salt.size() != kSaltSize)
+        return std::nullopt;
+    QByteArray key = pbkdf2HmacSha1(password, salt, iterations, kKeySize);
+    // Written in place, so that no copy of the key is left behind unwiped.
+    static const char digits[] = "0123456789abcdef";
+    QByteArray raw(3 + 2 * key.size(), Qt::Uninitialized);
+    raw[0] = 'x';
+    raw[1] = raw[raw.size() - 1] = '\'';
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        raw[2 + 2 * i] = digits[(unsigned char)key[i] >> 4];
+        raw[3 + 2 * i] = digits[(unsigned char)key[i] & 0xf];
+    }
+    wipePassword(key);
+    return raw;
+}
+
+bool StoreKey::applyKey(sqlite3* db, const QString& file, QByteArrayView password) {
+    std::optional<QByteArray> raw = rawKey(db, file, password);
+    const bool keyed = raw ? sqlite3_key_v2(db, "main", raw->constData(), int(raw->size())) == SQLITE_OK
+                           : sqlite3_key_v2(db, "main", password.data(), int(password.size())) == SQLITE_OK;
+    if (raw)
+        wipePassword(*raw);
+    return keyed;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+// The store's key derived from its password here, as SQLCipher would derive it but on as many
+// cores as the derivation has blocks and without its per-step overhead: the derivation is the
+// costliest step of every start, and the window waits for its records.
+namespace StoreKey {
+
+// PBKDF2 with HMAC-SHA1 (RFC 8018): `length` bytes from `iterations` rounds; its blocks are
+// independent and are derived side by side.
+QByteArray pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length);
+
+// The raw key ("x'…'", for sqlite3_key) of the store `file` that `db` opened and has not keyed yet,
+// derived from `password` and the salt the file begins with. None when this SQLCipher derives its
+// keys otherwise than the one this is written for, or the file holds no salt yet (a new store): the
+// password is then given to SQLCipher itself. The caller wipes the key once it is given.
+std::optional<QByteArray> rawKey(sqlite3* db, const QString& file, QByteArrayView password);
+
+// Keys `db`, which opened the store `file`, with the raw key where there is one, or else with
+// `password`; false when SQLCipher takes neither. Every copy of the key is wiped.
+bool applyKey(sqlite3* db, const QString& file, QByteArrayView password);
+
+} // namespace StoreKey
