@@ -1,12 +1,11 @@
 #include "app/controls/CaptionLabel.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 
 namespace {
-// The width of the white ring: one pixel beyond each stroke of the text.
-constexpr qreal kRingPen = 3.0;
+// The white ring reaches this many pixels beyond each stroke of the text.
+constexpr int kRingWidth = 1;
 } // namespace
 
 CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {
@@ -21,13 +20,16 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, area.width());
     const QRect line = QStyle::alignedRect(layoutDirection(), alignment(),
                                            QSize(metrics.horizontalAdvance(shown), metrics.height()), area);
-    const QPointF baseline(line.left(), line.top() + metrics.ascent());
-    QPainterPath path;
-    path.addText(baseline, font(), shown);
+    const QPoint baseline(line.left(), line.top() + metrics.ascent());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(path, QPen(Qt::white, kRingPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // The text itself as text is drawn, hinted, over its ring.
+    // The ring is the text itself in white, moved a pixel each way: drawn from the same glyphs as
+    // the text (a stroked outline would have the font's outlines loaded and stroked first, which
+    // took most of the window's first paint).
+    painter.setPen(Qt::white);
+    for (int dy = -kRingWidth; dy <= kRingWidth; ++dy)
+        for (int dx = -kRingWidth; dx <= kRingWidth; ++dx)
+            if (dx != 0 || dy != 0)
+                painter.drawText(baseline + QPoint(dx, dy), shown);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(baseline, shown);
 }
