@@ -1,14 +1,16 @@
 // The quick picker over 999 records whose thumbnails are kept in the store: the hot key to the
 // picker drawn with its thumbnails, against showing an already made empty window of the same size
-// (the least any window costs), the first time after a start and then; and a keystroke to the
-// narrowed grid drawn.
+// (the least any window costs), the first time after a start and then (medians of 60 rounds);
+// and a keystroke to the narrowed grid drawn.
 #include "BenchLibrary.h"
 #include "WindowHarness.h"
 
 #include <QApplication>
 #include <QEvent>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -40,22 +42,30 @@ bool thumbnailsMade(Picking& picking) {
     return true;
 }
 
-// Hot key to the picker drawn, `rounds` times; the first round's time and the mean of the others.
+// The middle of `times`: one round that an unrelated event of the machine or the X server
+// holds up does not move it.
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Hot key to the picker drawn, `rounds` times; the first round's time and the median of the others.
 std::pair<double, double> pickerOpening(WindowHarness& harness, int rounds) {
     QuickPicker& picker = harness.window->pickingPictures().picker();
     PaintWaiter grid(picker.grid().viewport());
     QElapsedTimer timer;
-    double first = 0, rest = 0;
+    std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         timer.start();
         harness.scripted.hotKeys.press(1);
         grid.waitForPaint();
-        const double microseconds = double(timer.nsecsElapsed()) / 1000.0;
-        (round == 0 ? first : rest) += microseconds;
+        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
         picker.hide();
         QCoreApplication::processEvents();
     }
-    return {first, rest / (rounds - 1)};
+    const double first = times.front();
+    times.erase(times.begin());
+    return {first, median(times)};
 }
 
 } // namespace
@@ -104,16 +114,16 @@ int main(int argc, char* argv[]) {
     const double emptyFirst = double(timer.nsecsElapsed()) / 1000.0;
     empty.hide();
     constexpr int kRounds = 60;
-    double emptyShown = 0;
+    std::vector<double> emptyTimes;
     for (int round = 0; round < kRounds; ++round) {
         timer.start();
         empty.show();
         emptyPainted.waitForPaint();
-        emptyShown += double(timer.nsecsElapsed()) / 1000.0;
+        emptyTimes.push_back(double(timer.nsecsElapsed()) / 1000.0);
         empty.hide();
         QCoreApplication::processEvents();
     }
-    emptyShown /= kRounds;
+    const double emptyShown = median(emptyTimes);
     printFigure("an empty window of the picker's size shown and drawn", emptyShown, 0);
 
     const auto [first, then] = pickerOpening(harness, kRounds);

@@ -1,5 +1,6 @@
 #include "pick/QuickPicker.h"
 
+#include "app/controls/CachedScrollBar.h"
 #include "library/PictureLibrary.h"
 #include "library/thumbnails/PictureThumbnails.h"
 #include "pick/ThumbnailDelegate.h"
@@ -43,6 +44,7 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setUniformItemSizes(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setVerticalScrollBar(new CachedScrollBar(Qt::Vertical));
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setMouseTracking(true); // tool tips
@@ -94,7 +96,9 @@ void QuickPicker::open() {
     m_box->clear();
     narrow();
     m_box->setFocus();
-    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+    // The pointer's place is asked of the display server, a round trip: only where it decides.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* screen = screens.size() == 1 ? screens.first() : QGuiApplication::screenAt(QCursor::pos())) {
         const QSize size = sizeHint();
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));

@@ -1,4 +1,5 @@
 #include "LibraryFixture.h"
+#include "app/controls/CachedScrollBar.h"
 #include "PictureEncoding.h"
 #include "WindowHarness.h"
 #include "library/files/FileOps.h"
@@ -192,6 +193,31 @@ class TestQuickPicker : public QObject {
 
     // Esc hides the picker unpicked and gives the focus back; the hot key, pressed in another
     // program, opens it; a removed record leaves the picks.
+    // The grid's scroll bar shows its kept drawing only while it would draw the same: as the style
+    // draws a scroll bar, before and after it moves or is disabled.
+    void gridScrollBarDrawsAsTheStyleDraws() {
+        CachedScrollBar cached(Qt::Vertical);
+        QScrollBar plain(Qt::Vertical);
+        const auto both = [&](const std::function<void(QScrollBar&)>& change) {
+            change(cached);
+            change(plain);
+        };
+        both([](QScrollBar& bar) {
+            bar.setRange(0, 100);
+            bar.setPageStep(10);
+            bar.resize(16, 200);
+        });
+        const QImage top = cached.grab().toImage();
+        QCOMPARE(top, plain.grab().toImage());
+        QCOMPARE(cached.grab().toImage(), top);
+        both([](QScrollBar& bar) { bar.setValue(60); });
+        const QImage moved = cached.grab().toImage();
+        QVERIFY(moved != top);
+        QCOMPARE(moved, plain.grab().toImage());
+        both([](QScrollBar& bar) { bar.setEnabled(false); });
+        QCOMPARE(cached.grab().toImage(), plain.grab().toImage());
+    }
+
     void hotKeyOpensAndEscapeDismisses() {
         const auto fixture = distinctPictures(3);
         WindowHarness harness(fixture->path(), true);
