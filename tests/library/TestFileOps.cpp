@@ -95,15 +95,29 @@ class TestFileOps : public QObject {
         QVERIFY(!(*second == *first));
     }
 
-    void hiddenFilesAreListedWithoutFoldersOrVisibleFiles() {
+    // Every entry but folders and links to folders, as QDir lists files, hidden and system ones
+    // (FIFOs, broken links) included; and the hidden ones alone.
+    void filesAreListedWithoutFolders() {
         QTemporaryDir dir;
-        for (const char* name : {"1.jpg", ".adding-2.jpg", ".removing-3.png", ".名字.gif"})
+        for (const char* name : {"1.jpg", ".adding-2.jpg", ".removing-3.png", ".名字.gif", "图片.png"})
             QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
         QVERIFY(QDir(dir.path()).mkdir(".folder"));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
         QVERIFY(QFile::link(dir.filePath("1.jpg"), dir.filePath(".link.jpg")));
-        QStringList names = FileOps::listHiddenFiles(dir.path());
-        names.sort();
-        QCOMPARE(names, (QStringList{".adding-2.jpg", ".link.jpg", ".removing-3.png", ".名字.gif"}));
+        QVERIFY(QFile::link(dir.filePath("folder"), dir.filePath("folder-link")));
+        QVERIFY(QFile::link(dir.filePath("gone.jpg"), dir.filePath("broken.jpg")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+        const auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
+        const QStringList files = sorted(FileOps::listFiles(dir.path()));
+        QCOMPARE(files, sorted(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)));
+        QCOMPARE(files, (QStringList{".adding-2.jpg", ".link.jpg", ".removing-3.png", ".名字.gif", "1.jpg",
+                                     "broken.jpg", "fifo", "图片.png"}));
+        QCOMPARE(sorted(FileOps::listHiddenFiles(dir.path())),
+                 (QStringList{".adding-2.jpg", ".link.jpg", ".removing-3.png", ".名字.gif"}));
+        QCOMPARE(FileOps::listFiles(dir.filePath("missing")), QStringList());
         QCOMPARE(FileOps::listHiddenFiles(dir.filePath("missing")), QStringList());
     }
 

@@ -243,12 +243,13 @@ bool makeFolder(const QString& path, Mode mode, QString* error) {
     return true;
 }
 
-QStringList listFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Unsorted);
-}
+namespace {
 
-QStringList listHiddenFiles(const QString& folder) {
+// Names of the entries directly inside `folder` that are no folder (nor, when links are
+// followed, a link to one) and that `wanted` takes. Only the folder's own entries are read: the
+// type each entry carries is enough, but for links and where the file system does not tell it.
+template <typename Wanted>
+QStringList nonFolderEntries(const QString& folder, bool followLinks, Wanted wanted) {
     QStringList names;
     const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(QFile::encodeName(folder).constData()),
                                                       ::closedir);
@@ -256,17 +257,27 @@ QStringList listHiddenFiles(const QString& folder) {
         return names;
     while (const dirent* entry = ::readdir(entries.get())) {
         const char* name = entry->d_name;
-        if (name[0] != '.' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || !wanted(name))
             continue;
         bool folderEntry = entry->d_type == DT_DIR;
         struct stat status;
-        if (entry->d_type == DT_UNKNOWN &&
-            ::fstatat(::dirfd(entries.get()), name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        if ((entry->d_type == DT_UNKNOWN || (followLinks && entry->d_type == DT_LNK)) &&
+            ::fstatat(::dirfd(entries.get()), name, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
             folderEntry = S_ISDIR(status.st_mode);
         if (!folderEntry)
             names.append(QFile::decodeName(name));
     }
     return names;
+}
+
+} // namespace
+
+QStringList listFiles(const QString& folder) {
+    return nonFolderEntries(folder, true, [](const char*) { return true; });
+}
+
+QStringList listHiddenFiles(const QString& folder) {
+    return nonFolderEntries(folder, false, [](const char* name) { return name[0] == '.'; });
 }
 
 } // namespace FileOps
