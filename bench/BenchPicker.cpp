@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,10 @@ int main(int argc, char* argv[]) {
     // showing is timed too: the first map of any window costs more than the next ones.
     QWidget empty(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     empty.resize(picker.sizeHint());
+    // Where the picker opens, over the same windows: the X server maps it, and exposes what it
+    // hid again, as it does for the picker.
+    const QRect area = empty.screen()->availableGeometry();
+    empty.move(area.center() - QPoint(empty.width() / 2, empty.height() / 2));
     empty.winId();
     PaintWaiter emptyPainted(&empty);
     QElapsedTimer timer;
