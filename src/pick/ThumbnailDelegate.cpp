@@ -35,13 +35,31 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setPen(frame);
         painter->drawRect(cell.adjusted(2, 2, -2, -2));
     }
-    if (index.row() < 9) {
-        const QRect badge(cell.topLeft() + QPoint(kMargin, kMargin), QSize(18, 18));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 150));
-        painter->drawRoundedRect(badge, 4, 4);
-        painter->setPen(Qt::white);
-        painter->drawText(badge, Qt::AlignCenter, QString::number(index.row() + 1));
-    }
+    if (index.row() < 9)
+        painter->drawPixmap(cell.topLeft() + QPoint(kMargin, kMargin),
+                            badge(index.row() + 1, option.font, painter->device()->devicePixelRatioF()));
     painter->restore();
+}
+
+const QPixmap& ThumbnailDelegate::badge(int digit, const QFont& font, qreal scale) const {
+    QPixmap& kept = m_badges[size_t(digit - 1)];
+    if (font != m_badgeFont) {
+        m_badges.fill(QPixmap());
+        m_badgeFont = font;
+    }
+    if (!kept.isNull() && kept.devicePixelRatio() == scale)
+        return kept;
+    constexpr int kSide = 18;
+    kept = QPixmap(QSize(kSide, kSide) * scale);
+    kept.setDevicePixelRatio(scale);
+    kept.fill(Qt::transparent);
+    QPainter painter(&kept);
+    painter.setFont(font);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    const QRect box(0, 0, kSide, kSide);
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, QString::number(digit));
+    return kept;
 }
