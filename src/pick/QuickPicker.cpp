@@ -1,6 +1,7 @@
 #include "pick/QuickPicker.h"
 
 #include "app/controls/CachedScrollBar.h"
+#include "app/controls/KeptPanelStyle.h"
 #include "library/PictureLibrary.h"
 #include "library/thumbnails/PictureThumbnails.h"
 #include "pick/ThumbnailDelegate.h"
@@ -33,6 +34,9 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
     m_box->setObjectName(QStringLiteral("pickerSearchBox"));
     m_box->setPlaceholderText(QStringLiteral("输入描述中的字词或拼音，回车复制"));
     m_box->setAccessibleName(QStringLiteral("搜索图片"));
+    auto* boxStyle = new KeptPanelStyle;
+    boxStyle->setParent(m_box);
+    m_box->setStyle(boxStyle);
     m_progress->setObjectName(QStringLiteral("pickerProgress"));
     m_progress->hide();
     m_grid->setObjectName(QStringLiteral("pickerGrid"));

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 #include "app/controls/CachedScrollBar.h"
+#include "app/controls/KeptPanelStyle.h"
 #include "PictureEncoding.h"
 #include "WindowHarness.h"
 #include "library/files/FileOps.h"
@@ -216,6 +217,26 @@ class TestQuickPicker : public QObject {
         QCOMPARE(moved, plain.grab().toImage());
         both([](QScrollBar& bar) { bar.setEnabled(false); });
         QCOMPARE(cached.grab().toImage(), plain.grab().toImage());
+    }
+
+    // The search box's panel is drawn from its kept drawing only while it would be drawn the same:
+    // as the style draws it, before and after the box grows, is written in or is disabled.
+    void searchBoxPanelDrawsAsTheStyleDraws() {
+        QLineEdit kept, plain;
+        KeptPanelStyle style;
+        kept.setStyle(&style);
+        const auto both = [&](const std::function<void(QLineEdit&)>& change) {
+            change(kept);
+            change(plain);
+            QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
+        };
+        both([](QLineEdit& box) {
+            box.setPlaceholderText(QStringLiteral("输入描述中的字词或拼音"));
+            box.resize(300, 24);
+        });
+        both([](QLineEdit& box) { box.resize(200, 30); });
+        both([](QLineEdit& box) { box.setText(QStringLiteral("日落")); });
+        both([](QLineEdit& box) { box.setEnabled(false); });
     }
 
     void hotKeyOpensAndEscapeDismisses() {
