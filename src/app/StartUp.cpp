@@ -24,6 +24,8 @@
 namespace {
 constexpr int kCleanUpPeriodMs = 10;
 constexpr int kPasswordTries = 3;
+// Enough of a file's start to tell every picture type by (an HEIF's brands lie in its first box).
+constexpr qint64 kFormatBytes = 4096;
 
 const QString kReadOnlyNotice =
     QStringLiteral("这个图库只能读取：可以浏览、搜索和复制图片，不能添加、修改或删除");
@@ -76,12 +78,15 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
         return FatalReport::kExitCode;
     pages.ShowPage(1);
     library.browsing.setCurrentRow(0);
-    // Decoded while the window is being shown, painted when ready. A library without a default
-    // picture (an imported one, say) keeps record 1's, which the first row put on preview.
-    const QByteArray defaultPicture =
-        FileOps::readWholeFile(LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName);
-    if (PictureDecoder::detectFormat(defaultPicture) != PictureDecoder::Format::Unknown)
-        ui.pictureBox->setPictureBytes(defaultPicture, PictureBox::Decoding::Ahead);
+    // Read and decoded while the window is being shown, painted when ready: only the first bytes
+    // are read here, to tell a picture. A library without a default picture (an imported one,
+    // say) keeps record 1's, which the first row put on preview.
+    const QString defaultPicture = LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName;
+    const PictureSource defaultSource = PictureSource::ofFile(defaultPicture);
+    if (!defaultSource.isEmpty() &&
+        PictureDecoder::detectFormat(FileOps::readFileStart(defaultPicture, kFormatBytes)) !=
+            PictureDecoder::Format::Unknown)
+        ui.pictureBox->setPicture(defaultSource, PictureBox::Decoding::Ahead);
     else
         ui.pictureBox->setPicture(ui.pictureBox->picture(), PictureBox::Decoding::Ahead);
     // The clean-up runs only while a listing has blank rows; until then it rests.

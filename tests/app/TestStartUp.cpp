@@ -2,6 +2,7 @@
 #include "WindowHarness.h"
 #include "app/WindowOfLibrary.h"
 #include "library/files/Descriptor.h"
+#include "library/files/FileOps.h"
 #include "library/files/LibraryLock.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <future>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -341,6 +343,28 @@ class TestStartUp : public QObject {
         QVERIFY(!out.contains("STARTED"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), categories);
+    }
+
+    // The default picture is read where it is decoded: the interface thread reads only its first
+    // bytes, so that a large one keeps the window's first paint waiting no longer.
+    void defaultPictureIsReadOffTheInterfaceThread() {
+        LibraryFixture fixture({.records = 3});
+        std::mutex mutex;
+        QList<bool> readOnInterfaceThread;
+        const QString defaultPicture = fixture.dataPath() + "001.jpg";
+        FileOps::setReadObserver([&](const QString& path) {
+            const std::lock_guard lock(mutex);
+            if (path == defaultPicture)
+                readOnInterfaceThread.append(QThread::currentThread() == qApp->thread());
+        });
+        {
+            WindowHarness harness(fixture.path());
+            QVERIFY(harness.started);
+            QTRY_COMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(20, 10));
+        }
+        FileOps::setReadObserver(nullptr);
+        QVERIFY(!readOnInterfaceThread.isEmpty());
+        QVERIFY(!readOnInterfaceThread.contains(true));
     }
 
     // An imported library has no default picture (or one that is none): record 1's stays on preview.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,12 +92,11 @@ void setReadObserver(std::function<void(const QString& path)> observer) {
     readObserver().observer = std::move(observer);
 }
 
-QByteArray readWholeFile(const QString& path, QString* error) {
-    {
-        const std::lock_guard lock(readObserver().mutex);
-        if (readObserver().observer)
-            readObserver().observer(path);
-    }
+namespace {
+
+// At most `most` bytes from the start of a regular file (links followed) of at most kReadLimit
+// bytes, or all of it when `most` is negative; empty, with the reason in `error`, for anything else.
+QByteArray readFile(const QString& path, qint64 most, QString* error) {
     if (path.isEmpty()) {
         setError(error, ErrorWording::forSystemError(ENOENT));
         return {};
@@ -124,7 +124,8 @@ QByteArray readWholeFile(const QString& path, QString* error) {
         setError(error, QStringLiteral("文件太大（超过 %1 MB）").arg(kReadLimit >> 20));
         return {};
     }
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    const qint64 size = most < 0 ? info.st_size : std::min<qint64>(most, info.st_size);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
@@ -140,6 +141,21 @@ QByteArray readWholeFile(const QString& path, QString* error) {
     }
     bytes.truncate(got);
     return bytes;
+}
+
+} // namespace
+
+QByteArray readWholeFile(const QString& path, QString* error) {
+    {
+        const std::lock_guard lock(readObserver().mutex);
+        if (readObserver().observer)
+            readObserver().observer(path);
+    }
+    return readFile(path, -1, error);
+}
+
+QByteArray readFileStart(const QString& path, qint64 most, QString* error) {
+    return readFile(path, std::max<qint64>(most, 0), error);
 }
 
 bool copyFile(const QString& from, const QString& to, QString* error, Flush flush) {

@@ -18,6 +18,9 @@ inline constexpr qint64 kReadLimit = qint64(256) << 20;
 // waiting for it.
 QByteArray readWholeFile(const QString& path, QString* error = nullptr);
 
+// The first `most` bytes of such a file (all of a shorter one), refused as readWholeFile refuses.
+QByteArray readFileStart(const QString& path, qint64 most, QString* error = nullptr);
+
 // Is called with the path of every file readWholeFile is asked for, on the thread that asks, until
 // replaced (null calls nothing): how a test learns which files a view reads, and when.
 void setReadObserver(std::function<void(const QString& path)> observer);
