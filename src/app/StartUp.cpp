@@ -83,9 +83,9 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
     // say) keeps record 1's, which the first row put on preview.
     const QString defaultPicture = LibraryFolder::dataDirectory() + LibraryLayout::kDefaultPictureName;
     const PictureSource defaultSource = PictureSource::ofFile(defaultPicture);
-    if (!defaultSource.isEmpty() &&
-        PictureDecoder::detectFormat(FileOps::readFileStart(defaultPicture, kFormatBytes)) !=
-            PictureDecoder::Format::Unknown)
+    const QByteArray defaultStart =
+        defaultSource.isEmpty() ? QByteArray() : FileOps::readFileStart(defaultPicture, kFormatBytes);
+    if (PictureDecoder::detectFormat(defaultStart) != PictureDecoder::Format::Unknown)
         ui.pictureBox->setPicture(defaultSource, PictureBox::Decoding::Ahead);
     else
         ui.pictureBox->setPicture(ui.pictureBox->picture(), PictureBox::Decoding::Ahead);

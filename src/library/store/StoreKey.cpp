@@ -1,8 +1,7 @@
 #include "library/store/StoreKey.h"
 
+#include "library/files/FileOps.h"
 #include "library/store/StorePassword.h"
-
-#include <QFile>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -15,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,7 +36,8 @@ struct HmacStates {
     explicit HmacStates(QByteArrayView password) {
         std::array<unsigned char, kBlockSize> key{};
         if (password.size() > kBlockSize)
-            SHA1(reinterpret_cast<const unsigned char*>(password.data()), size_t(password.size()), key.data());
+            SHA1(reinterpret_cast<const unsigned char*>(password.data()), size_t(password.size()),
+                 key.data());
         else
             std::memcpy(key.data(), password.data(), size_t(password.size()));
         std::array<unsigned char, kBlockSize> padded{};
@@ -120,7 +121,8 @@ QByteArray pragmaValue(sqlite3* db, const char* pragma) {
 
 } // namespace
 
-QByteArray StoreKey::pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length) {
+QByteArray StoreKey::pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations,
+                                    int length) {
     if (length < 1 || iterations < 1)
         return {};
     const HmacStates hmac(password);
@@ -128,8 +130,17 @@ QByteArray StoreKey::pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt
     std::vector<Digest> derived(static_cast<size_t>(blocks));
     {
         std::vector<std::jthread> others;
-        for (int b = 1; b < blocks; ++b)
-            others.emplace_back([&, b] { derived[size_t(b)] = derivedBlock(hmac, salt, quint32(b + 1), iterations); });
+        for (int b = 1; b < blocks; ++b) {
+            const auto derive = [&, b] {
+                derived[size_t(b)] = derivedBlock(hmac, salt, quint32(b + 1), iterations);
+            };
+            // Where no thread can be had (the process is at its limit), the block is derived here.
+            try {
+                others.emplace_back(derive);
+            } catch (const std::system_error&) {
+                derive();
+            }
+        }
         derived[0] = derivedBlock(hmac, salt, 1, iterations);
     }
     QByteArray key(length, Qt::Uninitialized);
@@ -147,10 +158,9 @@ std::optional<QByteArray> StoreKey::rawKey(sqlite3* db, const QString& file, QBy
     if (!pragmaValue(db, "PRAGMA cipher_version").startsWith("3."))
         return std::nullopt;
     const int iterations = pragmaValue(db, "PRAGMA cipher_default_kdf_iter").toInt();
-    QFile store(file);
-    if (iterations < 1 || !store.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (iterations < 1)
         return std::nullopt;
-    const QByteArray salt = store.read(kSaltSize);
+    const QByteArray salt = FileOps::readFileStart(file, kSaltSize);
     if (salt.size() != kSaltSize)
         return std::nullopt;
     QByteArray key = pbkdf2HmacSha1(password, salt, iterations, kKeySize);
