@@ -52,9 +52,9 @@ void PictureLibrary::load(const QString& dataDirectory, int files) {
     emit recordCountChanged(RecordCount());
 }
 
-bool PictureLibrary::keepForFile(PictureStore::FileValues kind, const PictureStore::KeptForFile& kept,
-                                 QString* error) {
-    return m_store.keepForFile(kind, kept, error);
+bool PictureLibrary::keepForFiles(PictureStore::FileValues kind, const QList<PictureStore::KeptForFile>& kept,
+                                  QString* error) {
+    return m_store.keepForFiles(kind, kept, error);
 }
 
 QList<int> PictureLibrary::recentlyPicked() const {

@@ -94,7 +94,7 @@ class PictureLibrary : public QObject {
     // What is kept in the store of each record's picture file (see PictureStore::KeptForFile), and
     // the quick picker's picks; forgotten with the record.
     QList<PictureStore::KeptForFile> keptForFiles(PictureStore::FileValues kind) { return m_store.keptForFiles(kind); }
-    bool keepForFile(PictureStore::FileValues kind, const PictureStore::KeptForFile& kept, QString* error);
+    bool keepForFiles(PictureStore::FileValues kind, const QList<PictureStore::KeptForFile>& kept, QString* error);
     // The records picked last, the last picked first.
     QList<int> recentlyPicked() const;
     bool notePicked(int n, QString* error);

@@ -105,6 +105,26 @@ class TestQuickPicker : public QObject {
         QCOMPARE(picking.thumbnails().toMake(), 0);
     }
 
+    // Thumbnails are written to the store a batch at a time: those made before the window closes
+    // in the middle of a look are kept all the same, and only the rest are made at the next start.
+    void thumbnailsMadeBeforeTheWindowClosesAreKept() {
+        constexpr int kRecords = 60;
+        const auto fixture = distinctPictures(kRecords);
+        int madeBeforeClosing = 0;
+        {
+            WindowHarness harness(fixture->path());
+            Picking& picking = harness.window->pickingPictures();
+            picking.makeThumbnails();
+            QTRY_VERIFY(picking.thumbnails().made() > 0);
+            madeBeforeClosing = picking.thumbnails().made();
+        }
+        WindowHarness harness(fixture->path());
+        Picking& picking = harness.window->pickingPictures();
+        picking.makeThumbnails();
+        QVERIFY(thumbnailsMade(picking));
+        QCOMPARE(picking.thumbnails().toMake(), kRecords - madeBeforeClosing);
+    }
+
     // With the box empty: favourites, then the pictures picked last, then the rest; typing
     // narrows the grid as the window's search does, and a picture added is in the next grid.
     void gridShowsFavouritesThenPicksAndNarrowsAsTyped() {

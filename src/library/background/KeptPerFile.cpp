@@ -19,6 +19,10 @@ namespace {
 
 // The background work is done while the user does other things, in this program and in others.
 constexpr int kWorkerNiceness = 19;
+// What is made is written at most this often, or once this many are waiting; the rest of a look
+// when it ends. A value not written yet when the program is killed is made again next time.
+constexpr int kStoreAfterMs = 1000;
+constexpr qsizetype kStoreBatch = 50;
 
 // The file as a value was made of it, and how it was made: the value is made anew when either changes.
 QString stampText(const FileOps::FileStamp& stamp, const QString& version) {
@@ -63,6 +67,9 @@ KeptPerFile::KeptPerFile(PictureLibrary& library, Making making)
     : m_library(library), m_kind(making.kind), m_shared(std::make_shared<Shared>(std::move(making))) {
     m_shared->owner = this;
     std::thread([shared = m_shared] { work(shared); }).detach();
+    m_storeMade.setSingleShot(true);
+    m_storeMade.setInterval(kStoreAfterMs);
+    connect(&m_storeMade, &QTimer::timeout, this, &KeptPerFile::storeMade);
     m_lookAgain.setSingleShot(true);
     connect(&m_lookAgain, &QTimer::timeout, this, [this] {
         if (m_made == m_toMake)
@@ -74,6 +81,7 @@ KeptPerFile::KeptPerFile(PictureLibrary& library, Making making)
 }
 
 KeptPerFile::~KeptPerFile() {
+    storeMade();
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->ending = true;
@@ -139,21 +147,34 @@ void KeptPerFile::found(quint64 look, int toMake) {
 }
 
 void KeptPerFile::take(quint64 look, const QString& fileName, const QString& stamp, const QByteArray& value) {
-    store(fileName, stamp, value);
+    m_kept.insert(fileName, {stamp, value});
+    m_unstored.append({fileName, stamp, value});
+    emit madeFor(fileName);
     if (look == m_shared->look && m_made < m_toMake)
         emit progress(++m_made, m_toMake);
+    if (m_unstored.size() >= kStoreBatch || m_made == m_toMake)
+        storeMade();
+    else if (!m_storeMade.isActive())
+        m_storeMade.start();
 }
 
 void KeptPerFile::store(const QString& fileName, const QString& stamp, const QByteArray& value) {
     m_kept.insert(fileName, {stamp, value});
+    m_unstored.append({fileName, stamp, value});
+    storeMade();
+    emit madeFor(fileName);
+}
+
+void KeptPerFile::storeMade() {
+    m_storeMade.stop();
     // A store that can only be read keeps none: they are made again at the next start.
-    if (!m_storeRefused) {
+    if (!m_unstored.isEmpty() && !m_storeRefused) {
         QString error;
-        m_storeRefused = !m_library.keepForFile(m_kind, {fileName, stamp, value}, &error);
+        m_storeRefused = !m_library.keepForFiles(m_kind, m_unstored, &error);
         if (m_storeRefused)
             qWarning("What is made of the pictures is not kept: %s", qUtf8Printable(error));
     }
-    emit madeFor(fileName);
+    m_unstored.clear();
 }
 
 void KeptPerFile::work(const std::shared_ptr<Shared>& shared) {

@@ -77,6 +77,8 @@ class KeptPerFile : public QObject {
     void found(quint64 look, int toMake);
     void take(quint64 look, const QString& fileName, const QString& stamp, const QByteArray& value);
     void store(const QString& fileName, const QString& stamp, const QByteArray& value);
+    // Writes what was made and is not in the store yet, in one transaction.
+    void storeMade();
 
     PictureLibrary& m_library;
     const PictureStore::FileValues m_kind;
@@ -86,6 +88,10 @@ class KeptPerFile : public QObject {
     int m_toMake = 0;
     quint64 m_lookFound = 0; // the last look whose findings arrived
     bool m_storeRefused = false;
+    // What the background work made and the store does not hold yet: written a batch at a time,
+    // for a write to the store waits for the disk, and this thread is the interface's.
+    QList<PictureStore::KeptForFile> m_unstored;
+    QTimer m_storeMade;
     QTimer m_lookAgain;
     std::shared_ptr<Shared> m_shared;
 };

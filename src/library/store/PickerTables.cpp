@@ -90,6 +90,10 @@ QList<PictureStore::KeptForFile> PictureStore::keptForFiles(FileValues kind) {
 }
 
 bool PictureStore::keepForFile(FileValues kind, const KeptForFile& kept, QString* error) {
+    return keepForFiles(kind, {kept}, error);
+}
+
+bool PictureStore::keepForFiles(FileValues kind, const QList<KeptForFile>& kept, QString* error) {
     if (!isOpen()) {
         setError(error, kNoStore);
         return false;
@@ -98,11 +102,14 @@ bool PictureStore::keepForFile(FileValues kind, const KeptForFile& kept, QString
     const SideTable& table = tableOf(kind);
     if (!ensureTable(db, table.name, table.createSql, error))
         return false;
-    const Value name = text(kept.fileName), stamp = text(kept.stamp), value{kept.value, true};
     std::vector<Query> statements;
-    statements.push_back(prepare(db, QByteArray("DELETE FROM ") + table.name + " WHERE file_name=?1", {name}, error));
-    statements.push_back(
-        prepare(db, QByteArray("INSERT INTO ") + table.name + " VALUES(?1, ?2, ?3)", {name, stamp, value}, error));
+    for (const KeptForFile& one : kept) {
+        const Value name = text(one.fileName), stamp = text(one.stamp), value{one.value, true};
+        statements.push_back(
+            prepare(db, QByteArray("DELETE FROM ") + table.name + " WHERE file_name=?1", {name}, error));
+        statements.push_back(prepare(db, QByteArray("INSERT INTO ") + table.name + " VALUES(?1, ?2, ?3)",
+                                     {name, stamp, value}, error));
+    }
     return runTogether(db, statements, error);
 }
 

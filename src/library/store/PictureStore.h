@@ -125,6 +125,8 @@ class PictureStore {
     QList<KeptForFile> keptForFiles(FileValues kind);
     // Keeps `kept` in place of what is kept of that kind for its file.
     bool keepForFile(FileValues kind, const KeptForFile& kept, QString* error = nullptr);
+    // Keeps all of `kept` in one transaction: one write to the disk for the lot.
+    bool keepForFiles(FileValues kind, const QList<KeptForFile>& kept, QString* error = nullptr);
     // The files picked in the quick picker, in a table of their own too.
     // The files picked, the last picked first, at most kPicksKept of them.
     QStringList pickedFiles();
