@@ -125,6 +125,29 @@ class TestQuickPicker : public QObject {
         QCOMPARE(picking.thumbnails().toMake(), kRecords - madeBeforeClosing);
     }
 
+    // A thumbnail waiting to be written when its record is removed is not written after it.
+    void thumbnailOfARecordRemovedMeanwhileIsNotKept() {
+        const auto fixture = distinctPictures(20);
+        WindowHarness harness(fixture->path());
+        Picking& picking = harness.window->pickingPictures();
+        QString removedFile;
+        QObject::connect(&picking.thumbnails(), &PictureThumbnails::thumbnailMade, &picking,
+                         [&](const QString& fileName) {
+                             if (!removedFile.isEmpty())
+                                 return;
+                             removedFile = fileName;
+                             QString error;
+                             QVERIFY(harness.library.pictures.removePicture(1, &error));
+                         });
+        picking.makeThumbnails();
+        QVERIFY(thumbnailsMade(picking));
+        QCOMPARE(removedFile, QStringLiteral("1.png"));
+        const auto kept = harness.library.pictureStore.keptForFiles(PictureStore::FileValues::Thumbnails);
+        QVERIFY(!kept.isEmpty());
+        for (const PictureStore::KeptForFile& thumbnail : kept)
+            QVERIFY2(thumbnail.fileName != removedFile, qPrintable(thumbnail.fileName));
+    }
+
     // With the box empty: favourites, then the pictures picked last, then the rest; typing
     // narrows the grid as the window's search does, and a picture added is in the next grid.
     void gridShowsFavouritesThenPicksAndNarrowsAsTyped() {

@@ -167,6 +167,11 @@ void KeptPerFile::store(const QString& fileName, const QString& stamp, const QBy
 
 void KeptPerFile::storeMade() {
     m_storeMade.stop();
+    // The store keeps values of the library's files as they are: one whose file changed or went
+    // since it was made (its record removed while it waited, say) is left out.
+    m_unstored.removeIf([this](const PictureStore::KeptForFile& kept) {
+        return stampOf(LibraryFolder::picturePath(kept.fileName), m_shared->making.version) != kept.stamp;
+    });
     // A store that can only be read keeps none: they are made again at the next start.
     if (!m_unstored.isEmpty() && !m_storeRefused) {
         QString error;
