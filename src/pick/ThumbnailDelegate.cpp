@@ -42,24 +42,19 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 }
 
 const QPixmap& ThumbnailDelegate::badge(int digit, const QFont& font, qreal scale) const {
-    QPixmap& kept = m_badges[size_t(digit - 1)];
     if (font != m_badgeFont) {
-        m_badges.fill(QPixmap());
+        for (KeptDrawing& badge : m_badges)
+            badge.forget();
         m_badgeFont = font;
     }
-    if (!kept.isNull() && kept.devicePixelRatio() == scale)
-        return kept;
     constexpr int kSide = 18;
-    kept = QPixmap(QSize(kSide, kSide) * scale);
-    kept.setDevicePixelRatio(scale);
-    kept.fill(Qt::transparent);
-    QPainter painter(&kept);
-    painter.setFont(font);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 150));
-    const QRect box(0, 0, kSide, kSide);
-    painter.drawRoundedRect(box, 4, 4);
-    painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignCenter, QString::number(digit));
-    return kept;
+    return m_badges[size_t(digit - 1)].drawing({kSide, kSide}, scale, true, [&](QPainter& painter) {
+        painter.setFont(font);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        const QRect box(0, 0, kSide, kSide);
+        painter.drawRoundedRect(box, 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, QString::number(digit));
+    });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/controls/KeptDrawing.h"
+
 #include <QFont>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -23,6 +24,6 @@ class ThumbnailDelegate : public QStyledItemDelegate {
     const QPixmap& badge(int digit, const QFont& font, qreal scale) const;
 
     int m_side; // of a thumbnail, in device-independent pixels
-    mutable std::array<QPixmap, 9> m_badges;
+    mutable std::array<KeptDrawing, 9> m_badges;
     mutable QFont m_badgeFont;
 };

@@ -19,7 +19,7 @@ bool drawnAlike(const QStyleOptionSlider& a, const QStyleOptionSlider& b) {
 
 void CachedScrollBar::paintEvent(QPaintEvent* event) {
     if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
-        m_drawing = QPixmap();
+        m_drawing.forget();
         QScrollBar::paintEvent(event);
         return;
     }
@@ -28,14 +28,10 @@ void CachedScrollBar::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
     option.activeSubControls = QStyle::SC_None;
-    const qreal scale = devicePixelRatioF();
-    if (m_drawing.isNull() || m_drawing.devicePixelRatio() != scale || !drawnAlike(option, m_drawn)) {
-        m_drawing = QPixmap(size() * scale);
-        m_drawing.setDevicePixelRatio(scale);
-        m_drawing.fill(Qt::transparent);
-        QPainter painter(&m_drawing);
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-        m_drawn = option;
-    }
-    QPainter(this).drawPixmap(0, 0, m_drawing);
+    const bool alike = drawnAlike(option, m_drawn);
+    m_drawn = option;
+    QPainter(this).drawPixmap(0, 0,
+                              m_drawing.drawing(size(), devicePixelRatioF(), alike, [&](QPainter& painter) {
+                                  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+                              }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "app/controls/KeptDrawing.h"
+
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -18,6 +19,6 @@ class CachedScrollBar : public QScrollBar {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QPixmap m_drawing;
+    KeptDrawing m_drawing;
     QStyleOptionSlider m_drawn; // what m_drawing shows
 };

@@ -24,16 +24,14 @@ void KeptPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const qreal scale = painter->device()->devicePixelRatioF();
-    if (m_drawing.isNull() || m_drawing.devicePixelRatio() != scale || !drawnAlike(*panel, m_drawn)) {
-        m_drawing = QPixmap(panel->rect.size() * scale);
-        m_drawing.setDevicePixelRatio(scale);
-        m_drawing.fill(Qt::transparent);
-        QStyleOptionFrame atOrigin = *panel;
-        atOrigin.rect.moveTopLeft({0, 0});
-        QPainter drawing(&m_drawing);
-        QProxyStyle::drawPrimitive(element, &atOrigin, &drawing, widget);
-        m_drawn = *panel;
-    }
-    painter->drawPixmap(panel->rect.topLeft(), m_drawing);
+    const bool alike = drawnAlike(*panel, m_drawn);
+    m_drawn = *panel;
+    QStyleOptionFrame atOrigin = *panel;
+    atOrigin.rect.moveTopLeft({0, 0});
+    painter->drawPixmap(panel->rect.topLeft(),
+                        m_drawing.drawing(panel->rect.size(), painter->device()->devicePixelRatioF(), alike,
+                                          [&](QPainter& drawing) {
+                                              QProxyStyle::drawPrimitive(element, &atOrigin, &drawing,
+                                                                         widget);
+                                          }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "app/controls/KeptDrawing.h"
+
 #include <QProxyStyle>
 #include <QStyleOptionFrame>
 
@@ -17,6 +18,6 @@ class KeptPanelStyle : public QProxyStyle {
                        const QWidget* widget) const override;
 
   private:
-    mutable QPixmap m_drawing;
+    mutable KeptDrawing m_drawing;
     mutable QStyleOptionFrame m_drawn; // what m_drawing shows
 };
