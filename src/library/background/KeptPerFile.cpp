@@ -128,8 +128,10 @@ std::optional<QString> KeptPerFile::stampOf(const QString& path, const QString& 
 }
 
 void KeptPerFile::keep(const QString& fileName, const QByteArray& value) {
-    if (const std::optional<QString> stamp = stampOf(LibraryFolder::picturePath(fileName), m_shared->making.version))
-        store(fileName, *stamp, value);
+    if (const std::optional<QString> stamp = stampOf(LibraryFolder::picturePath(fileName), m_shared->making.version)) {
+        remember(fileName, *stamp, value);
+        storeMade();
+    }
 }
 
 bool KeptPerFile::upToDate() const {
@@ -147,9 +149,7 @@ void KeptPerFile::found(quint64 look, int toMake) {
 }
 
 void KeptPerFile::take(quint64 look, const QString& fileName, const QString& stamp, const QByteArray& value) {
-    m_kept.insert(fileName, {stamp, value});
-    m_unstored.append({fileName, stamp, value});
-    emit madeFor(fileName);
+    remember(fileName, stamp, value);
     if (look == m_shared->look && m_made < m_toMake)
         emit progress(++m_made, m_toMake);
     if (m_unstored.size() >= kStoreBatch || m_made == m_toMake)
@@ -158,10 +158,9 @@ void KeptPerFile::take(quint64 look, const QString& fileName, const QString& sta
         m_storeMade.start();
 }
 
-void KeptPerFile::store(const QString& fileName, const QString& stamp, const QByteArray& value) {
+void KeptPerFile::remember(const QString& fileName, const QString& stamp, const QByteArray& value) {
     m_kept.insert(fileName, {stamp, value});
     m_unstored.append({fileName, stamp, value});
-    storeMade();
     emit madeFor(fileName);
 }
 

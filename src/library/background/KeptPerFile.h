@@ -76,7 +76,8 @@ class KeptPerFile : public QObject {
     static void work(const std::shared_ptr<Shared>& shared);
     void found(quint64 look, int toMake);
     void take(quint64 look, const QString& fileName, const QString& stamp, const QByteArray& value);
-    void store(const QString& fileName, const QString& stamp, const QByteArray& value);
+    // Takes `value` as what is kept for the file, to be written with the next batch.
+    void remember(const QString& fileName, const QString& stamp, const QByteArray& value);
     // Writes what was made and is not in the store yet, in one transaction.
     void storeMade();
 
