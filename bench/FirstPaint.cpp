@@ -1,6 +1,8 @@
 // Starts a program and prints the seconds from its start until its window titled TITLE is first
 // drawn on the X server: the damage the server reports for that window, i.e. the first paint a
-// person could see, not just the window being mapped. Then stops the program.
+// person could see, not just the window being mapped. Then closes the window as a user does (the
+// window manager's WM_DELETE_WINDOW), so that the program ends as it does after a use, and stops
+// it if it has not ended within 10 seconds.
 //   first-paint TITLE PROGRAM [ARGUMENTS...]
 // Exit code 1, with a word on stderr, when no such window is drawn within 20 seconds.
 #include <X11/Xatom.h>
@@ -54,6 +56,27 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Asks `window` to close and waits up to 10 seconds for `child` to end (and reaps it); false when
+// it has not ended.
+bool closeAsAUserDoes(Display* display, Window window, pid_t child) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &message);
+    XFlush(display);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            return true;
+        usleep(10'000);
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -87,6 +110,7 @@ int main(int argc, char* argv[]) {
     }
     const auto deadline = start + std::chrono::seconds(20);
     double seconds = -1;
+    Window drawn = None;
     while (seconds < 0 && std::chrono::steady_clock::now() < deadline) {
         if (!XPending(d)) {
             pollfd fd{ConnectionNumber(d), POLLIN, 0};
@@ -99,12 +123,16 @@ int main(int argc, char* argv[]) {
             XDamageCreate(d, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == damageEvent + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            if (titleOf(d, damage.drawable) == wanted)
+            if (titleOf(d, damage.drawable) == wanted) {
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                drawn = damage.drawable;
+            }
         }
     }
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    if (drawn == None || !closeAsAUserDoes(d, drawn, child)) {
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+    }
     if (seconds < 0) {
         std::fprintf(stderr, "first-paint: no window \"%s\" was drawn within 20 s\n", wanted.c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include "library/pictures/DecodeJob.h"
 #include "library/pictures/PictureMemory.h"
 #include "library/reading/TextReading.h"
+#include "library/settings/StoreCheckSetting.h"
 #include "library/store/ProcessGuard.h"
 #include "library/store/StorePassword.h"
 
@@ -70,7 +71,15 @@ int run(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
     QtPlatform platform;
     PlatformServices services = platform.services();
-    return runProgram(services, library, {}, options, picturesToOffer);
+    const int exitCode = runProgram(services, library, {}, options, picturesToOffer);
+    // The next start finds the store as it is left now, sound, or looks at all of it again.
+    if (library.pictureStore.isOpen()) {
+        QString problem;
+        if (!StoreCheckSetting::keepCheckedStamp(LibraryFolder::path(), library.pictureStore.closeSound(),
+                                                 &problem))
+            std::fprintf(stderr, "picture-manager: %s\n", qPrintable(problem));
+    }
+    return exitCode;
 }
 
 // How long the end of the program gives decodes, and the text reading, no longer wanted to stop.

@@ -1,7 +1,11 @@
 #include "LibraryFixture.h"
+#include "library/files/FileOps.h"
+#include "library/files/LibraryLock.h"
 #include "library/platform/FatalReport.h"
+#include "library/settings/StoreCheckSetting.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StoreKey.h"
+#include "library/store/StoreOpening.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -33,6 +37,45 @@ class TestPictureStore : public QObject {
     QTemporaryDir m_dir;
     int m_files = 0;
     QString newStorePath() { return m_dir.filePath(QStringLiteral("store%1.edb").arg(++m_files)); }
+
+    // A store of 200 records and 20 thumbnails, left sound (its stamp then in `leftAs`), and then
+    // damaged in `part`: "thumbnails", "records" or "long description" (the last record's).
+    bool makeStoreDamagedIn(const QString& path, const QString& part, QString* leftAs) {
+        if (!PictureStore::create(path, kPassword, PictureStore::pictureFields()))
+            return false;
+        bool written = true;
+        {
+            PictureStore store;
+            written = store.open(path, kPassword);
+            // Whichever is written last lies at the file's end, where it is damaged.
+            const auto keepThumbnails = [&] {
+                for (int k = 0; k < 20; ++k)
+                    written = written && store.keepForFile(PictureStore::FileValues::Thumbnails,
+                                                           {QStringLiteral("%1.jpg").arg(k), "1:2:3:4@104",
+                                                            QByteArray(3000, char('a' + k))});
+            };
+            const auto appendRecords = [&] {
+                for (int k = 0; k < 200; ++k)
+                    written = written && store.appendRecord({QString::number(k + 1),
+                                                             QStringLiteral("%1.jpg").arg(k + 1), "1",
+                                                             QString(part == u"long description" && k == 199 ? 20000 : 300, u'描'),
+                                                             false});
+            };
+            if (part == u"thumbnails") {
+                appendRecords();
+                keepThumbnails();
+            } else {
+                keepThumbnails();
+                appendRecords();
+            }
+            *leftAs = store.closeSound();
+        }
+        QByteArray bytes = fileBytes(path);
+        // A page among the last written, not the very last: that may be a page SQLite freed.
+        bytes.replace(bytes.size() - 10 * 1024 - 600, 200, QByteArray(200, '\0'));
+        QFile f(path);
+        return written && f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size();
+    }
 
   private slots:
     void emptyStoreReadsBlankAndAddsRecordOne() {
@@ -317,6 +360,90 @@ class TestPictureStore : public QObject {
             QVERIFY2(error.startsWith(QStringLiteral("密码错误或文件已损坏（")), qPrintable(error));
         if (kind != u"directory" && kind != u"missing")
             QCOMPARE(fileBytes(path), bytes);
+    }
+
+    // A store is read through whole when it opens, unless its file is as the program last left it
+    // sound: then only what opening reads is checked (the layout and every record's page), and a
+    // damaged page elsewhere is met when read, and keeps the store from being left as sound.
+    void damageIsFoundUnlessTheFileIsAsLeft_data() {
+        QTest::addColumn<QString>("damaged");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("thumbnails, no stamp kept") << "thumbnails" << "none" << "at open";
+        QTest::newRow("thumbnails, another stamp") << "thumbnails" << "stale" << "at open";
+        QTest::newRow("thumbnails, as left") << "thumbnails" << "as left" << "reading thumbnails";
+        QTest::newRow("records, as left") << "records" << "as left" << "at open";
+        // A description too long for its record's page continues on pages of its own.
+        QTest::newRow("long description, as left") << "long description" << "as left" << "reading records";
+    }
+    void damageIsFoundUnlessTheFileIsAsLeft() {
+        QFETCH(QString, damaged);
+        QFETCH(QString, stamp);
+        QFETCH(QString, found);
+        const QString path = newStorePath();
+        QString leftAs;
+        QVERIFY(makeStoreDamagedIn(path, damaged, &leftAs));
+        QVERIFY(!leftAs.isEmpty());
+        const QByteArray bytes = fileBytes(path);
+        // Damage that leaves the stamp as it was (the disk's own) is what "as left" stands for.
+        const QString checkedStamp = stamp == u"as left" ? FileOps::stampOf(path)->text()
+                                     : stamp == u"stale" ? leftAs
+                                                         : QString();
+        PictureStore store;
+        QString error;
+        QVERIFY2(store.open(path, kPassword, &error, checkedStamp) == (found != u"at open"), qPrintable(error));
+        if (found == u"at open") {
+            QVERIFY2(!error.isEmpty(), "a reason for the user");
+            QCOMPARE(fileBytes(path), bytes);
+            return;
+        }
+        store.readTextColumn(4);
+        const std::optional<PictureStore::Fault> fault = store.takeFault();
+        QCOMPARE(bool(fault), found == u"reading records");
+        if (fault)
+            QVERIFY2(fault->message.startsWith(QStringLiteral("图片数据库 data.edb 已损坏：")),
+                     qPrintable(fault->message));
+        else
+            QVERIFY(store.keptForFiles(PictureStore::FileValues::Thumbnails).size() < 20);
+        QCOMPARE(store.closeSound(), QString());
+    }
+
+    // The start's opening takes the stamp the library's settings keep for its folder.
+    void startOpensAStoreAsLeftWithoutReadingItWhole() {
+        QTemporaryDir config, folder;
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&configHome] { qputenv("XDG_CONFIG_HOME", configHome); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const QString path = QDir(folder.path()).filePath("data.edb");
+        QString leftAs;
+        QVERIFY(makeStoreDamagedIn(path, "thumbnails", &leftAs));
+        const auto opensAtStart = [&folder] {
+            LibraryLock lock;
+            PictureStore store;
+            StoreOpening opening(lock, store, folder.path());
+            QString reason;
+            return opening.finish(&reason);
+        };
+        QVERIFY(!opensAtStart());
+        QVERIFY(StoreCheckSetting::keepCheckedStamp(folder.path(), FileOps::stampOf(path)->text()));
+        QVERIFY(opensAtStart());
+        QVERIFY(StoreCheckSetting::keepCheckedStamp(folder.path(), QString()));
+        QVERIFY(!opensAtStart());
+    }
+
+    // Only a store its readers found sound is left with its stamp.
+    void closeSoundGivesTheStampOnlyOfASoundStore() {
+        const QString path = newStorePath();
+        QVERIFY(PictureStore::create(path, kPassword, PictureStore::pictureFields()));
+        PictureStore store;
+        QCOMPARE(store.closeSound(), QString()); // none open
+        QVERIFY(store.open(path, kPassword));
+        QVERIFY(store.appendRecord({"1", "1.jpg", "1", "海", true}));
+        QCOMPARE(store.closeSound(), FileOps::stampOf(path)->text());
+        QVERIFY(store.open(path, kPassword));
+        store.readText(9); // no such field
+        QVERIFY(store.takeFault());
+        QCOMPARE(store.closeSound(), QString());
     }
 
     // A store in a folder the user may not look into is said to be out of reach, not missing.

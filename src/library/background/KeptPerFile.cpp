@@ -26,12 +26,7 @@ constexpr qsizetype kStoreBatch = 50;
 
 // The file as a value was made of it, and how it was made: the value is made anew when either changes.
 QString stampText(const FileOps::FileStamp& stamp, const QString& version) {
-    return QStringLiteral("%1:%2:%3:%4%5")
-        .arg(stamp.size)
-        .arg(stamp.modifiedNs)
-        .arg(stamp.changedNs)
-        .arg(stamp.inode)
-        .arg(version);
+    return stamp.text() + version;
 }
 
 } // namespace

@@ -227,6 +227,10 @@ bool isFileNotLink(const QString& path) {
     return !path.isEmpty() && ::lstat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+QString FileStamp::text() const {
+    return QStringLiteral("%1:%2:%3:%4").arg(size).arg(modifiedNs).arg(changedNs).arg(inode);
+}
+
 std::optional<FileStamp> stampOf(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || ::lstat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))

@@ -87,6 +87,8 @@ struct FileStamp {
     qint64 changedNs = -1;
     quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
+    // "size:modified:changed:inode", as stamps are kept in the store and the settings.
+    QString text() const;
 };
 
 // The stamp of a regular file that is no link (as isFileNotLink); none for anything else.

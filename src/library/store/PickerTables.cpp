@@ -81,11 +81,16 @@ QList<PictureStore::KeptForFile> PictureStore::keptForFiles(FileValues kind) {
                                                (kind == FileValues::Thumbnails ? "picture" : "value") +
                                                " FROM " + table.name,
                                {});
-    while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
+    if (!rows)
+        return kept;
+    int step = SQLITE_DONE;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.get(), 2));
         kept.append({columnText(rows.get(), 0), columnText(rows.get(), 1),
                      QByteArray(bytes, sqlite3_column_bytes(rows.get(), 2))});
     }
+    // What could be read is given: what is missing is made again.
+    readToTheEnd(step);
     return kept;
 }
 

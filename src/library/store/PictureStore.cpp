@@ -151,9 +151,12 @@ void PictureStore::close() {
     m_current = 1;
     m_passwordRejected = false;
     m_fault.reset();
+    m_file.clear();
+    m_unsound = false;
 }
 
-bool PictureStore::open(const QString& file, const QString& password, QString* error) {
+bool PictureStore::open(const QString& file, const QString& password, QString* error,
+                        const QString& checkedStamp) {
     close();
     // A folder the user may not read hides whether the file is there: that is said as it is.
     if (const int lookUp = FileOps::lookUpError(file); lookUp != 0) {
@@ -168,6 +171,10 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
         setError(error, QStringLiteral("这不是一个文件"));
         return false;
     }
+    // Taken before SQLite opens the file, so that nothing it writes (the rollback of an add cut
+    // short) could make a changed file look as it was left.
+    const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(file);
+    const bool asLeft = stamp && !checkedStamp.isEmpty() && stamp->text() == checkedStamp;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw);
@@ -183,7 +190,7 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     // the checks. Then the lock goes with every transaction, so that the store tool can read the
     // store beside the program (a lock held for ever would refuse it after the first write).
     const bool opened = execute(raw, "PRAGMA synchronous=EXTRA; PRAGMA locking_mode=EXCLUSIVE", &failure) &&
-                        checkSchema(&failure) &&
+                        checkSchema(!asLeft, &failure) &&
                         execute(raw, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM fields", &failure);
     if (!opened) {
         setError(error, failure);
@@ -193,10 +200,28 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
         return false;
     }
     m_current = 1;
+    m_file = file;
     return true;
 }
 
-bool PictureStore::checkSchema(QString* error) {
+QString PictureStore::closeSound() {
+    const bool sound = isOpen() && !m_unsound && !m_fault;
+    const QString file = m_file;
+    close();
+    if (!sound)
+        return {};
+    const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(file);
+    return stamp ? stamp->text() : QString();
+}
+
+bool PictureStore::readToTheEnd(int lastStep) {
+    if (lastStep == SQLITE_DONE)
+        return true;
+    m_unsound = true;
+    return false;
+}
+
+bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
@@ -255,11 +280,13 @@ bool PictureStore::checkSchema(QString* error) {
         return false;
     }
 
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
-    Statement check(raw);
-    if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != u"ok") {
-        setError(error, QStringLiteral("文件已损坏"));
-        return false;
+    if (wholeFile) {
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+        Statement check(raw);
+        if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != u"ok") {
+            setError(error, QStringLiteral("文件已损坏"));
+            return false;
+        }
     }
 
     rc = sqlite3_prepare_v2(
@@ -348,6 +375,7 @@ QStringList PictureStore::layoutProblems(const QList<Field>& expected) const {
 const PictureStore::Field* PictureStore::checkedField(int field, FieldType expected) {
     const auto fault = [this](const QString& message, int code = 0) -> const Field* {
         m_fault = Fault{message, code};
+        m_unsound = true;
         return nullptr;
     };
     if (!isOpen())
@@ -407,8 +435,18 @@ void PictureStore::readColumn(int field, FieldType type, const std::function<voi
     if (sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
         return;
     Statement column(raw);
-    while (sqlite3_step(raw) == SQLITE_ROW)
+    int step = SQLITE_DONE;
+    int rows = 0;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
         take(raw);
+        ++rows;
+    }
+    // A column of fewer records than the store counts would give records another's values.
+    if (!readToTheEnd(step) || rows != m_count) {
+        m_fault = Fault{QStringLiteral("图片数据库 data.edb 已损坏：") +
+                        (step == SQLITE_DONE ? QStringLiteral("记录数不符") : lastError(m_db.get()))};
+        m_unsound = true;
+    }
 }
 
 QStringList PictureStore::readTextColumn(int field) {

@@ -39,8 +39,12 @@ class PictureStore {
     PictureStore& operator=(const PictureStore&) = delete;
 
     // Fails, with a reason for the user, when the file is missing, is not a store of this program,
-    // is damaged or the password does not fit. Nothing is written to the file then.
-    bool open(const QString& file, const QString& password, QString* error = nullptr);
+    // is damaged or the password does not fit. Nothing is written to the file then. Every page is
+    // read to find damage, unless the file's stamp is `checkedStamp`, the one closeSound() gave:
+    // a file as it was left then is read only as far as opening reads it (its layout and every
+    // record's page), and the rest is looked at as it is read.
+    bool open(const QString& file, const QString& password, QString* error = nullptr,
+              const QString& checkedStamp = {});
     bool isOpen() const;
     // Whether the open store can only be read (the file or its folder may not be written).
     bool isReadOnly() const;
@@ -49,6 +53,9 @@ class PictureStore {
     bool passwordRejected() const { return m_passwordRejected; }
     // Closes the store; nothing is written.
     void close();
+    // Closes the store, as close(); the stamp of its file as it is left, when the store was open
+    // and its readers met neither damage nor a fault since it opened; empty otherwise.
+    QString closeSound();
 
     int recordCount() const; // 0 when no store is open
     void goTo(int record);   // clamped to 1..count; record 1 when empty
@@ -73,7 +80,8 @@ class PictureStore {
     std::optional<Fault> takeFault() { return std::exchange(m_fault, std::nullopt); }
 
     // Readers give "" or false, and keep the fault, when no store is open, the field does not
-    // exist or its declared type is another. A record that does not exist reads "" or false.
+    // exist or its declared type is another. A record that does not exist reads "" or false. A
+    // column that cannot be read to its end (a damaged page) is a fault too.
     QString readText(int field);
     bool readLogical(int field);
     // A text field of every record, in record order, read at once; the same reports.
@@ -152,7 +160,10 @@ class PictureStore {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    bool checkSchema(QString* error);
+    // Reads the store's layout and record count; with `wholeFile`, every page of the store first.
+    bool checkSchema(bool wholeFile, QString* error);
+    // Whether a read stepped to its end; damage (or a file changed under it) noted otherwise.
+    bool readToTheEnd(int lastStep);
     // Stores `records` as records `first` on, the records from there on moving up (their
     // `serialField` renumbered; 0 when none move).
     bool insertRecords(int first, const QList<QList<QVariant>>& records, int serialField, QString* error);
@@ -171,6 +182,8 @@ class PictureStore {
     int m_current = 1;
     bool m_passwordRejected = false;
     std::optional<Fault> m_fault;
+    QString m_file;
+    bool m_unsound = false; // damage or a fault met since the store opened
     std::map<int, Statement> m_readStatements;
     std::map<int, Statement> m_writeStatements;
 };

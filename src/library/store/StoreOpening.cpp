@@ -2,6 +2,7 @@
 
 #include "library/files/LibraryLayout.h"
 #include "library/files/LibraryLock.h"
+#include "library/settings/StoreCheckSetting.h"
 #include "library/store/StorePassword.h"
 
 #include <QDir>
@@ -15,9 +16,10 @@ StoreOpening::StoreOpening(LibraryLock& lock, PictureStore& store, const QString
         return;
     }
     const QString file = QDir(folder).filePath(LibraryLayout::kStoreFileName);
-    m_result = std::async(std::launch::async, [&store, file] {
+    m_result = std::async(std::launch::async, [&store, file, folder] {
         Result result;
-        result.opened = openWithStorePassword(store, file, &result.reason);
+        result.opened =
+            openWithStorePassword(store, file, &result.reason, StoreCheckSetting::checkedStampOf(folder));
         return result;
     });
 }

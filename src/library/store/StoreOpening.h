@@ -9,8 +9,9 @@ class PictureStore;
 
 // The first opening of the library's record store, with the password of the setting, begun on a
 // worker thread as soon as the library lock is had: the key derivation, the costliest step of a
-// start, then runs while the window is being built. The store is the caller's again once finish()
-// has returned.
+// start, then runs while the window is being built. A store found as the program last left it
+// sound is not read through whole again. The store is the caller's again once finish() has
+// returned.
 class StoreOpening {
   public:
     // Takes `lock` on the library folder and, when it is had, begins opening the folder's store.

@@ -160,12 +160,13 @@ void wipePassword(QByteArray& password) {
     password.clear();
 }
 
-bool openWithStorePassword(PictureStore& store, const QString& file, QString* reason) {
+bool openWithStorePassword(PictureStore& store, const QString& file, QString* reason,
+                           const QString& checkedStamp) {
     *reason = storePasswordProblem();
     if (!reason->isEmpty())
         return false;
     QString password = storePassword();
-    const bool opened = store.open(file, password, reason);
+    const bool opened = store.open(file, password, reason, checkedStamp);
     wipePassword(password);
     return opened;
 }

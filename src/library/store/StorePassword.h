@@ -21,8 +21,10 @@ QString storePassword();
 QString storePasswordProblem();
 
 // Opens the store `file` with the setting's password, checked first and wiped once the store is
-// keyed; false with the reason for the user when it does not open.
-bool openWithStorePassword(PictureStore& store, const QString& file, QString* reason);
+// keyed; false with the reason for the user when it does not open. `checkedStamp` as for
+// PictureStore::open.
+bool openWithStorePassword(PictureStore& store, const QString& file, QString* reason,
+                           const QString& checkedStamp = {});
 
 // Overwrites a password's characters where they lie, in every copy that shares them, once the
 // store is keyed, so that they do not linger in memory.
