@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of the program on a library of 999 records against an empty Qt Widgets window of the
-# same size started the same way: each started under Xvfb in turn (A-B pairs), timed from exec
-# until its window is first drawn, repeated; prints both medians and their ratio. The same library
+# Start-up of the program on a library of 999 records, as it is after a first look in the quick
+# picker, against an empty Qt Widgets window of the same size started the same way: each started
+# under Xvfb in turn (A-B pairs), timed from exec until its window is first drawn and closed as a
+# user closes it, repeated; prints both medians and their ratio. The same library
 # with a 6000 x 4000 default picture is started beside them: its first paint should not wait for
 # that picture.
 #   bench/startup.sh [BUILD_FOLDER] [PAIRS]
@@ -18,6 +19,8 @@ trap 'rm -rf "$work"' EXIT
 # The program opens the library it lies in.
 cp "$BUILD/src/picture-manager" "$work/library/"
 cp "$BUILD/src/picture-manager" "$work/large-first/"
+# The program keeps its settings (the window's place, the store as it was left) apart from the user's.
+export XDG_CONFIG_HOME="$work/config"
 
 # Seconds from exec of "$@" until its window titled $title is first drawn (first-paint watches the
 # X server's damage reports, so nothing polls while the programs start).
@@ -30,7 +33,27 @@ time_to_window() {
     fi
 }
 
+# The library as it is after a first look in the quick picker: its thumbnails in the store. The
+# picker makes them in the background; they are all written once the store stops growing.
+use_library() {
+    local library=$1 size=-1 now
+    "$library/picture-manager" 2>/dev/null &
+    local window=$!
+    sleep 2
+    "$library/picture-manager" --pick
+    for ((s = 0; s < 120; s++)); do
+        sleep 2
+        now=$(stat -c %s "$library/data.edb")
+        ((now == size)) && break
+        size=$now
+    done
+    kill "$window"
+    wait "$window" || true
+}
+
 run_pairs() {
+    use_library "$work/library"
+    use_library "$work/large-first"
     local program=() empty=() derivation=() large=()
     for ((i = 0; i < PAIRS + 1; i++)); do
         p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
@@ -42,7 +65,9 @@ run_pairs() {
             echo "startup.sh: a start failed; no figures" >&2
             exit 1
         fi
-        if ((i > 0)); then # the first pair warms the caches up
+        # The first pair warms the caches up; its start, the first since the library's use, reads
+        # the store through.
+        if ((i > 0)); then
             program+=("$p")
             empty+=("$e")
             derivation+=("$k")
@@ -67,6 +92,6 @@ run_pairs() {
 }
 
 export -f time_to_window
-export BUILD work PAIRS
+export BUILD work PAIRS XDG_CONFIG_HOME
 # -noreset: between two starts no client is connected, and a server that resets then refuses the next one.
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$(declare -f run_pairs time_to_window); run_pairs"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$(declare -f run_pairs time_to_window use_library); run_pairs"
