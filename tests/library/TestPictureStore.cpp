@@ -248,7 +248,8 @@ class TestPictureStore : public QObject {
         QFETCH(int, iterations);
         QFETCH(QByteArray, key);
         const QByteArray expected = QByteArray::fromHex(key);
-        QCOMPARE(StoreKey::pbkdf2HmacSha1(password, salt, iterations, int(expected.size())).toHex(), key);
+        for (const StoreKey::Rounds rounds : {StoreKey::Rounds::Fastest, StoreKey::Rounds::Portable})
+            QCOMPARE(StoreKey::pbkdf2HmacSha1(password, salt, iterations, int(expected.size()), rounds).toHex(), key);
     }
 
     // ... and the key derived from a store's password opens the store SQLCipher keyed itself, in

@@ -1,6 +1,9 @@
 #include "library/store/StoreKey.h"
 
 #include "library/files/FileOps.h"
+#ifdef PICTURE_MANAGER_SHA_ROUNDS
+#include "library/store/HmacSha1Rounds.h"
+#endif
 #include "library/store/StorePassword.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -12,6 +15,7 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <system_error>
@@ -71,8 +75,8 @@ void putDigest(const SHA_CTX& state, unsigned char* out) {
     }
 }
 
-// Block `index` (from 1) of the derived key: U1 = HMAC(P, S || index), Uj = HMAC(P, Uj-1), XORed.
-Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, int iterations) {
+// U1 of block `index` (from 1) of the derived key: HMAC(P, S || index).
+Digest firstRound(const HmacStates& hmac, QByteArrayView salt, quint32 index) {
     const unsigned char indexBytes[] = {(unsigned char)(index >> 24), (unsigned char)(index >> 16),
                                         (unsigned char)(index >> 8), (unsigned char)index};
     SHA_CTX state = hmac.inner;
@@ -83,6 +87,13 @@ Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, 
     state = hmac.outer;
     SHA1_Update(&state, u.data(), u.size());
     SHA1_Final(u.data(), &state);
+    explicit_bzero(&state, sizeof state);
+    return u;
+}
+
+// Block `index` (from 1) of the derived key: U1, then Uj = HMAC(P, Uj-1), XORed.
+Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, int iterations) {
+    Digest u = firstRound(hmac, salt, index);
     Digest sum = u;
     // Every later message is one digest after a block of key: one block, padded once here, its
     // first bytes overwritten by each round's digest.
@@ -92,6 +103,7 @@ Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, 
     constexpr unsigned bits = (kBlockSize + kDigestSize) * 8;
     block[kBlockSize - 2] = (unsigned char)(bits >> 8);
     block[kBlockSize - 1] = (unsigned char)bits;
+    SHA_CTX state;
     for (int round = 1; round < iterations; ++round) {
         state = hmac.inner;
         SHA1_Transform(&state, block.data());
@@ -108,6 +120,54 @@ Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, 
     return sum;
 }
 
+// Every block on a thread of its own but the first, which is derived on the calling thread.
+void deriveOnThreads(const HmacStates& hmac, QByteArrayView salt, int iterations, std::vector<Digest>& derived) {
+    std::vector<std::jthread> others;
+    for (size_t b = 1; b < derived.size(); ++b) {
+        const auto derive = [&, b] { derived[b] = derivedBlock(hmac, salt, quint32(b + 1), iterations); };
+        // Where no thread can be had (the process is at its limit), the block is derived here.
+        try {
+            others.emplace_back(derive);
+        } catch (const std::system_error&) {
+            derive();
+        }
+    }
+    derived[0] = derivedBlock(hmac, salt, 1, iterations);
+}
+
+#ifdef PICTURE_MANAGER_SHA_ROUNDS
+HmacSha1Rounds::Words wordsOf(const SHA_CTX& state) {
+    return {state.h0, state.h1, state.h2, state.h3, state.h4};
+}
+
+HmacSha1Rounds::Words wordsOf(const Digest& digest) {
+    HmacSha1Rounds::Words words{};
+    for (int i = 0; i < 5; ++i)
+        words[i] = quint32(digest[4 * i]) << 24 | quint32(digest[4 * i + 1]) << 16 |
+                   quint32(digest[4 * i + 2]) << 8 | quint32(digest[4 * i + 3]);
+    return words;
+}
+
+// The blocks two by two on the calling thread, on the processor's SHA instructions (a last odd
+// block beside a copy of itself).
+void deriveInPairs(const HmacStates& hmac, QByteArrayView salt, int iterations, std::vector<Digest>& derived) {
+    const HmacSha1Rounds::Words inner = wordsOf(hmac.inner), outer = wordsOf(hmac.outer);
+    const size_t blocks = derived.size();
+    for (size_t b = 0; b < blocks; b += 2) {
+        const size_t second = std::min(b + 1, blocks - 1);
+        std::array<HmacSha1Rounds::Words, 2> first{wordsOf(firstRound(hmac, salt, quint32(b + 1))),
+                                                   wordsOf(firstRound(hmac, salt, quint32(second + 1)))};
+        std::array<HmacSha1Rounds::Words, 2> sums = HmacSha1Rounds::sumsOfRounds(inner, outer, first, iterations);
+        for (size_t k = 0; k < 2 && b + k < blocks; ++k)
+            for (int i = 0; i < 5; ++i)
+                for (int byte = 0; byte < 4; ++byte)
+                    derived[b + k][4 * i + byte] = (unsigned char)(sums[k][i] >> (24 - 8 * byte));
+        explicit_bzero(first.data(), sizeof first);
+        explicit_bzero(sums.data(), sizeof sums);
+    }
+}
+#endif
+
 // A single text the library answers to a pragma; empty when it does not.
 QByteArray pragmaValue(sqlite3* db, const char* pragma) {
     sqlite3_stmt* statement = nullptr;
@@ -121,33 +181,26 @@ QByteArray pragmaValue(sqlite3* db, const char* pragma) {
 
 } // namespace
 
-QByteArray StoreKey::pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations,
-                                    int length) {
+QByteArray StoreKey::pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length,
+                                    Rounds rounds) {
     if (length < 1 || iterations < 1)
         return {};
     const HmacStates hmac(password);
-    const int blocks = (length + kDigestSize - 1) / kDigestSize;
-    std::vector<Digest> derived(static_cast<size_t>(blocks));
-    {
-        std::vector<std::jthread> others;
-        for (int b = 1; b < blocks; ++b) {
-            const auto derive = [&, b] {
-                derived[size_t(b)] = derivedBlock(hmac, salt, quint32(b + 1), iterations);
-            };
-            // Where no thread can be had (the process is at its limit), the block is derived here.
-            try {
-                others.emplace_back(derive);
-            } catch (const std::system_error&) {
-                derive();
-            }
-        }
-        derived[0] = derivedBlock(hmac, salt, 1, iterations);
-    }
+    std::vector<Digest> derived(static_cast<size_t>((length + kDigestSize - 1) / kDigestSize));
+#ifdef PICTURE_MANAGER_SHA_ROUNDS
+    if (rounds == Rounds::Fastest && HmacSha1Rounds::available())
+        deriveInPairs(hmac, salt, iterations, derived);
+    else
+        deriveOnThreads(hmac, salt, iterations, derived);
+#else
+    Q_UNUSED(rounds);
+    deriveOnThreads(hmac, salt, iterations, derived);
+#endif
     QByteArray key(length, Qt::Uninitialized);
-    for (int b = 0; b < blocks; ++b) {
-        std::memcpy(key.data() + b * kDigestSize, derived[size_t(b)].data(),
-                    size_t(std::min(kDigestSize, length - b * kDigestSize)));
-        explicit_bzero(derived[size_t(b)].data(), kDigestSize);
+    for (size_t b = 0; b < derived.size(); ++b) {
+        std::memcpy(key.data() + b * kDigestSize, derived[b].data(),
+                    size_t(std::min(kDigestSize, length - int(b) * kDigestSize)));
+        explicit_bzero(derived[b].data(), kDigestSize);
     }
     return key;
 }

@@ -8,14 +8,19 @@
 
 struct sqlite3;
 
-// The store's key derived from its password here, as SQLCipher would derive it but on as many
-// cores as the derivation has blocks and without its per-step overhead: the derivation is the
-// costliest step of every start, and the window waits for its records.
+// The store's key derived from its password here, as SQLCipher would derive it but with its blocks
+// side by side and without its per-step overhead: the derivation is the costliest step of every
+// start, and runs beside the building of the window.
 namespace StoreKey {
 
-// PBKDF2 with HMAC-SHA1 (RFC 8018): `length` bytes from `iterations` rounds; its blocks are
-// independent and are derived side by side.
-QByteArray pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length);
+// How the rounds are hashed: on the processor's SHA instructions, two blocks at once on the
+// calling thread, where it has them, or else each block on a thread of its own; or the latter
+// always (the two are checked against each other).
+enum class Rounds { Fastest, Portable };
+
+// PBKDF2 with HMAC-SHA1 (RFC 8018): `length` bytes from `iterations` rounds.
+QByteArray pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length,
+                          Rounds rounds = Rounds::Fastest);
 
 // The raw key ("x'…'", for sqlite3_key) of the store `file` that `db` opened and has not keyed yet,
 // derived from `password` and the salt the file begins with. None when this SQLCipher derives its
