@@ -155,8 +155,9 @@ void deriveInPairs(const HmacStates& hmac, QByteArrayView salt, int iterations, 
     const size_t blocks = derived.size();
     for (size_t b = 0; b < blocks; b += 2) {
         const size_t second = std::min(b + 1, blocks - 1);
-        std::array<HmacSha1Rounds::Words, 2> first{wordsOf(firstRound(hmac, salt, quint32(b + 1))),
-                                                   wordsOf(firstRound(hmac, salt, quint32(second + 1)))};
+        Digest u[2] = {firstRound(hmac, salt, quint32(b + 1)), firstRound(hmac, salt, quint32(second + 1))};
+        std::array<HmacSha1Rounds::Words, 2> first{wordsOf(u[0]), wordsOf(u[1])};
+        explicit_bzero(u, sizeof u);
         std::array<HmacSha1Rounds::Words, 2> sums = HmacSha1Rounds::sumsOfRounds(inner, outer, first, iterations);
         for (size_t k = 0; k < 2 && b + k < blocks; ++k)
             for (int i = 0; i < 5; ++i)
