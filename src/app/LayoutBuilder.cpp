@@ -62,7 +62,7 @@ EditBox* makeEditBox(const Control& c, QWidget* parent) {
     box->setText(QString::fromUtf8(c.text));
     box->setAlignment((c.look & Centred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     if (c.look & SingleBorder)
-        box->setStyleSheet(QStringLiteral("EditBox { border: 1px solid black; background: white; }"));
+        box->setSingleBorder();
     if (c.look & IntegerInput)
         box->setInputMode(EditBox::Integer);
     setTextColour(box, c.colour, QPalette::Text);

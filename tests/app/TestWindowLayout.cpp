@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 #include "WindowHarness.h"
 #include "app/WindowLayout.h"
+#include "app/controls/EditBox.h"
 #include "app/controls/PictureBox.h"
 
 #include <QtTest>
@@ -244,6 +245,36 @@ class TestWindowLayout : public QObject {
         QTest::keyClicks(ui.pageNumberBox, "0a7");
         ui.addDescriptionBox->setFocus();
         QCOMPARE(ui.pageNumberBox->text(), QStringLiteral("07"));
+    }
+
+    // The boxes of one black line look as a style sheet of that border draws them, in every state
+    // the window puts them in.
+    void singleBorderDrawsAsTheStyleSheet_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("empty") << QString() << false << true;
+        QTest::newRow("address") << QStringLiteral("https://example.org/download") << false << true;
+        QTest::newRow("centred") << QStringLiteral("图片描述") << true << true;
+        QTest::newRow("longer than the box") << QStringLiteral("描述").repeated(40) << false << true;
+        QTest::newRow("disabled") << QStringLiteral("图片描述") << false << false;
+    }
+    void singleBorderDrawsAsTheStyleSheet() {
+        QFETCH(QString, text);
+        QFETCH(bool, centred);
+        QFETCH(bool, enabled);
+        EditBox drawn;
+        drawn.setSingleBorder();
+        QLineEdit sheet;
+        sheet.setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; background: white; }"));
+        for (QLineEdit* box : {static_cast<QLineEdit*>(&drawn), &sheet}) {
+            box->resize(288, 16);
+            box->setText(text);
+            box->setAlignment(centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+            box->setEnabled(enabled);
+            box->setCursorPosition(0);
+        }
+        QCOMPARE(drawn.grab().toImage(), sheet.grab().toImage());
     }
 
     void escapeClosesTheWindow() {

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
@@ -28,6 +29,27 @@ void EditBox::setInputMode(InputMode mode) {
         setValidator(nullptr);
     else
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), this));
+}
+
+void EditBox::setSingleBorder() {
+    // Drawn here rather than by a style sheet: a box with one is drawn through the style-sheet
+    // style, which parses its rules and matches them at every paint.
+    m_singleBorder = true;
+    setFrame(false);
+    // The line takes a pixel on each side of the text.
+    setTextMargins(1, 1, 1, 1);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    setPalette(colours);
+}
+
+void EditBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!m_singleBorder)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void EditBox::focusInEvent(QFocusEvent* event) {

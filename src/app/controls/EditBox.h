@@ -15,6 +15,8 @@ class EditBox : public QLineEdit {
 
     void writeText(const QString& text);
     void setInputMode(InputMode mode);
+    // A border of one black line around white, in place of the style's sunken frame.
+    void setSingleBorder();
     // Esc then raises escapePressed instead of reaching the window (which it would close).
     void setCancelOnEscape(bool cancel) { m_cancelOnEscape = cancel; }
     InputMode inputMode() const { return m_mode; }
@@ -31,8 +33,10 @@ class EditBox : public QLineEdit {
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     InputMode m_mode = Normal;
+    bool m_singleBorder = false;
     bool m_cancelOnEscape = false;
 };
