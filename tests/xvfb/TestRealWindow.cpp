@@ -690,6 +690,36 @@ class TestRealWindow : public QObject {
         }
     }
 
+    // The address box and the in-place box show one black line around white, on screen, also
+    // while the in-place box is edited with the focus in it.
+    void singleLineBoxesShowTheirLine() {
+        LibraryFixture fixture({.records = 3});
+        RealWindow real(fixture.path());
+        QVERIFY(real.shownWithFocus());
+        MainWindowControls& ui = real.window->controls();
+        const auto showsOneBlackLine = [](EditBox* box) {
+            const QImage shown = onScreen(box);
+            const int w = shown.width(), h = shown.height();
+            for (int x = 0; x < w; ++x)
+                if (shown.pixelColor(x, 0) != Qt::black || shown.pixelColor(x, h - 1) != Qt::black)
+                    return false;
+            for (int y = 0; y < h; ++y)
+                if (shown.pixelColor(0, y) != Qt::black || shown.pixelColor(w - 1, y) != Qt::black)
+                    return false;
+            // Inside the line, the white of the box, not the sunken frame's grey.
+            return shown.pixelColor(1, 1) == Qt::white && shown.pixelColor(w - 2, h - 2) == Qt::white;
+        };
+        QTest::qWait(300);
+        QVERIFY(showsOneBlackLine(ui.downloadAddressBox));
+        ui.editInPlaceCheckBox->setChecked(true);
+        clickCell(ui.recordList, 0, 1, 2);
+        QTRY_VERIFY(ui.inPlaceDescriptionBox->isVisible());
+        QTRY_VERIFY(ui.inPlaceDescriptionBox->hasFocus());
+        QTRY_VERIFY(showsOneBlackLine(ui.inPlaceDescriptionBox));
+        pressKeys({"Escape"});
+        QTRY_VERIFY(ui.inPlaceDescriptionBox->isHidden());
+    }
+
     void listShowsEveryPageFromItsTop() {
         LibraryFixture fixture({.records = 65});
         RealWindow real(fixture.path());
