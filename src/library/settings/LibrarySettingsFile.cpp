@@ -15,12 +15,12 @@ QString keyOf(const QString& group, const QString& libraryFolder) {
     return group + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(folder));
 }
 
-} // namespace
-
 QString path(const Place& place) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/picture-manager/") + place.name;
 }
+
+} // namespace
 
 QVariant valueOf(const Place& place, const QString& libraryFolder) {
     const QSettings settings(path(place), QSettings::IniFormat);

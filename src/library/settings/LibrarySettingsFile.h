@@ -12,7 +12,6 @@ struct Place {
     QString group;
 };
 
-QString path(const Place& place);
 // The entry kept for `libraryFolder`; invalid when there is none.
 QVariant valueOf(const Place& place, const QString& libraryFolder);
 // Keeps `value` for the library (an invalid one removes the entry) and writes the file; false

@@ -81,16 +81,16 @@ QList<PictureStore::KeptForFile> PictureStore::keptForFiles(FileValues kind) {
                                                (kind == FileValues::Thumbnails ? "picture" : "value") +
                                                " FROM " + table.name,
                                {});
-    if (!rows)
-        return kept;
-    int step = SQLITE_DONE;
-    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    int step = rows ? SQLITE_DONE : SQLITE_ERROR;
+    while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.get(), 2));
         kept.append({columnText(rows.get(), 0), columnText(rows.get(), 1),
                      QByteArray(bytes, sqlite3_column_bytes(rows.get(), 2))});
     }
     // What could be read is given: what is missing is made again.
-    readToTheEnd(step);
+    if (!readToTheEnd(step))
+        qWarning("The store's table %s cannot be read to its end (%s): what is missing of it is made again",
+                 table.name, qUtf8Printable(lastError(m_db.get())));
     return kept;
 }
 

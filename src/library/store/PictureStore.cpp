@@ -432,15 +432,15 @@ void PictureStore::readColumn(int field, FieldType type, const std::function<voi
     sqlite3_stmt* raw = nullptr;
     const QByteArray sql =
         QStringLiteral("SELECT %1 FROM records ORDER BY number").arg(columnName(field)).toUtf8();
-    if (sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
-        return;
+    // A column that cannot be read at all is as short as one that stops halfway.
+    int step = sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr);
     Statement column(raw);
-    int step = SQLITE_DONE;
     int rows = 0;
-    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        take(raw);
-        ++rows;
-    }
+    if (step == SQLITE_OK)
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+            take(raw);
+            ++rows;
+        }
     // A column of fewer records than the store counts would give records another's values.
     if (!readToTheEnd(step) || rows != m_count) {
         m_fault = Fault{QStringLiteral("图片数据库 data.edb 已损坏：") +
