@@ -1,6 +1,8 @@
 // Writes the small seed corpus of every fuzz target into the folder given: one picture of each
 // format the decoder reads, category files, description lines and texts with numbers.
 #include "PictureEncoding.h"
+#include "library/store/PictureStore.h"
+#include "library/store/StorePassword.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -18,6 +20,30 @@ namespace {
 bool write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A store of 20 records, a few of them with a description longer than a page, thumbnails and
+// picks: its bytes, empty when it cannot be made.
+QByteArray storeFile(const QString& path) {
+    const QString password = storePassword();
+    if (!PictureStore::create(path, password, PictureStore::pictureFields()))
+        return {};
+    {
+        PictureStore store;
+        if (!store.open(path, password))
+            return {};
+        for (int n = 1; n <= 20; ++n) {
+            const QString name = QString::number(n) + QStringLiteral(".jpg");
+            if (!store.appendRecord({QString::number(n), name, QString::number(n % 3),
+                                     QStringLiteral("描述").repeated(n % 7 == 0 ? 600 : 5), n % 4 == 0}) ||
+                !store.keepForFile(PictureStore::FileValues::Thumbnails,
+                                   {name, QStringLiteral("1:2:3:4@104"), QByteArray(500, char(n))}) ||
+                !store.notePicked(name))
+                return {};
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray encoded(const QImage& image, const char* format, bool progressive = false) {
@@ -68,7 +94,7 @@ int main(int argc, char* argv[]) {
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     for (const char* target :
-         {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text", "matcher"})
+         {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text", "matcher", "store"})
         root.mkpath(QString::fromLatin1(target));
     QImage picture(12, 9, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -157,5 +183,22 @@ int main(int argc, char* argv[]) {
          write(searches + "traditional.txt", "恭喜發財\nfacai 发财") &&
          write(searches + "apostrophe.txt", "晚安\xf0\x9f\x98\x80\xf0\xa0\x80\x80\nwan'an\xf0\x9f\x98\x80") &&
          write(searches + "polyphonic.txt", "重重重重重庆\nzhongchongq");
+    // A plain SQLite header that claims pages of 64 KiB and 2^32 - 1 of them, with nothing after it.
+    QByteArray hugeHeader(100, '\0');
+    hugeHeader.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    hugeHeader[16] = 0, hugeHeader[17] = 1; // 1 stands for 65536
+    for (const int at : {28, 29, 30, 31})
+        hugeHeader[at] = char(0xff);
+    // A store whole, cut off halfway, one of its last pages zeroed, and its first page alone.
+    const QString stores = root.filePath("store/");
+    QFile::remove(stores + "store.edb"); // a store is never made over a file
+    const QByteArray store = storeFile(stores + "store.edb");
+    if (store.size() < 4 * 1024)
+        return 1;
+    QByteArray damaged = store;
+    damaged.replace(damaged.size() - 3 * 1024 - 600, 200, QByteArray(200, '\0'));
+    ok = ok && write(stores + "truncated.edb", store.left(store.size() / 2)) &&
+         write(stores + "damaged.edb", damaged) && write(stores + "first-page.edb", store.left(1024)) &&
+         write(stores + "huge-header.edb", hugeHeader);
     return ok ? 0 : 1;
 }
