@@ -1,7 +1,8 @@
 // The quick picker over 999 records whose thumbnails are kept in the store: the hot key to the
 // picker drawn with its thumbnails, against showing an already made empty window of the same size
-// (the least any window costs), the first time after a start and then (medians of 60 rounds);
-// and a keystroke to the narrowed grid drawn.
+// (the least any window costs), the first time after a start and then (medians of 60 rounds of
+// each, taken in turns, every one after the screen has settled); and a keystroke to the narrowed
+// grid drawn.
 #include "BenchLibrary.h"
 #include "WindowHarness.h"
 
@@ -50,23 +51,13 @@ double median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-// Hot key to the picker drawn, `rounds` times; the first round's time and the median of the others.
-std::pair<double, double> pickerOpening(WindowHarness& harness, int rounds) {
-    QuickPicker& picker = harness.window->pickingPictures().picker();
-    PaintWaiter grid(picker.grid().viewport());
-    QElapsedTimer timer;
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        timer.start();
-        harness.scripted.hotKeys.press(1);
-        grid.waitForPaint();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        picker.hide();
-        QCoreApplication::processEvents();
-    }
-    const double first = times.front();
-    times.erase(times.begin());
-    return {first, median(times)};
+// Runs the event loop a while after a window is hidden: the windows it uncovered are exposed and
+// repainted then, not in the next round.
+void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 } // namespace
@@ -118,20 +109,34 @@ int main(int argc, char* argv[]) {
     emptyPainted.waitForPaint();
     const double emptyFirst = double(timer.nsecsElapsed()) / 1000.0;
     empty.hide();
+    settle();
+    // The two are shown in turns, a round of each, so that both meet the machine and the X
+    // server in the same state (which cores they run on, what else runs): the ratio of their
+    // medians, not of two runs apart.
     constexpr int kRounds = 60;
+    PaintWaiter grid(picker.grid().viewport());
     std::vector<double> emptyTimes;
-    for (int round = 0; round < kRounds; ++round) {
+    std::vector<double> pickerTimes;
+    for (int round = 0; round <= kRounds; ++round) {
         timer.start();
         empty.show();
         emptyPainted.waitForPaint();
         emptyTimes.push_back(double(timer.nsecsElapsed()) / 1000.0);
         empty.hide();
-        QCoreApplication::processEvents();
+        settle();
+        timer.start();
+        harness.scripted.hotKeys.press(1);
+        grid.waitForPaint();
+        pickerTimes.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        picker.hide();
+        settle();
     }
+    const double first = pickerTimes.front();
+    pickerTimes.erase(pickerTimes.begin());
+    emptyTimes.erase(emptyTimes.begin());
     const double emptyShown = median(emptyTimes);
+    const double then = median(pickerTimes);
     printFigure("an empty window of the picker's size shown and drawn", emptyShown, 0);
-
-    const auto [first, then] = pickerOpening(harness, kRounds);
     printFigure("the same window shown the first time", emptyFirst, 0);
     printFigure("hot key to the picker drawn, first after the start (target 50000 us)", first, emptyFirst);
     printFigure("hot key to the picker drawn, again (target 1.2x, 50000 us)", then, emptyShown);
