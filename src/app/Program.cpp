@@ -3,6 +3,7 @@
 #include "app/InterfaceLanguage.h"
 #include "app/MainWindow.h"
 #include "app/WindowOfLibrary.h"
+#include "app/platform/TerminationSignals.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/platform/PlatformServices.h"
@@ -49,6 +50,13 @@ int runProgram(PlatformServices& services, LibraryState& library,
             problems.append(problem);
     if (!problems.isEmpty())
         window.sayForAWhile(problems.join(QStringLiteral("；")));
+    // Asked by the system to end (the session ends, the machine shuts down): as when the user
+    // closes the window. A dialog open then is left as cancelled.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, [&window] {
+        window.close();
+        QCoreApplication::exit(0);
+    });
     if (running)
         running(window);
     return QApplication::exec();

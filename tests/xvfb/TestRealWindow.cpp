@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -116,6 +117,13 @@ QString programWindow() {
         .first();
 }
 
+// Where the X window `id` lies on the screen (no window manager frames it here).
+QPoint windowPosition(const QString& id) {
+    const QString geometry = x11Tool("xdotool", {"getwindowgeometry", id});
+    const QRegularExpressionMatch position = QRegularExpression("Position: (\\d+),(\\d+)").match(geometry);
+    return position.hasMatch() ? QPoint(position.captured(1).toInt(), position.captured(2).toInt()) : QPoint();
+}
+
 void typeText(const QString& text) {
     x11Tool("xdotool", {"type", "--delay", "40", text});
 }
@@ -171,6 +179,40 @@ class TestRealWindow : public QObject {
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QFile::exists(library + QStringLiteral("/配置.ini")));
+    }
+
+    // The session ends (SIGTERM) while a description is being typed in its cell: the program ends
+    // as when its window is closed, with the description kept.
+    void descriptionBeingTypedIsKeptWhenTheSessionEnds() {
+        LibraryFixture fixture({.records = 2});
+        QProcess program;
+        program.start(PROGRAM, {fixture.path()});
+        QVERIFY(program.waitForStarted());
+        const QString id = programWindow();
+        QVERIFY2(!id.isEmpty(), "the window did not appear");
+        const QPoint origin = windowPosition(id);
+        // The editing mode's tick (at its place in the window's layout), its notice answered.
+        clickAt(origin + QPoint(160, 49));
+        const QString notice =
+            x11Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "注意：正在修改数据："}).split('\n').first();
+        QVERIFY2(!notice.isEmpty(), "no notice of the editing mode");
+        x11Tool("xdotool", {"windowfocus", "--sync", notice, "key", "Return"});
+        QTRY_VERIFY(x11Tool("xdotool", {"search", "--onlyvisible", "--name", "注意：正在修改数据："}).isEmpty());
+        // A double click on the first row's description opens it for editing.
+        clickAt(origin + QPoint(110, 68), 2);
+        QTest::qWait(300);
+        x11Tool("xdotool", {"windowfocus", "--sync", id});
+        typeText("typed as the session ended");
+        QTest::qWait(300);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QProcess list;
+        list.start(STORE_TOOL, {"list", fixture.path(), "--search", "typed as the session ended"});
+        QVERIFY(list.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).section('\t', 0, 0), QStringLiteral("1"));
     }
 
     // The window is painted without waiting for its default picture, and the picture follows on
