@@ -47,6 +47,7 @@ use_library() {
         ((now == size)) && break
         size=$now
     done
+    # Ended as the session ends it; it leaves the store as sound, as a close of its window does.
     kill "$window"
     wait "$window" || true
 }
@@ -65,8 +66,7 @@ run_pairs() {
             echo "startup.sh: a start failed; no figures" >&2
             exit 1
         fi
-        # The first pair warms the caches up; its start, the first since the library's use, reads
-        # the store through.
+        # The first pair warms the caches up.
         if ((i > 0)); then
             program+=("$p")
             empty+=("$e")

@@ -12,7 +12,24 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <QThread>
+
 #include <cstdio>
+
+namespace {
+
+constexpr int kNestedLoopLookMs = 100;
+
+// Ends the program once no nested event loop runs: a dialog waiting for its answer or an add
+// under way goes on to its end first, since leaving its loop from outside would cut its work short.
+void quitOutsideNestedLoops() {
+    if (QThread::currentThread()->loopLevel() <= 1)
+        QCoreApplication::quit();
+    else
+        QTimer::singleShot(kNestedLoopLookMs, qApp, quitOutsideNestedLoops);
+}
+
+} // namespace
 
 int runProgram(PlatformServices& services, LibraryState& library,
                const std::function<void(MainWindow&)>& running, const CommandLine::Options& options,
@@ -51,11 +68,11 @@ int runProgram(PlatformServices& services, LibraryState& library,
     if (!problems.isEmpty())
         window.sayForAWhile(problems.join(QStringLiteral("；")));
     // Asked by the system to end (the session ends, the machine shuts down): as when the user
-    // closes the window. A dialog open then is left as cancelled.
+    // closes the window, and once what is under way has ended.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, [&window] {
         window.close();
-        QCoreApplication::exit(0);
+        quitOutsideNestedLoops();
     });
     if (running)
         running(window);
