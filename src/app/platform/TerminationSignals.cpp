@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,12 +26,18 @@ void onSignal(int signal) {
     errno = saved;
 }
 
-void handleWith(void (*handler)(int), int flags) {
+// Whether `signal` is ignored, as a program started by nohup finds SIGHUP: it stays so.
+bool ignored(int signal) {
+    struct sigaction current {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void handleWith(void (*handler)(int), int flags, const std::vector<int>& which) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals)
+    for (const int signal : which)
         ::sigaction(signal, &action, nullptr);
 }
 
@@ -48,14 +55,17 @@ TerminationSignals::TerminationSignals() {
     writeEnd = m_writeEnd;
     m_notifier = std::make_unique<QSocketNotifier>(m_readEnd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::readSignals);
+    for (const int signal : kSignals)
+        if (!ignored(signal))
+            m_handled.push_back(signal);
     // The handler gives way to the default once it has run: the second signal ends the program.
-    handleWith(onSignal, SA_RESTART | SA_RESETHAND);
+    handleWith(onSignal, SA_RESTART | SA_RESETHAND, m_handled);
 }
 
 TerminationSignals::~TerminationSignals() {
     if (m_readEnd < 0)
         return;
-    handleWith(SIG_DFL, 0);
+    handleWith(SIG_DFL, 0, m_handled);
     writeEnd = -1;
     m_notifier.reset();
     ::close(m_readEnd);
