@@ -10,9 +10,8 @@
 #include "library/settings/WindowPlacementSetting.h"
 
 #include <QApplication>
-#include <QTimer>
-
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
