@@ -1,14 +1,18 @@
 // The quick picker over 999 records whose thumbnails are kept in the store: the hot key to the
 // picker drawn with its thumbnails, against showing an already made empty window of the same size
-// (the least any window costs), the first time after a start and then (medians of 60 rounds of
-// each, taken in turns, every one after the screen has settled); and a keystroke to the narrowed
-// grid drawn.
+// (the least any window costs), the first time after a start and then, as it was left and after a
+// search (medians of 60 rounds of each, taken in turns, every one after the screen has settled);
+// and a keystroke to the narrowed grid drawn.
 #include "BenchLibrary.h"
 #include "WindowHarness.h"
 
+#include "app/platform/QtPlatformServices.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +40,29 @@ class PaintWaiter : public QObject {
 
   private:
     bool m_painted = false;
+};
+
+// Runs the event loop until the window of `widget` is on the screen and drawn there: its expose
+// handled, in which Qt paints what is out of date and hands the window's pixels to the X server.
+class DrawnWaiter : public QObject {
+  public:
+    explicit DrawnWaiter(QWidget* widget) : m_window(widget->windowHandle()) { m_window->installEventFilter(this); }
+    void waitUntilDrawn() {
+        m_exposed = false;
+        while (!m_exposed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_exposed |= event->type() == QEvent::Expose && m_window->isExposed();
+        return false;
+    }
+
+  private:
+    QWindow* m_window;
+    bool m_exposed = false;
 };
 
 bool thumbnailsMade(Picking& picking) {
@@ -86,12 +113,15 @@ int main(int argc, char* argv[]) {
         thumbnailsMade(making.window->pickingPictures());
     }
 
-    // A start on the library, its thumbnails read from the store.
-    WindowHarness harness(library.path(), true);
+    // A start on the library, its thumbnails read from the store, and the picker put away as the
+    // program puts it away on this X server.
+    X11WindowShelf shelf;
+    WindowHarness harness(library.path(), true, [&](ScriptedServices& scripted) { scripted.windowShelf.platform = &shelf; });
     waitUntilExposed(*harness.window);
     QCoreApplication::processEvents();
     harness.window->pickingPictures().makeThumbnails();
     QuickPicker& picker = harness.window->pickingPictures().picker();
+    picker.winId();
 
     // The baseline: an empty window of the picker's size, made once, shown and drawn. Its first
     // showing is timed too: the first map of any window costs more than the next ones.
@@ -102,11 +132,11 @@ int main(int argc, char* argv[]) {
     const QRect area = empty.screen()->availableGeometry();
     empty.move(area.center() - QPoint(empty.width() / 2, empty.height() / 2));
     empty.winId();
-    PaintWaiter emptyPainted(&empty);
+    DrawnWaiter emptyDrawn(&empty);
     QElapsedTimer timer;
     timer.start();
     empty.show();
-    emptyPainted.waitForPaint();
+    emptyDrawn.waitUntilDrawn();
     const double emptyFirst = double(timer.nsecsElapsed()) / 1000.0;
     empty.hide();
     settle();
@@ -114,38 +144,54 @@ int main(int argc, char* argv[]) {
     // server in the same state (which cores they run on, what else runs): the ratio of their
     // medians, not of two runs apart.
     constexpr int kRounds = 60;
-    PaintWaiter grid(picker.grid().viewport());
+    DrawnWaiter pickerDrawn(&picker);
+    PaintWaiter boxPainted(&picker.searchBox());
+    // Opens the picker by its hot key; the time until it is drawn.
+    const auto openPicker = [&] {
+        timer.start();
+        harness.scripted.hotKeys.press(1);
+        pickerDrawn.waitUntilDrawn();
+        return double(timer.nsecsElapsed()) / 1000.0;
+    };
+    // Dismissed as the user dismisses it.
+    const auto dismissPicker = [&] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&picker.searchBox(), &escape);
+        settle();
+    };
     std::vector<double> emptyTimes;
     std::vector<double> pickerTimes;
+    std::vector<double> afterSearchTimes;
     for (int round = 0; round <= kRounds; ++round) {
         timer.start();
         empty.show();
-        emptyPainted.waitForPaint();
+        emptyDrawn.waitUntilDrawn();
         emptyTimes.push_back(double(timer.nsecsElapsed()) / 1000.0);
         empty.hide();
         settle();
-        timer.start();
-        harness.scripted.hotKeys.press(1);
-        grid.waitForPaint();
-        pickerTimes.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        picker.hide();
-        settle();
+        pickerTimes.push_back(openPicker());
+        // A search that narrowed the grid, then left: the next opening shows an empty box and
+        // the grid from its start again.
+        picker.searchBox().setText(QStringLiteral("mao"));
+        boxPainted.waitForPaint();
+        dismissPicker();
+        afterSearchTimes.push_back(openPicker());
+        dismissPicker();
     }
     const double first = pickerTimes.front();
-    pickerTimes.erase(pickerTimes.begin());
-    emptyTimes.erase(emptyTimes.begin());
+    for (auto* times : {&pickerTimes, &afterSearchTimes, &emptyTimes})
+        times->erase(times->begin());
     const double emptyShown = median(emptyTimes);
-    const double then = median(pickerTimes);
     printFigure("an empty window of the picker's size shown and drawn", emptyShown, 0);
     printFigure("the same window shown the first time", emptyFirst, 0);
     printFigure("hot key to the picker drawn, first after the start (target 50000 us)", first, emptyFirst);
-    printFigure("hot key to the picker drawn, again (target 1.2x, 50000 us)", then, emptyShown);
+    printFigure("hot key to the picker drawn, again (target 1.2x, 50000 us)", median(pickerTimes), emptyShown);
+    printFigure("hot key to the picker drawn, after a search (target 1.2x, 50000 us)", median(afterSearchTimes),
+                emptyShown);
 
     // Keystrokes as typed, each to the narrowed grid drawn (with the box, which is always drawn
     // anew: a keystroke that leaves the hits as they were draws the grid as it was).
-    harness.scripted.hotKeys.press(1);
-    PaintWaiter box(&picker.searchBox());
-    box.waitForPaint();
+    openPicker();
     const QStringList texts{QStringLiteral("猫"), QStringLiteral("日落"), QStringLiteral("湖海城"),
                             QStringLiteral("mao"), QStringLiteral("rl")};
     QStringList keystrokes;
@@ -155,7 +201,7 @@ int main(int argc, char* argv[]) {
     int typed = 0;
     const double keystroke = meanMicroseconds(int(keystrokes.size()) * 20, [&] {
         picker.searchBox().setText(keystrokes[typed++ % keystrokes.size()]);
-        box.waitForPaint();
+        boxPainted.waitForPaint();
     });
     printFigure("a keystroke to the narrowed grid drawn (target 16000 us)", keystroke, 0);
     const auto [resident, peak] = residentMegabytes();

@@ -18,7 +18,7 @@ int thumbnailSide() {
 Picking::Picking(LibraryState& library, PlatformServices& services, PictureActions& actions,
                  std::function<void(const QString&)> say)
     : m_library(library), m_services(services), m_actions(actions), m_say(std::move(say)),
-      m_thumbnails(library.pictures, thumbnailSide()), m_picker(library.pictures, m_thumbnails) {
+      m_thumbnails(library.pictures, thumbnailSide()), m_picker(library.pictures, m_thumbnails, services.windowShelf) {
     connect(&m_picker, &QuickPicker::picked, this, &Picking::pick);
     connect(&m_picker, &QuickPicker::dismissed, this, [this](bool byKey) {
         if (byKey)
@@ -27,7 +27,7 @@ Picking::Picking(LibraryState& library, PlatformServices& services, PictureActio
 }
 
 void Picking::open() {
-    if (!m_picker.isVisible())
+    if (!m_picker.isOpen())
         m_services.focusReturn.noteFocusedWindow();
     m_picker.open();
     // A file changed since the last look gets its thumbnail anew, once the picker is drawn; a

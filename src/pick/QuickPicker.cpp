@@ -3,10 +3,13 @@
 #include "app/controls/CachedScrollBar.h"
 #include "app/controls/KeptPanelStyle.h"
 #include "library/PictureLibrary.h"
+#include "library/platform/PlatformServices.h"
 #include "library/thumbnails/PictureThumbnails.h"
 #include "pick/ThumbnailDelegate.h"
 #include "search/SearchFilter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,10 +28,38 @@ int digitOf(const QKeyEvent* key) {
     return key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9 ? key->key() - Qt::Key_0 : 0;
 }
 
+// The picker's window as a screen reader sees it: not showing while it is put away, though Qt
+// keeps it shown then.
+class PickerWindowAccessible : public QAccessibleWidget {
+  public:
+    explicit PickerWindowAccessible(QuickPicker* picker) : QAccessibleWidget(picker) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!static_cast<const QuickPicker*>(widget())->isOpen()) {
+            state.invisible = true;
+            state.offscreen = true;
+        }
+        return state;
+    }
+};
+
+QAccessibleInterface* pickerWindowAccessible(const QString& className, QObject* object) {
+    return className == QLatin1String("QuickPicker") ? new PickerWindowAccessible(static_cast<QuickPicker*>(object))
+                                                     : nullptr;
+}
+
+void sayShown(QWidget* window, bool shown) {
+    QAccessibleEvent event(window, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
-QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_library(library), m_model(library, thumbnails) {
+QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails, WindowShelf& shelf)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_library(library), m_shelf(shelf),
+      m_model(library, thumbnails) {
+    static const bool accessibleAsPicker = (QAccessible::installFactory(pickerWindowAccessible), true);
+    Q_UNUSED(accessibleAsPicker);
     setWindowTitle(QStringLiteral("快速选图"));
     setObjectName(QStringLiteral("quickPicker"));
     m_box->setObjectName(QStringLiteral("pickerSearchBox"));
@@ -75,7 +106,7 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails)
     for (const auto changed : {&PictureLibrary::recordCountChanged, &PictureLibrary::recordChanged})
         connect(&library, changed, this, [this] {
             m_unnarrowed.reset();
-            if (isVisible())
+            if (isOpen())
                 narrow();
         });
 }
@@ -87,8 +118,7 @@ void QuickPicker::prepare() {
     winId();
     ensurePolished();
     layout()->activate();
-    m_box->clear();
-    narrow();
+    startAfresh();
     m_grid->doItemsLayout();
     const int inView = kColumns * kRows;
     for (int row = 0; row < std::min<int>(inView, int(hits().size())); ++row)
@@ -97,8 +127,7 @@ void QuickPicker::prepare() {
 
 void QuickPicker::open() {
     showClearButton();
-    m_box->clear();
-    narrow();
+    startAfresh();
     m_box->setFocus();
     // The pointer's place is asked of the display server, a round trip: only where it decides.
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -107,7 +136,12 @@ void QuickPicker::open() {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
-    show();
+    if (std::exchange(m_putAway, false)) {
+        m_shelf.putBack(*windowHandle());
+        sayShown(this, true);
+    } else {
+        show();
+    }
     raise();
     activateWindow();
 }
@@ -116,6 +150,13 @@ void QuickPicker::showClearButton() {
     // Its icon is looked up in the desktop's icon theme, some 10 ms: not while the program starts.
     if (!m_box->isClearButtonEnabled())
         m_box->setClearButtonEnabled(true);
+}
+
+void QuickPicker::startAfresh() {
+    // Left as it is when empty: an edit box cleared is drawn anew.
+    if (!m_box->text().isEmpty())
+        m_box->clear();
+    narrow();
 }
 
 void QuickPicker::narrow() {
@@ -162,10 +203,31 @@ void QuickPicker::pickRow(int row) {
 
 void QuickPicker::leave(std::optional<bool> dismissedByKey) {
     m_leaving = true;
-    hide();
+    if (!isOpen()) {
+        // Off the screen already.
+    } else if (m_shelf.putAway(*windowHandle())) {
+        m_putAway = true;
+        sayShown(this, false);
+        // Once the pick is noted, among the pictures picked last.
+        QMetaObject::invokeMethod(this, &QuickPicker::drawNextOpening, Qt::QueuedConnection);
+    } else {
+        hide();
+    }
     m_leaving = false;
     if (dismissedByKey)
         emit dismissed(*dismissedByKey);
+}
+
+void QuickPicker::drawNextOpening() {
+    if (!m_putAway)
+        return;
+    startAfresh();
+    // Qt paints only a window it is told is on the screen; the next opening then shows this drawing
+    // as it is, unless something in it changes before.
+    const bool mapped = testAttribute(Qt::WA_Mapped);
+    setAttribute(Qt::WA_Mapped);
+    repaint();
+    setAttribute(Qt::WA_Mapped, mapped);
 }
 
 void QuickPicker::showProgress(int made, int toMake) {
@@ -175,7 +237,7 @@ void QuickPicker::showProgress(int made, int toMake) {
 
 bool QuickPicker::event(QEvent* event) {
     // A click on another window: the user went elsewhere.
-    if (event->type() == QEvent::WindowDeactivate && isVisible() && !m_leaving)
+    if (event->type() == QEvent::WindowDeactivate && isOpen() && !m_leaving)
         leave(false);
     return QWidget::event(event);
 }

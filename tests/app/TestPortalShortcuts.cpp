@@ -77,7 +77,7 @@ class TestPortalShortcuts : public QObject {
         ScriptedServices scripted;
         DesktopHotKeys hotKeys;
         PlatformServices services{scripted.messages, scripted.fileDialog, scripted.addresses, scripted.clipboard,
-                                  hotKeys,           scripted.passwords,  scripted.focusReturn};
+                                  hotKeys,           scripted.passwords,  scripted.focusReturn, scripted.windowShelf};
         LibraryState library;
         MainWindow window(services, library);
         QVERIFY(!window.startUp());

@@ -223,7 +223,7 @@ class TestQuickPicker : public QObject {
                     press(target, key == "Enter" ? Qt::Key_Return : key == "Down" ? Qt::Key_Down : Qt::Key_Right);
                 }
             }
-            QVERIFY(!picker.isVisible());
+            QVERIFY(!picker.isOpen());
             QTRY_COMPARE(harness.scripted.clipboard.pictures.size(), 1);
             QCOMPARE(harness.scripted.clipboard.pictures[0].path, fixture->dataPath() + QString::number(picked) + ".png");
             QCOMPARE(harness.scripted.clipboard.pictures[0].picture.size(), QSize(20 + 10 * picked, 30));
@@ -235,8 +235,6 @@ class TestQuickPicker : public QObject {
         QCOMPARE(again.library.pictures.recentlyPicked(), QList<int>{picked});
     }
 
-    // Esc hides the picker unpicked and gives the focus back; the hot key, pressed in another
-    // program, opens it; a removed record leaves the picks.
     // The grid's scroll bar shows its kept drawing only while it would draw the same: as the style
     // draws a scroll bar, before and after it moves or is disabled.
     void gridScrollBarDrawsAsTheStyleDraws() {
@@ -282,6 +280,8 @@ class TestQuickPicker : public QObject {
         both([](QLineEdit& box) { box.setEnabled(false); });
     }
 
+    // Esc hides the picker unpicked and gives the focus back; the hot key, pressed in another
+    // program, opens it; a removed record leaves the picks.
     void hotKeyOpensAndEscapeDismisses() {
         const auto fixture = distinctPictures(3);
         WindowHarness harness(fixture->path(), true);
@@ -290,7 +290,7 @@ class TestQuickPicker : public QObject {
         QCOMPARE(harness.scripted.hotKeys.grabbed[1], QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_P));
         harness.scripted.hotKeys.press(1);
         QuickPicker& picker = harness.window->pickingPictures().picker();
-        QTRY_VERIFY(picker.isVisible());
+        QTRY_VERIFY(picker.isOpen());
         QCOMPARE(harness.scripted.focusReturn.noted, 1);
         // Tab goes from the box to the grid and back.
         QCOMPARE(picker.focusWidget(), &picker.searchBox());
@@ -299,7 +299,7 @@ class TestQuickPicker : public QObject {
         press(&picker.grid(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(picker.focusWidget(), &picker.searchBox());
         press(&picker.searchBox(), Qt::Key_Escape);
-        QVERIFY(!picker.isVisible());
+        QVERIFY(!picker.isOpen());
         QCOMPARE(harness.scripted.focusReturn.givenBack, 1);
         QVERIFY(harness.scripted.clipboard.pictures.isEmpty());
 
@@ -309,6 +309,39 @@ class TestQuickPicker : public QObject {
         QVERIFY(harness.library.pictures.removePicture(3, &error));
         QCOMPARE(harness.library.pictures.recentlyPicked(), QList<int>{2});
         QCOMPARE(harness.library.pictureStore.pickedFiles(), QStringList{"2.png"});
+    }
+
+    // Where the platform keeps it drawn, a picker that leaves is put away, not hidden: it is not
+    // open then (nor showing, to a screen reader), it is made ready for the next opening once the
+    // pick is noted, and the hot key puts it back.
+    void pickerPutAwayIsReadyForTheNextOpening() {
+        const auto fixture = distinctPictures(3);
+        QVERIFY(fixture->describe({{3, QStringLiteral("晚霞")}}));
+        WindowHarness harness(fixture->path(), true, [](ScriptedServices& scripted) { scripted.windowShelf.keeps = true; });
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+        QuickPicker& picker = harness.window->pickingPictures().picker();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&picker);
+        harness.window->openPicker();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(!window->state().invisible);
+        picker.searchBox().setText(QStringLiteral("wanxia"));
+        QCOMPARE(picker.hits(), QList<int>{3});
+        press(&picker.searchBox(), Qt::Key_Return);
+        QVERIFY(!picker.isOpen());
+        QCOMPARE(harness.scripted.windowShelf.putAwayCount, 1);
+        QVERIFY(window->state().invisible);
+        QTRY_VERIFY(picker.searchBox().text().isEmpty());
+        QCOMPARE(picker.hits(), (QList<int>{3, 1, 2}));
+
+        harness.window->openPicker();
+        QVERIFY(picker.isOpen());
+        QCOMPARE(harness.scripted.windowShelf.putBackCount, 1);
+        QCOMPARE(picker.hits(), (QList<int>{3, 1, 2}));
+        QVERIFY(!window->state().invisible);
+        press(&picker.searchBox(), Qt::Key_Escape);
+        QVERIFY(!picker.isOpen());
+        QCOMPARE(harness.scripted.windowShelf.putAwayCount, 2);
+        QCOMPARE(harness.scripted.focusReturn.givenBack, 2);
     }
 
     // Without global hot keys (another program holds them, or a Wayland session) the window says

@@ -114,6 +114,25 @@ class RecordingFocusReturn : public FocusReturn {
     }
 };
 
+// Keeps windows put away where they are when told to (`keeps`), or hands them to the platform's
+// shelf when one is given (on a real X server); counts what it is asked.
+class ScriptedWindowShelf : public WindowShelf {
+  public:
+    bool keeps = false;
+    WindowShelf* platform = nullptr;
+    int putAwayCount = 0;
+    int putBackCount = 0;
+    bool putAway(QWindow& window) override {
+        ++putAwayCount;
+        return platform ? platform->putAway(window) : keeps;
+    }
+    void putBack(QWindow& window) override {
+        ++putBackCount;
+        if (platform)
+            platform->putBack(window);
+    }
+};
+
 struct ScriptedServices {
     ScriptedMessageBox messages;
     ScriptedFileDialog fileDialog;
@@ -122,7 +141,8 @@ struct ScriptedServices {
     ScriptedHotKeys hotKeys;
     ScriptedPasswordPrompt passwords;
     RecordingFocusReturn focusReturn;
+    ScriptedWindowShelf windowShelf;
     PlatformServices services() {
-        return {messages, fileDialog, addresses, clipboard, hotKeys, passwords, focusReturn};
+        return {messages, fileDialog, addresses, clipboard, hotKeys, passwords, focusReturn, windowShelf};
     }
 };

@@ -46,8 +46,9 @@ class TestWaylandSession : public QObject {
         ScriptedServices scripted;
         QtClipboard clipboard;
         DesktopHotKeys hotKeys;
+        X11WindowShelf windowShelf; // puts nothing away on Wayland
         PlatformServices services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard,
-                                  hotKeys,           scripted.passwords,  scripted.focusReturn};
+                                  hotKeys,           scripted.passwords,  scripted.focusReturn, windowShelf};
         LibraryState library;
         MainWindow window(services, library);
         QVERIFY(!window.startUp());
@@ -64,13 +65,13 @@ class TestWaylandSession : public QObject {
         QTRY_COMPARE(window.controls().previewSerialLabel->text(), QStringLiteral("2"));
         QCOMPARE(run(PROGRAM, {"--pick", fixture.path()}).first, 0);
         QuickPicker& picker = window.pickingPictures().picker();
-        QTRY_VERIFY(picker.isVisible());
+        QTRY_VERIFY(picker.isOpen());
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         picker.searchBox().setText(LibraryFixture::descriptionOf(2));
         QCOMPARE(picker.hits(), QList<int>{2});
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(&picker.searchBox(), &enter);
-        QTRY_VERIFY(!picker.isVisible());
+        QTRY_VERIFY(!picker.isOpen());
         QTRY_VERIFY(window.controls().statusBar->currentMessage().startsWith(QStringLiteral("已选取第2张")));
         QByteArray pasted;
         QVERIFY(QTest::qWaitFor([&] {

@@ -10,6 +10,8 @@
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -42,7 +44,7 @@ void pressKeys(const QStringList& keys) {
 struct RealWindow {
     explicit RealWindow(const QString& folder)
         : services{scripted.messages, scripted.fileDialog, scripted.addresses, clipboard,
-                   hotKeys,           scripted.passwords, focusReturn} {
+                   hotKeys,           scripted.passwords, focusReturn,         windowShelf} {
         LibraryFolder::enter(folder);
         InterfaceLanguage::useInterfaceFont();
         window = std::make_unique<MainWindow>(services, library);
@@ -53,6 +55,7 @@ struct RealWindow {
     QtClipboard clipboard;
     X11HotKeys hotKeys;
     X11FocusReturn focusReturn;
+    X11WindowShelf windowShelf;
     PlatformServices services;
     LibraryState library;
     std::unique_ptr<MainWindow> window;
@@ -1015,7 +1018,7 @@ class TestRealWindow : public QObject {
         QuickPicker& picker = picking.picker();
         QSignalSpy dismissed(&picker, &QuickPicker::dismissed);
         pressKeys({"ctrl+alt+p"});
-        QTRY_VERIFY(picker.isVisible());
+        QTRY_VERIFY(picker.isOpen());
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTRY_VERIFY(picker.isActiveWindow());
         typeText("lanse");
@@ -1033,11 +1036,38 @@ class TestRealWindow : public QObject {
         QCOMPARE(picker.searchBox().text(), "lanse");
 
         pressKeys({"Return"});
-        QTRY_VERIFY(!picker.isVisible());
+        QTRY_VERIFY(!picker.isOpen());
         QTRY_VERIFY_WITH_TIMEOUT(receiver.state() == QProcess::NotRunning, 10000);
         QCOMPARE(receiver.readAllStandardOutput().trimmed(), "pasted 64x48");
         QTRY_VERIFY(real.window->controls().statusBar->currentMessage().contains(QStringLiteral("蓝色的海")));
         QCOMPARE(dismissed.size(), 0); // a pick is no dismissal
+
+        // Put away, it comes back at the next hot key drawn as a new opening: the box empty and
+        // the grid from its start, the picture picked first. What the screen shows of the grid is
+        // what the grid draws now, not what it showed when it left.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&picker);
+        QVERIFY(window->state().invisible);
+        const QStringList clipboardFormats = QGuiApplication::clipboard()->mimeData()->formats();
+        pressKeys({"ctrl+alt+p"});
+        QTRY_VERIFY(picker.isOpen());
+        QVERIFY(!window->state().invisible);
+        QTRY_VERIFY(picker.isActiveWindow());
+        QCOMPARE(picker.searchBox().text(), QString());
+        QCOMPARE(picker.hits(), (QList<int>{2, 1, 3}));
+        QTest::qWait(100);
+        const QImage grid = onScreen(picker.grid().viewport());
+        grid.save(SCREENSHOT_DIR "/quick-picker-again.png");
+        QCOMPARE(grid, picker.grid().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        const QRect second = picker.grid().visualRect(picker.grid().model()->index(1, 0));
+        const QImage thumbnail = picking.thumbnails().thumbnail(1);
+        QCOMPARE(grid.pixelColor(second.center()), thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2));
+        // Typing goes to its box; Esc puts it away again, the clipboard as it was.
+        typeText("lan");
+        QTRY_COMPARE(picker.hits(), QList<int>{2});
+        pressKeys({"Escape"});
+        QTRY_VERIFY(!picker.isOpen());
+        QTRY_COMPARE(dismissed.size(), 1);
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), clipboardFormats);
     }
 
     // An empty library says over its list how pictures come in; once pictures are in, the list

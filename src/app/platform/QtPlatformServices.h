@@ -2,6 +2,8 @@
 
 #include "library/platform/PlatformServices.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <memory>
@@ -76,6 +78,20 @@ class X11FocusReturn : public FocusReturn {
     quintptr m_window = 0;
 };
 
+// A window is put away as X11 withdraws it and put back as mapped again, with the window
+// manager's state for it (above the others) as it was; Qt keeps its drawing meanwhile. Off X11 (on
+// Wayland) nothing is put away.
+class X11WindowShelf : public WindowShelf {
+  public:
+    bool putAway(QWindow& window) override;
+    void putBack(QWindow& window) override;
+
+  private:
+    // The _NET_WM_STATE atoms of each window put away: the window manager drops the property of a
+    // window taken off the screen and reads it again from a window mapped.
+    QHash<quintptr, QList<long>> m_states;
+};
+
 struct QtPlatform {
     QtMessageBox messages;
     QtFileDialog fileDialog;
@@ -84,7 +100,8 @@ struct QtPlatform {
     DesktopHotKeys hotKeys;
     QtPasswordPrompt passwords;
     X11FocusReturn focusReturn;
+    X11WindowShelf windowShelf;
     PlatformServices services() {
-        return {messages, fileDialog, addresses, clipboard, hotKeys, passwords, focusReturn};
+        return {messages, fileDialog, addresses, clipboard, hotKeys, passwords, focusReturn, windowShelf};
     }
 };

@@ -1,16 +1,18 @@
 #include "app/platform/X11Activation.h"
 
+#include "app/platform/X11Display.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <X11/Xlib.h>
 
-namespace {
-
 Display* x11Display() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
+
+namespace {
 
 // The first value of a window property of the root window that holds windows, 0 without it.
 Window rootWindowProperty(Display* display, const char* name) {

@@ -1,8 +1,7 @@
 #include "app/platform/QtPlatformServices.h"
 
 #include "app/platform/X11Activation.h"
-
-#include <QGuiApplication>
+#include "app/platform/X11Display.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -17,8 +16,7 @@ void X11FocusReturn::giveBack() {
 }
 
 bool X11FocusReturn::paste() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
+    Display* display = x11Display();
     int event = 0, error = 0, major = 0, minor = 0;
     if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor))
         return false;

@@ -1,5 +1,7 @@
 #include "app/platform/QtPlatformServices.h"
 
+#include "app/platform/X11Display.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QList>
@@ -124,8 +126,7 @@ X11HotKeys::~X11HotKeys() {
 bool X11HotKeys::grab(QKeyCombination key, const QString&) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
+    Display* display = x11Display();
     const KeySym symbol = keySymOf(key.key());
     if (!display || symbol == NoSymbol)
         return false;

@@ -10,6 +10,7 @@
 
 class QImage;
 class QMimeData;
+class QWindow;
 
 // A file-open dialog; the chosen full path, or nothing when the user cancels.
 class FileDialogService {
@@ -85,6 +86,19 @@ class PasswordPrompt {
     virtual std::optional<QString> askPassword(const QString& title, const QString& text) = 0;
 };
 
+// Takes a window off the screen and puts it back with what it shows kept drawn, where the platform
+// can: a window opened often (the quick picker) then comes back at once, without being drawn anew
+// unless what it shows changed meanwhile. The program keeps such a window as shown.
+class WindowShelf {
+  public:
+    virtual ~WindowShelf() = default;
+    // Takes the shown `window` off the screen; false where the platform cannot, and the window is
+    // to be hidden as any window is.
+    virtual bool putAway(QWindow& window) = 0;
+    // Puts a window put away back on the screen, where it is placed now.
+    virtual void putBack(QWindow& window) = 0;
+};
+
 // The platform services a window's handlers use, chosen in one place.
 struct PlatformServices {
     MessageBoxService& messages;
@@ -94,4 +108,5 @@ struct PlatformServices {
     HotKeyService& hotKeys;
     PasswordPrompt& passwords;
     FocusReturn& focusReturn;
+    WindowShelf& windowShelf;
 };
