@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -132,6 +133,8 @@ int main(int argc, char* argv[]) {
     const QRect area = empty.screen()->availableGeometry();
     empty.move(area.center() - QPoint(empty.width() / 2, empty.height() / 2));
     empty.winId();
+    // The memory of the window before its picker opened, the picker made and laid out.
+    const long residentBefore = residentMegabytes().first;
     DrawnWaiter emptyDrawn(&empty);
     QElapsedTimer timer;
     timer.start();
@@ -204,7 +207,18 @@ int main(int argc, char* argv[]) {
         boxPainted.waitForPaint();
     });
     printFigure("a keystroke to the narrowed grid drawn (target 16000 us)", keystroke, 0);
+
+    // The whole grid of the empty box looked through, a page at a time, each drawn.
+    picker.searchBox().clear();
+    QScrollBar* scrollBar = picker.grid().verticalScrollBar();
+    PaintWaiter gridPainted(picker.grid().viewport());
+    while (scrollBar->value() < scrollBar->maximum()) {
+        scrollBar->setValue(scrollBar->value() + scrollBar->pageStep());
+        gridPainted.waitForPaint();
+    }
     const auto [resident, peak] = residentMegabytes();
-    std::printf("resident memory %ld MB, peak %ld MB\n", resident, peak);
+    std::printf("resident memory %ld MB, peak %ld MB; with the picker open and all of its grid looked through, "
+                "%ld MB more than before it opened (target 40 MB)\n",
+                resident, peak, resident - residentBefore);
     return 0;
 }

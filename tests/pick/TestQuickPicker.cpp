@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QDirIterator>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -88,6 +89,36 @@ class TestQuickPicker : public QObject {
         QString error;
         QVERIFY(harness.library.pictures.removePicture(1, &error));
         QCOMPARE(harness.library.pictureStore.keptForFiles(PictureStore::FileValues::Thumbnails).size(), 3);
+    }
+
+    // Fifty pictures drawn in the picker's grid leave no thumbnail in a clear file: the library
+    // holds the files it held (its store grew), and the desktop's thumbnail cache stays empty.
+    void fiftyPicturesShownLeaveNoClearThumbnail() {
+        const auto fixture = distinctPictures(50);
+        const auto before = filesUnder(fixture->path());
+        WindowHarness harness(fixture->path(), true);
+        Picking& picking = harness.window->pickingPictures();
+        picking.makeThumbnails();
+        QVERIFY(thumbnailsMade(picking));
+        harness.window->openPicker();
+        QuickPicker& picker = picking.picker();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QListView& grid = picker.grid();
+        QScrollBar* scrollBar = grid.verticalScrollBar();
+        QSet<int> drawn;
+        for (;;) {
+            grid.viewport()->repaint();
+            for (int row = 0; row < grid.model()->rowCount(); ++row)
+                if (grid.viewport()->rect().intersects(grid.visualRect(grid.model()->index(row, 0))))
+                    drawn.insert(row);
+            if (scrollBar->value() == scrollBar->maximum())
+                break;
+            scrollBar->setValue(scrollBar->value() + scrollBar->pageStep());
+        }
+        QCOMPARE(drawn.size(), 50);
+        QVERIFY(!picking.thumbnails().thumbnail(50).isNull());
+        QCOMPARE(filesUnder(fixture->path()).keys(), before.keys());
+        QVERIFY(filesUnder(m_cache->path()).isEmpty());
     }
 
     // A new library's thumbnails come from the store at the next start, without being made again.
