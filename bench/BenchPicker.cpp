@@ -16,55 +16,50 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// Runs the event loop until `widget` has been painted once more (the paint itself included).
-class PaintWaiter : public QObject {
+// Runs the event loop until `watched` is sent an event that `awaited` accepts, and that event is
+// handled: what it sets off (a paint, a flush to the X server) runs within the same delivery.
+class EventWaiter : public QObject {
   public:
-    explicit PaintWaiter(QWidget* widget) { widget->installEventFilter(this); }
-    void waitForPaint() {
-        m_painted = false;
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The paint runs once the filter has let the event through, within the same delivery.
-        QCoreApplication::processEvents();
+    EventWaiter(QObject* watched, std::function<bool(const QEvent*)> awaited) : m_awaited(std::move(awaited)) {
+        watched->installEventFilter(this);
     }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        m_painted |= event->type() == QEvent::Paint;
-        return false;
-    }
-
-  private:
-    bool m_painted = false;
-};
-
-// Runs the event loop until the window of `widget` is on the screen and drawn there: its expose
-// handled, in which Qt paints what is out of date and hands the window's pixels to the X server.
-class DrawnWaiter : public QObject {
-  public:
-    explicit DrawnWaiter(QWidget* widget) : m_window(widget->windowHandle()) { m_window->installEventFilter(this); }
-    void waitUntilDrawn() {
-        m_exposed = false;
-        while (!m_exposed)
+    void waitForIt() {
+        m_arrived = false;
+        while (!m_arrived)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        m_exposed |= event->type() == QEvent::Expose && m_window->isExposed();
+        m_arrived |= m_awaited(event);
         return false;
     }
 
   private:
-    QWindow* m_window;
-    bool m_exposed = false;
+    std::function<bool(const QEvent*)> m_awaited;
+    bool m_arrived = false;
 };
+
+// Waits until `widget` has been painted once more.
+EventWaiter paintOf(QWidget* widget) {
+    return EventWaiter(widget, [](const QEvent* event) { return event->type() == QEvent::Paint; });
+}
+
+// Waits until the window of `widget` is on the screen and drawn there: its expose handled, in which
+// Qt paints what is out of date and hands the window's pixels to the X server.
+EventWaiter drawingOf(QWidget* widget) {
+    QWindow* window = widget->windowHandle();
+    return EventWaiter(window, [window](const QEvent* event) {
+        return event->type() == QEvent::Expose && window->isExposed();
+    });
+}
 
 bool thumbnailsMade(Picking& picking) {
     while (!picking.thumbnails().upToDate())
@@ -135,11 +130,11 @@ int main(int argc, char* argv[]) {
     empty.winId();
     // The memory of the window before its picker opened, the picker made and laid out.
     const long residentBefore = residentMegabytes().first;
-    DrawnWaiter emptyDrawn(&empty);
+    EventWaiter emptyDrawn = drawingOf(&empty);
     QElapsedTimer timer;
     timer.start();
     empty.show();
-    emptyDrawn.waitUntilDrawn();
+    emptyDrawn.waitForIt();
     const double emptyFirst = double(timer.nsecsElapsed()) / 1000.0;
     empty.hide();
     settle();
@@ -147,13 +142,13 @@ int main(int argc, char* argv[]) {
     // server in the same state (which cores they run on, what else runs): the ratio of their
     // medians, not of two runs apart.
     constexpr int kRounds = 60;
-    DrawnWaiter pickerDrawn(&picker);
-    PaintWaiter boxPainted(&picker.searchBox());
+    EventWaiter pickerDrawn = drawingOf(&picker);
+    EventWaiter boxPainted = paintOf(&picker.searchBox());
     // Opens the picker by its hot key; the time until it is drawn.
     const auto openPicker = [&] {
         timer.start();
         harness.scripted.hotKeys.press(1);
-        pickerDrawn.waitUntilDrawn();
+        pickerDrawn.waitForIt();
         return double(timer.nsecsElapsed()) / 1000.0;
     };
     // Dismissed as the user dismisses it.
@@ -168,7 +163,7 @@ int main(int argc, char* argv[]) {
     for (int round = 0; round <= kRounds; ++round) {
         timer.start();
         empty.show();
-        emptyDrawn.waitUntilDrawn();
+        emptyDrawn.waitForIt();
         emptyTimes.push_back(double(timer.nsecsElapsed()) / 1000.0);
         empty.hide();
         settle();
@@ -176,7 +171,7 @@ int main(int argc, char* argv[]) {
         // A search that narrowed the grid, then left: the next opening shows an empty box and
         // the grid from its start again.
         picker.searchBox().setText(QStringLiteral("mao"));
-        boxPainted.waitForPaint();
+        boxPainted.waitForIt();
         dismissPicker();
         afterSearchTimes.push_back(openPicker());
         dismissPicker();
@@ -204,17 +199,17 @@ int main(int argc, char* argv[]) {
     int typed = 0;
     const double keystroke = meanMicroseconds(int(keystrokes.size()) * 20, [&] {
         picker.searchBox().setText(keystrokes[typed++ % keystrokes.size()]);
-        boxPainted.waitForPaint();
+        boxPainted.waitForIt();
     });
     printFigure("a keystroke to the narrowed grid drawn (target 16000 us)", keystroke, 0);
 
     // The whole grid of the empty box looked through, a page at a time, each drawn.
     picker.searchBox().clear();
     QScrollBar* scrollBar = picker.grid().verticalScrollBar();
-    PaintWaiter gridPainted(picker.grid().viewport());
+    EventWaiter gridPainted = paintOf(picker.grid().viewport());
     while (scrollBar->value() < scrollBar->maximum()) {
         scrollBar->setValue(scrollBar->value() + scrollBar->pageStep());
-        gridPainted.waitForPaint();
+        gridPainted.waitForIt();
     }
     const auto [resident, peak] = residentMegabytes();
     std::printf("resident memory %ld MB, peak %ld MB; with the picker open and all of its grid looked through, "
