@@ -203,19 +203,22 @@ void QuickPicker::pickRow(int row) {
 
 void QuickPicker::leave(std::optional<bool> dismissedByKey) {
     m_leaving = true;
-    if (!isOpen()) {
-        // Off the screen already.
-    } else if (m_shelf.putAway(*windowHandle())) {
-        m_putAway = true;
-        sayShown(this, false);
-        // Once the pick is noted, among the pictures picked last.
-        QMetaObject::invokeMethod(this, &QuickPicker::drawNextOpening, Qt::QueuedConnection);
-    } else {
-        hide();
-    }
+    if (isOpen())
+        takeOffScreen();
     m_leaving = false;
     if (dismissedByKey)
         emit dismissed(*dismissedByKey);
+}
+
+void QuickPicker::takeOffScreen() {
+    if (!m_shelf.putAway(*windowHandle())) {
+        hide();
+        return;
+    }
+    m_putAway = true;
+    sayShown(this, false);
+    // Once the pick is noted, among the pictures picked last.
+    QMetaObject::invokeMethod(this, &QuickPicker::drawNextOpening, Qt::QueuedConnection);
 }
 
 void QuickPicker::drawNextOpening() {

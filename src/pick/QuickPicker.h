@@ -65,6 +65,8 @@ class QuickPicker : public QWidget {
     void showProgress(int made, int toMake);
     // Hides the picker, saying why: a pick (none) or a dismissal.
     void leave(std::optional<bool> dismissedByKey);
+    // Puts the picker away where the platform keeps it drawn, else hides it.
+    void takeOffScreen();
     // While put away: the box emptied and the grid filled for it, drawn into the window.
     void drawNextOpening();
 
