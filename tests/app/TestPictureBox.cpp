@@ -68,6 +68,20 @@ class TestPictureBox : public QObject {
         QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::blue));
     }
 
+    // A decode handed to the box that its giver gives up (the read-ahead, when the file changed
+    // meanwhile) leaves the box no empty picture: the box decodes the picture itself.
+    void decodeGivenUpByItsGiverIsDoneAnew() {
+        PictureBox box;
+        box.resize(376, 254);
+        const QByteArray bytes = png(QSize(40, 30), Qt::red);
+        const auto given = std::make_shared<DecodeJob>();
+        box.setDecodeJob(PictureSource::ofBytes(bytes), given, box.pictureArea());
+        given->abandon();
+        given->run(bytes, box.pictureArea());
+        QCOMPARE(drawnPicture(box).size(), QSize(40, 30));
+        QCOMPARE(box.shownImage().pixelColor(0, 0), QColor(Qt::red));
+    }
+
     // A resized box shows its picture on, stretched to the new size, until it is decoded for it;
     // a picture shown whole needs no new decode for a larger box.
     void resizedBoxShowsItsPictureMeanwhile() {

@@ -94,6 +94,31 @@ class TestPictureReadAhead : public QObject {
         QVERIFY(readyOf(readAhead, missing, box));
     }
 
+    // A job abandoned before its turn ends at its turn, undecoded and calling nobody: whoever
+    // holds it (a box shown that took it from the read-ahead) is not left waiting. The same for a
+    // job of the decoding pool, whose file is then not read.
+    void jobAbandonedBeforeItsTurnEndsUndecoded() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("8.png");
+        QVERIFY(writePicture(path, QSize(40, 30), Qt::red));
+        DecodeJob job;
+        bool called = false;
+        job.whenDone([&] { called = true; });
+        job.abandon();
+        QVERIFY(!job.isDone());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        job.run(file.readAll(), QSize(100, 100));
+        QVERIFY(job.isDone());
+        QVERIFY(job.picture().image.isNull());
+        QVERIFY(!called);
+
+        const std::shared_ptr<DecodeJob> pooled = DecodeJob::start(PictureSource::ofFile(path), QSize(100, 100));
+        pooled->abandon();
+        QVERIFY(QTest::qWaitFor([&] { return pooled->isDone(); }, 10000));
+        QVERIFY(pooled->picture().image.isNull());
+    }
+
     // A decode under way is handed out as it is, not waited for; one no longer wanted is
     // abandoned and stops, and so is the one under way when the read-ahead goes. (The waits are
     // long for a machine busy with other tests: an abandoned decode stops at libjxl's next batch

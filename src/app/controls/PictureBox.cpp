@@ -141,6 +141,12 @@ void PictureBox::settle() const {
     }
     if (!m_decode->isDone())
         return;
+    // Given up by the read-ahead it came from (its file changed meanwhile): decoded here anew.
+    if (m_decode->isAbandoned()) {
+        dropDecode();
+        startDecode();
+        return;
+    }
     m_pending = false;
     const PictureDecoder::Picture picture = m_decode->picture();
     m_stillArea = m_decodeArea;

@@ -44,9 +44,8 @@ std::shared_ptr<DecodeJob> DecodeJob::start(const PictureSource& source, QSize b
     auto job = std::make_shared<DecodeJob>();
     job->m_andThen = std::move(andThen);
     decodingPool().start([job, source, box] {
-        // An abandoned job's file is not read either.
-        if (!job->isAbandoned())
-            job->run(source.read(), box);
+        // An abandoned job's file is not read either: the job just ends.
+        job->run(job->isAbandoned() ? QByteArray() : source.read(), box);
     });
     return job;
 }
@@ -54,8 +53,13 @@ std::shared_ptr<DecodeJob> DecodeJob::start(const PictureSource& source, QSize b
 void DecodeJob::run(const QByteArray& bytes, QSize box) {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_abandoned || m_done || m_budget)
+        if (m_done || m_budget)
             return;
+        // Abandoned before its turn: it ends undecoded, so that whoever holds it waits no longer.
+        if (m_abandoned) {
+            m_done = true;
+            return;
+        }
         m_budget.emplace();
     }
     {

@@ -28,9 +28,11 @@ class DecodeJob {
     DecodeJob(const DecodeJob&) = delete;
     DecodeJob& operator=(const DecodeJob&) = delete;
 
-    // Decodes on the calling thread within a budget of its own, unless the job was abandoned first.
+    // Decodes on the calling thread within a budget of its own; a job abandoned first just ends.
     void run(const QByteArray& bytes, QSize box);
 
+    // Whether the job has ended: decoded, or abandoned and stopped (at its turn, when it was
+    // abandoned before it began).
     bool isDone() const;
     bool isAbandoned() const;
     // The picture once done; null before, and for an abandoned job.
