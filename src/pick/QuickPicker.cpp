@@ -132,9 +132,11 @@ void QuickPicker::open() {
     // The pointer's place is asked of the display server, a round trip: only where it decides.
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (QScreen* screen = screens.size() == 1 ? screens.first() : QGuiApplication::screenAt(QCursor::pos())) {
-        const QSize size = sizeHint();
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        // Placed by its inside, which a window manager's frame does not shift: the grid comes
+        // where it came the last time, the first time too, when the frame is not known yet.
+        QRect placed(QPoint(), sizeHint());
+        placed.moveCenter(screen->availableGeometry().center());
+        setGeometry(placed);
     }
     if (std::exchange(m_putAway, false)) {
         m_shelf.putBack(*windowHandle());
