@@ -128,6 +128,12 @@ int main(int argc, char* argv[]) {
          write(pictures + "profile.png", encoded(wide, "png")) &&
          write(pictures + "profile.jpg", encoded(wide, "jpeg")) &&
          write(pictures + "deep.png", encoded(picture.convertToFormat(QImage::Format_RGBA64), "png"));
+    // The JPEG and the PNG claiming 65535 x 65535 before their own few pixels, and cut off halfway.
+    const QByteArray jpeg = encoded(picture, "jpeg"), png = encoded(picture, "png");
+    ok = ok && write(pictures + "largest.jpg", jpegClaiming(jpeg, 65535, 65535)) &&
+         write(pictures + "truncated.jpg", jpeg.left(jpeg.size() / 2)) &&
+         write(pictures + "largest.png", pngClaiming(png, 65535, 65535)) &&
+         write(pictures + "truncated.png", png.left(png.size() / 2));
     // Each type decoded by its own library: a picture, one claiming 65535 x 65535 (a WebP header
     // before the same picture; a JPEG XL header alone) and one cut off halfway; HEIC turned, AVIF
     // with alpha, TIFF of two pages, JPEG XL turned.

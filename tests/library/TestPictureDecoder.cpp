@@ -60,31 +60,14 @@ QByteArray animatedGif() {
     return bytes;
 }
 
-quint32 crc32(const QByteArray& data) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : data) {
-        crc ^= uchar(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // Claims another size in a picture's header, leaving the rest of the file as it was.
 QByteArray withClaimedSize(QByteArray bytes, Format format, quint32 width, quint32 height) {
     auto* data = reinterpret_cast<uchar*>(bytes.data());
     switch (format) {
     case Format::Png:
-        qToBigEndian(width, data + 16);
-        qToBigEndian(height, data + 20);
-        qToBigEndian(crc32(bytes.mid(12, 17)), data + 29);
-        break;
-    case Format::Jpeg: {
-        const qsizetype sof = bytes.indexOf("\xFF\xC0");
-        qToBigEndian(quint16(height), data + sof + 5);
-        qToBigEndian(quint16(width), data + sof + 7);
-        break;
-    }
+        return pngClaiming(bytes, width, height);
+    case Format::Jpeg:
+        return jpegClaiming(bytes, quint16(width), quint16(height));
     case Format::Bmp:
         qToLittleEndian(width, data + 18);
         qToLittleEndian(height, data + 22);

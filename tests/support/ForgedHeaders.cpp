@@ -2,6 +2,37 @@
 
 #include <QtEndian>
 
+namespace {
+
+// The CRC of PNG's chunks (ISO 3309, as zlib's crc32).
+quint32 crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
+QByteArray pngClaiming(QByteArray bytes, quint32 width, quint32 height) {
+    auto* data = reinterpret_cast<uchar*>(bytes.data());
+    qToBigEndian(width, data + 16);
+    qToBigEndian(height, data + 20);
+    qToBigEndian(crc32(bytes.mid(12, 17)), data + 29); // IHDR's own CRC, so that it is read on
+    return bytes;
+}
+
+QByteArray jpegClaiming(QByteArray bytes, quint16 width, quint16 height) {
+    const qsizetype sof = bytes.indexOf("\xFF\xC0");
+    auto* data = reinterpret_cast<uchar*>(bytes.data());
+    qToBigEndian(height, data + sof + 5);
+    qToBigEndian(width, data + sof + 7);
+    return bytes;
+}
+
 QByteArray webpHeaderClaiming(quint32 width, quint32 height) {
     QByteArray bytes("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24);
     for (const quint32 side : {width - 1, height - 1})

@@ -39,6 +39,10 @@ QByteArray jpegWithOrientation(const QByteArray& jpeg, quint16 orientation);
 QByteArray jxlAnimationFoldedIntoItsFirstFrame(QSize size, int frames);
 
 // Headers that claim another size than their pictures have, for the memory budget's tests.
+// A PNG whose header (IHDR, with its CRC made anew) claims width x height.
+QByteArray pngClaiming(QByteArray bytes, quint32 width, quint32 height);
+// A baseline JPEG whose frame header (SOF0) claims width x height.
+QByteArray jpegClaiming(QByteArray bytes, quint16 width, quint16 height);
 // A WebP header (VP8X) that claims a canvas of width x height, and nothing after it.
 QByteArray webpHeaderClaiming(quint32 width, quint32 height);
 // A HEIF file whose image size properties (ispe) claim width x height.
