@@ -43,7 +43,7 @@ constexpr int kSayingMs = 10000;
 
 StoreOpening& begunOpening(LibraryState& library) {
     if (!library.opening)
-        library.opening.emplace(library.lock, library.pictureStore, LibraryFolder::path());
+        library.beginOpening(LibraryFolder::path());
     return *library.opening;
 }
 

@@ -49,30 +49,39 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
         // Scripts and desktop launchers can tell that this start came to nothing.
         return 1;
     }
+    // The worker that opens the store reads the rest beside it (StartingRead); what it could not
+    // read is read here.
+    QString openingProblem;
+    const bool opened = opening.finish(&openingProblem);
+    StartingRead& ahead = library.startingRead;
     // The files the data folder holds now; the live library keeps their number up to date.
-    QStringList LibraryFileList;
-    for (const QString& name : FileOps::listFiles(LibraryFolder::dataDirectory()))
-        LibraryFileList.append(LibraryFolder::dataDirectory() + name);
+    QStringList LibraryFileList = ahead.dataFiles ? std::move(*ahead.dataFiles) : StartingRead::listDataFolder();
     if (LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
                            "      程序即将关闭！！！\r\n若想继续使用，请删除部分不太重要的图片"),
             MessageBoxService::Style::Warning, QStringLiteral("用户请注意"));
-        // The opening begun in the background is of no use now: the store is left closed.
-        QString unused;
-        opening.finish(&unused);
+        // The store opened in the background is of no use now: it is left closed.
         library.pictureStore.close();
         return 0;
     }
-    openStore();
+    if (!opened)
+        openStoreAfterAll(openingProblem);
     // An add that was cut short is finished or undone before anything reads the library.
-    PictureFiling::finishInterruptedChanges(library.pictureStore, LibraryFolder::dataDirectory(),
-                                            LibraryFileList);
-    offerPicturesBackFromTheTrash();
-    // Every record is read here, once: the page, the preview, the search and the views read the
-    // live library from now on.
+    if (!ahead.changesFinished)
+        PictureFiling::finishInterruptedChanges(library.pictureStore, LibraryFolder::dataDirectory(),
+                                                LibraryFileList);
+    offerPicturesBackFromTheTrash(ahead.backFromTheTrash
+                                      ? *ahead.backFromTheTrash
+                                      : PictureFiling::picturesBackFromTheTrash(library.pictureStore,
+                                                                                LibraryFolder::dataDirectory()));
+    // Every record is read once, here or by the worker: the page, the preview, the search and
+    // the views read the live library from now on.
     PictureLibrary& pictures = library.pictures;
-    pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()));
+    if (ahead.records)
+        pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()), std::move(*ahead.records));
+    else
+        pictures.load(LibraryFolder::dataDirectory(), int(LibraryFileList.size()));
     // The window said why a store of another layout cannot be used.
     if (!pictures.brokenReport().isEmpty())
         return FatalReport::kExitCode;
@@ -98,9 +107,8 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
     return std::nullopt;
 }
 
-void StartUp::openStore() {
-    QString reason;
-    if (opening.finish(&reason) || (library.pictureStore.passwordRejected() && askForPassword(&reason)))
+void StartUp::openStoreAfterAll(QString reason) {
+    if (library.pictureStore.passwordRejected() && askForPassword(&reason))
         return;
     const QString folder = QDir::toNativeSeparators(LibraryFolder::path());
     // A password not given is no damage: the message says only that.
@@ -135,10 +143,9 @@ bool StartUp::askForPassword(QString* reason) {
     return false;
 }
 
-void StartUp::offerPicturesBackFromTheTrash() {
+void StartUp::offerPicturesBackFromTheTrash(const QList<PictureFiling::RemovedPicture>& backFromTheTrash) {
     PictureStore& store = library.pictureStore;
-    for (const PictureFiling::RemovedPicture& removed :
-         PictureFiling::picturesBackFromTheTrash(store, LibraryFolder::dataDirectory())) {
+    for (const PictureFiling::RemovedPicture& removed : backFromTheTrash) {
         const int record = std::min(removed.record, store.recordCount() + 1);
         const QString question =
             QStringLiteral("删除过的图片“%1”已经从回收站放回图库的 data 文件夹。\r\n"
@@ -160,7 +167,9 @@ void StartUp::offerPicturesBackFromTheTrash() {
 
 void StartUp::loadCategories() {
     // The file stays where it is: it is rewritten whole whenever the categories change.
-    const QStringList items = CategoryFile::load(LibraryFolder::categoryFilePath());
+    const QStringList items = library.startingRead.categories
+                                  ? std::move(*library.startingRead.categories)
+                                  : CategoryFile::load(LibraryFolder::categoryFilePath());
     library.categories.load(items);
     for (int k = 1; k <= items.size(); ++k) {
         ui.addCategoryBox->insertValueItem(k - 1, items[k - 1], k);

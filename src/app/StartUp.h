@@ -1,5 +1,8 @@
 #pragma once
 
+#include "library/filing/PictureFiling.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -27,14 +30,16 @@ class StartUp {
     std::optional<int> run(const QString& picturesToOffer = {});
 
   private:
-    void openStore();
+    // After the opening in the background did not open the store (for `reason`): asks for the
+    // store's own password when it has one, or says why the library runs empty.
+    void openStoreAfterAll(QString reason);
     // Asks for the store's own password while the one of the setting does not fit; true when one
     // opened the store, false after the last wrong try (the reason in `reason`) or on Cancel (an
     // empty reason: no password was given).
     bool askForPassword(QString* reason);
     // Asks, for each deleted picture that the desktop has put back from the trash, whether its
     // record is to come back with it.
-    void offerPicturesBackFromTheTrash();
+    void offerPicturesBackFromTheTrash(const QList<PictureFiling::RemovedPicture>& backFromTheTrash);
     void loadCategories();
 
     MainWindowControls& ui;

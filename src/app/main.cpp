@@ -62,10 +62,10 @@ int run(int argc, char* argv[]) {
     }
 
     LibraryFolder::enter(CommandLine::libraryFolder(options.library));
-    // The store's key derivation, the costliest step of a start, runs while the application
-    // connects to the display and builds the window.
+    // The store's key derivation, the costliest step of a start, and the reading of the records
+    // run while the application connects to the display and builds the window.
     LibraryState library;
-    library.opening.emplace(library.lock, library.pictureStore, LibraryFolder::path());
+    library.beginOpening(LibraryFolder::path());
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));

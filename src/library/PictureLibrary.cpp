@@ -28,27 +28,39 @@ bool descriptionFits(const QString& description, QString* error) {
 
 PictureLibrary::PictureLibrary(PictureStore& store) : m_store(store) {}
 
+PictureLibrary::Records PictureLibrary::readRecords(PictureStore& store) {
+    Records records;
+    if (!store.isOpen())
+        return records;
+    // One pass over the store per field; a store of another layout gives no records at all.
+    records.serials = store.readTextColumn(kSerial);
+    records.descriptions = store.readTextColumn(kDescription);
+    records.fileNames = store.readTextColumn(kFileName);
+    records.categories = store.readTextColumn(kCategory);
+    records.favourites = store.readLogicalColumn(kFavourite);
+    records.pickedFiles = store.pickedFiles();
+    records.searchable.reserve(records.descriptions.size());
+    for (const QString& description : std::as_const(records.descriptions))
+        records.searchable.append(TextMatcher::Prepared(description));
+    return records;
+}
+
 void PictureLibrary::load(const QString& dataDirectory, int files) {
+    load(dataDirectory, files, readRecords(m_store));
+}
+
+void PictureLibrary::load(const QString& dataDirectory, int files, Records records) {
     m_dataDirectory = dataDirectory;
     m_fileCount = files;
-    if (m_store.isOpen()) {
-        // One pass over the store per field; a store of another layout gives no records at all.
-        m_serials = m_store.readTextColumn(kSerial);
-        m_descriptions = m_store.readTextColumn(kDescription);
-        m_fileNames = m_store.readTextColumn(kFileName);
-        m_categories = m_store.readTextColumn(kCategory);
-        m_favourites = m_store.readLogicalColumn(kFavourite);
-        m_pickedFiles = m_store.pickedFiles();
-        if (!storeSound()) {
-            for (QStringList* column : {&m_serials, &m_descriptions, &m_fileNames, &m_categories})
-                column->clear();
-            m_favourites.clear();
-        }
-    }
-    m_searchable.clear();
-    m_searchable.reserve(m_descriptions.size());
-    for (const QString& description : std::as_const(m_descriptions))
-        m_searchable.append(TextMatcher::Prepared(description));
+    if (m_store.isOpen() && !storeSound())
+        records = Records();
+    m_serials = std::move(records.serials);
+    m_descriptions = std::move(records.descriptions);
+    m_fileNames = std::move(records.fileNames);
+    m_categories = std::move(records.categories);
+    m_favourites = std::move(records.favourites);
+    m_searchable = std::move(records.searchable);
+    m_pickedFiles = std::move(records.pickedFiles);
     emit recordCountChanged(RecordCount());
 }
 

@@ -28,10 +28,27 @@ class PictureLibrary : public QObject {
     // `store` is opened by the caller; the library reads it at load() and writes it on every edit.
     explicit PictureLibrary(PictureStore& store);
 
+    // Every record of a store, field by field, as load() takes them.
+    struct Records {
+        QStringList serials;
+        QStringList fileNames;
+        QStringList categories;
+        QStringList descriptions;
+        QList<bool> favourites;
+        QList<TextMatcher::Prepared> searchable;
+        QStringList pickedFiles;
+    };
+    // Reads every record of `store` (none when it is not open), on whatever thread has the store
+    // to itself: a start reads them while its window is being built. A broken expectation met
+    // on the way stays with the store for load() to find.
+    static Records readRecords(PictureStore& store);
+
     // Reads every record of the store (none when it is not open) and takes the number of files
     // that the listing of the data folder `dataDirectory` found. A store of another layout gives
     // no records and breaks the library (see storeBroken).
     void load(const QString& dataDirectory, int files);
+    // The same with the records read already by readRecords, from this library's store.
+    void load(const QString& dataDirectory, int files, Records records);
     // The fatal report of the broken expectation about the store that the library met, empty
     // while it met none.
     const QString& brokenReport() const { return m_brokenReport; }

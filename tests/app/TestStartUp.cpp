@@ -147,6 +147,25 @@ class TestStartUp : public QObject {
         QCOMPARE(harness.ui().categoryViewBox->count(), 1);
     }
 
+    // A library it refuses to run on is left as it is, even where a start would have settled an add
+    // that was cut short.
+    void refusedLibraryIsLeftAsItIs() {
+        LibraryFixture fixture({.records = 3});
+        QVERIFY(makeFiles(fixture.dataPath(), 995));
+        const QString copy = fixture.dataPath() + QStringLiteral(".adding-4.png");
+        QVERIFY(LibraryFixture::writePicture(copy));
+        const QStringList before = QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden);
+        {
+            WindowHarness harness(fixture.path());
+            QVERIFY(!harness.started);
+            QCOMPARE(harness.scripted.messages.shown.size(), 1);
+        }
+        QCOMPARE(QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden), before);
+        PictureStore store;
+        QVERIFY(store.open(fixture.storePath(), storePassword()));
+        QCOMPARE(store.recordCount(), 3);
+    }
+
     // The window answers second starts on a socket in the user's own runtime folder; a socket of
     // that name that another user made is never talked to nor taken away.
     void socketOfAnotherUserIsNeverUsed() {

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-StoreOpening::StoreOpening(LibraryLock& lock, PictureStore& store, const QString& folder) {
+StoreOpening::StoreOpening(LibraryLock& lock, PictureStore& store, const QString& folder, Alongside alongside) {
     // A folder that cannot be locked at all (a missing one, say) has nothing to guard: its
     // store's opening fails and says why. Only another holder stops the start.
     QString problem;
@@ -16,10 +16,12 @@ StoreOpening::StoreOpening(LibraryLock& lock, PictureStore& store, const QString
         return;
     }
     const QString file = QDir(folder).filePath(LibraryLayout::kStoreFileName);
-    m_result = std::async(std::launch::async, [&store, file, folder] {
+    m_result = std::async(std::launch::async, [&store, file, folder, alongside = std::move(alongside)] {
         Result result;
         result.opened =
             openWithStorePassword(store, file, &result.reason, StoreCheckSetting::checkedStampOf(folder));
+        if (alongside)
+            alongside(store, result.opened);
         return result;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <future>
 
 class LibraryLock;
@@ -14,8 +15,13 @@ class PictureStore;
 // returned.
 class StoreOpening {
   public:
-    // Takes `lock` on the library folder and, when it is had, begins opening the folder's store.
-    StoreOpening(LibraryLock& lock, PictureStore& store, const QString& folder);
+    // Called on the worker once the opening has ended, opened or not, with the store to itself
+    // until finish() returns: what a start reads besides is read there too.
+    using Alongside = std::function<void(PictureStore& store, bool opened)>;
+
+    // Takes `lock` on the library folder and, when it is had, begins opening the folder's store,
+    // then runs `alongside` (when given) on the same worker.
+    StoreOpening(LibraryLock& lock, PictureStore& store, const QString& folder, Alongside alongside = {});
     ~StoreOpening(); // waits for the worker
     StoreOpening(const StoreOpening&) = delete;
     StoreOpening& operator=(const StoreOpening&) = delete;
@@ -23,8 +29,8 @@ class StoreOpening {
     // Why the library is in another's hands; empty when the lock is held or none can be had.
     QString lockProblem() const { return m_lockProblem; }
 
-    // Waits for the opening; false with the reason for the user when the store did not open (or
-    // the lock was not had).
+    // Waits for the opening and what runs alongside it; false with the reason for the user when
+    // the store did not open (or the lock was not had).
     bool finish(QString* reason);
 
   private:
