@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -272,8 +274,26 @@ void MainWindow::offerUndoDelete() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_showingFinished)
-        QTimer::singleShot(kShowingFinishedAfterMs, this, &MainWindow::finishShowing);
+    if (m_showingFinished)
+        return;
+    QTimer::singleShot(kShowingFinishedAfterMs, this, &MainWindow::finishShowing);
+    // The window is on the screen once its platform window is exposed.
+    if (QWindow* shown = windowHandle())
+        shown->installEventFilter(this);
+}
+
+void MainWindow::drawWhileMapping() {
+    // A Wayland surface takes no drawing before the compositor has configured it.
+    if (!isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // What the showing asked for besides (the layouts, the controls' updates) is done first, or
+    // the exposure would find the window out of date and draw it all again.
+    QCoreApplication::sendPostedEvents();
+    // Qt paints only a window it is told is on the screen.
+    const bool mapped = testAttribute(Qt::WA_Mapped);
+    setAttribute(Qt::WA_Mapped);
+    repaint();
+    setAttribute(Qt::WA_Mapped, mapped);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -281,12 +301,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // The window's size as it is now: on Wayland a resize can arrive carrying the size of an
     // earlier configure while the window already has the newer one.
     placeWindowControls(this, size());
-}
-
-void MainWindow::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    if (!m_showingFinished)
-        QTimer::singleShot(0, this, &MainWindow::finishShowing);
 }
 
 void MainWindow::finishShowing() {
@@ -399,6 +413,12 @@ bool MainWindow::pictureKey(QObject* watched, QKeyCombination pressed) {
 // While the window is active the hot key is not taken from it: on the list and on the picture it
 // steps as it does from other programs. In the list Right and Left step as they do on 下一张.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Once the exposure is handled (the window drawn or its drawing handed over), the rest of the
+    // showing follows.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainWindow::finishShowing);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

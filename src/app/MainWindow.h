@@ -59,6 +59,10 @@ class MainWindow : public QWidget {
     // Takes the clipboard's picture into the add area (several files into the library at once).
     void pastePicture();
 
+    // Draws the window while the display server maps it, once show() has asked for that: the
+    // round trip is no longer waited out first, and the exposure only hands the drawing over.
+    void drawWhileMapping();
+
     MainWindowControls& controls() { return ui; }
     FullScreenView* fullScreenView() const { return fullScreen; }
     PictureActions& pictureActions() { return m_pictureActions; }
@@ -74,13 +78,12 @@ class MainWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void bindEvents();
     // What nobody waits for while the window is first shown: its icon and the global hot key.
-    // Done once, after the first paint.
+    // Done once, after the window is first on the screen.
     void finishShowing();
     // Ctrl+C, Delete, Ctrl+Z and the menu keys on the list (the record of its current row) or the
     // picture (the record on preview); true when the key was one of them.

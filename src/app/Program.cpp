@@ -51,6 +51,7 @@ int runProgram(PlatformServices& services, LibraryState& library,
             std::fprintf(stderr, "picture-manager: %s\n", qPrintable(error));
     });
     window.show();
+    window.drawWhileMapping();
     // A second start on this library brings this window to the front.
     WindowOfLibrary windowOfLibrary;
     windowOfLibrary.answerFor(&window, LibraryFolder::path());

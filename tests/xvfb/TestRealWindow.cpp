@@ -50,6 +50,7 @@ struct RealWindow {
         window = std::make_unique<MainWindow>(services, library);
         started = !window->startUp();
         window->show();
+        window->drawWhileMapping();
     }
     ScriptedServices scripted;
     QtClipboard clipboard;
@@ -716,6 +717,32 @@ class TestRealWindow : public QObject {
             for (int x = 3; x < box.width() - 3; ++x)
                 colours.insert(box.pixel(x, y));
         QCOMPARE(colours, (QSet<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)}));
+    }
+
+    // The window is drawn while the X server maps it, once: the exposure hands that drawing over,
+    // and the screen shows what the window draws.
+    void windowDrawnWhileMappedIsWhatTheScreenShows() {
+        LibraryFixture fixture({.records = 3});
+        // Counted from the start: the paints of a text that nothing changes, and the exposures.
+        struct Counter : QObject {
+            int paints = 0;
+            int exposures = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                paints += event->type() == QEvent::Paint && watched->objectName() == u"标签17";
+                exposures += event->type() == QEvent::Expose && watched->inherits("QWindow");
+                return false;
+            }
+        } counter;
+        qApp->installEventFilter(&counter);
+        RealWindow real(fixture.path());
+        QCOMPARE(counter.paints, 1);
+        QCOMPARE(counter.exposures, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+        QTest::qWait(300);
+        qApp->removeEventFilter(&counter);
+        QVERIFY(counter.exposures >= 1);
+        QCOMPARE(counter.paints, 1);
+        QCOMPARE(onScreen(real.window.get()), real.window->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void groupBoxesShowTheirFrames() {
