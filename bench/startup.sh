@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the program on a library of 999 records, as it is after a first look in the quick
 # picker, against an empty Qt Widgets window of the same size started the same way: each started
-# under Xvfb in turn (A-B pairs), timed from exec until its window is first drawn and closed as a
+# under Xvfb in turn (A-B and B-A pairs), timed from exec until its window is first drawn and closed as a
 # user closes it, repeated; prints both medians and their ratio. The same library
 # with a 6000 x 4000 default picture is started beside them: its first paint should not wait for
 # that picture.
@@ -57,8 +57,15 @@ run_pairs() {
     use_library "$work/large-first"
     local program=() empty=() derivation=() large=()
     for ((i = 0; i < PAIRS + 1; i++)); do
-        p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
-        e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
+        # Each pair in turn starts with the one or the other: whatever a start leaves behind (the
+        # last start's, the key derivation's) falls on both alike.
+        if ((i % 2)); then
+            p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
+            e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
+        else
+            e=$(time_to_window "empty window" "$BUILD/bench/empty-window")
+            p=$(time_to_window "溯昙图片管理器 V4.O" "$work/library/picture-manager")
+        fi
         l=$(time_to_window "溯昙图片管理器 V4.O" "$work/large-first/picture-manager")
         # The allowance is timed beside each pair, as the machine is at that moment.
         k=$("$BUILD/bench/key-derivation" "$work/library/data.edb")
