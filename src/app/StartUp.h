@@ -16,7 +16,9 @@ struct PlatformServices;
 // Loads the library into the window, in order: the files of the data folder (refusing to run
 // with 1000 or more), the record store, every record into the live library (the totals follow it),
 // the first page, record 1 in the preview, the default picture, the clean-up timer, the
-// categories. The window grabs its global hot key itself, once it is on the screen.
+// categories. The files, the records and the categories come as the store's opening worker read
+// them (StartingRead), where it could. The window grabs its global hot key itself, once it is on
+// the screen.
 class StartUp {
   public:
     // `opening` is the store's opening, begun while the window was built.
