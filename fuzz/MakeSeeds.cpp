@@ -167,7 +167,9 @@ int main(int argc, char* argv[]) {
                "[       风景       ]\r\n项目文本=       风景       \r\n"
                "[ Cats ]\r\n项目文本 = many \r\n; note\r\n[cats]\r\nother=1\r\n") &&
          write(profiles + "gb18030.ini",
-               QByteArray::fromHex("5bb7e7beb05d0d0acfeed4c4cec4b1be3db7e7beb00d0a"));
+               QByteArray::fromHex("5bb7e7beb05d0d0acfeed4c4cec4b1be3db7e7beb00d0a")) &&
+         // Cut off inside a two-byte character of its last value, with no line end.
+         write(profiles + "truncated.ini", QByteArray::fromHex("5bb7e7beb05d0d0acfeed4c4cec4b1be3db7"));
     const QString csv = root.filePath("import_csv/");
     ok = ok && write(csv + "plain.csv", "a.jpg,湖边的日落") &&
          write(csv + "quoted.csv", "\"b,c.png\",\"他说\"\"好\"\"\"\r");

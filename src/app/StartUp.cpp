@@ -11,7 +11,6 @@
 #include "library/pictures/PictureDecoder.h"
 #include "library/platform/FatalReport.h"
 #include "library/platform/PlatformServices.h"
-#include "library/settings/CategoryFile.h"
 #include "library/store/StoreOpening.h"
 #include "library/store/StorePassword.h"
 
@@ -49,13 +48,13 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
         // Scripts and desktop launchers can tell that this start came to nothing.
         return 1;
     }
-    // The worker that opens the store reads the rest beside it (StartingRead); what it could not
-    // read is read here.
+    // The worker that opens the store reads the rest beside it (StartingRead), the listing and the
+    // categories always; what else it could not read is read here.
     QString openingProblem;
     const bool opened = opening.finish(&openingProblem);
     StartingRead& ahead = library.startingRead;
     // The files the data folder holds now; the live library keeps their number up to date.
-    QStringList LibraryFileList = ahead.dataFiles ? std::move(*ahead.dataFiles) : StartingRead::listDataFolder();
+    QStringList LibraryFileList = std::move(ahead.dataFiles);
     if (LibraryFileList.size() > LibraryLayout::kCapacity) {
         services.messages.show(
             QStringLiteral("      程序使用图片最大使用量为999张\r\n您已经超出了我们软件的使用标准\r\n"
@@ -68,7 +67,7 @@ std::optional<int> StartUp::run(const QString& picturesToOffer) {
     if (!opened)
         openStoreAfterAll(openingProblem);
     // An add that was cut short is finished or undone before anything reads the library.
-    if (!ahead.changesFinished)
+    if (!ahead.backFromTheTrash)
         PictureFiling::finishInterruptedChanges(library.pictureStore, LibraryFolder::dataDirectory(),
                                                 LibraryFileList);
     offerPicturesBackFromTheTrash(ahead.backFromTheTrash
@@ -167,9 +166,7 @@ void StartUp::offerPicturesBackFromTheTrash(const QList<PictureFiling::RemovedPi
 
 void StartUp::loadCategories() {
     // The file stays where it is: it is rewritten whole whenever the categories change.
-    const QStringList items = library.startingRead.categories
-                                  ? std::move(*library.startingRead.categories)
-                                  : CategoryFile::load(LibraryFolder::categoryFilePath());
+    const QStringList items = std::move(library.startingRead.categories);
     library.categories.load(items);
     for (int k = 1; k <= items.size(); ++k) {
         ui.addCategoryBox->insertValueItem(k - 1, items[k - 1], k);

@@ -5,21 +5,14 @@
 #include "library/filing/LibraryFolder.h"
 #include "library/settings/CategoryFile.h"
 
-QStringList StartingRead::listDataFolder() {
-    const QString folder = LibraryFolder::dataDirectory();
-    QStringList files;
-    for (const QString& name : FileOps::listFiles(folder))
-        files.append(folder + name);
-    return files;
-}
-
 void StartingRead::readOnTheWorker(PictureStore& store, bool opened) {
-    dataFiles = listDataFolder();
+    const QString folder = LibraryFolder::dataDirectory();
+    for (const QString& name : FileOps::listFiles(folder))
+        dataFiles.append(folder + name);
     categories = CategoryFile::load(LibraryFolder::categoryFilePath());
-    if (!opened || dataFiles->size() > LibraryLayout::kCapacity)
+    if (!opened || dataFiles.size() > LibraryLayout::kCapacity)
         return;
-    PictureFiling::finishInterruptedChanges(store, LibraryFolder::dataDirectory(), *dataFiles);
-    changesFinished = true;
+    PictureFiling::finishInterruptedChanges(store, folder, dataFiles);
     backFromTheTrash = PictureFiling::picturesBackFromTheTrash(store, LibraryFolder::dataDirectory());
     if (backFromTheTrash->isEmpty())
         records = PictureLibrary::readRecords(store);
