@@ -106,6 +106,7 @@ MainWindow::MainWindow(PlatformServices& services, LibraryState& library)
     ui.searchBox->setCancelOnEscape(true);
     connectBrowsingViews(library.browsing, library.pictures, library.categories, ui, this);
     bindEvents();
+    preview.holdReadingAhead(true);
 }
 
 // The controls outlive this part of the window while it is destroyed, and losing the focus then
@@ -306,6 +307,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::finishShowing() {
     if (std::exchange(m_showingFinished, true))
         return;
+    preview.holdReadingAhead(false);
     // The icon is drawn from its SVG by a plugin that has to be loaded first, and a grab of a key
     // first fetches the whole keyboard map from the X server: both wait until the window is on
     // the screen.

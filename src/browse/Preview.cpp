@@ -46,19 +46,28 @@ void Preview::showPicture(int n) {
         ui.picture->setDecodeJob(source, readAlready, area);
     else
         ui.picture->setPicture(source);
-    if (!m_lookedAtElsewhere)
+    if (!m_lookedAtElsewhere && !m_readingAheadHeld)
         readAhead.want(path, ahead, area);
+}
+
+void Preview::readAheadAroundShown() {
+    const int n = browsing.recordOnShow();
+    if (m_lookedAtElsewhere || m_readingAheadHeld || n < 1 || n > library.fileCount())
+        readAhead.want({}, {}, {});
+    else
+        readAhead.want(pathOf(n), aheadOf(n), ui.picture->pictureArea());
 }
 
 void Preview::setLookedAtElsewhere(bool elsewhere) {
     m_lookedAtElsewhere = elsewhere;
     ui.picture->holdDecodes(elsewhere);
     // Back in the window, the neighbours of the record on show are read ahead again.
-    const int n = browsing.recordOnShow();
-    if (elsewhere || n < 1 || n > library.fileCount())
-        readAhead.want({}, {}, {});
-    else
-        readAhead.want(pathOf(n), aheadOf(n), ui.picture->pictureArea());
+    readAheadAroundShown();
+}
+
+void Preview::holdReadingAhead(bool hold) {
+    m_readingAheadHeld = hold;
+    readAheadAroundShown();
 }
 
 void Preview::showRecord(int n) {

@@ -49,6 +49,10 @@ class Preview {
     // While the picture is looked at elsewhere (over the whole screen), the preview decodes
     // nothing, neither its picture nor the ones a step would show; it catches up afterwards.
     void setLookedAtElsewhere(bool elsewhere);
+    // While held, the pictures a step would show are not read ahead; once let go, those of the
+    // record on show are. A start holds them until its window is drawn: they would take the
+    // processor from the window's first paint for pictures no one has asked to see yet.
+    void holdReadingAhead(bool hold);
     // Is told of each record's picture just before the picture box takes it.
     void setPictureListener(std::function<void(const ShownPicture&)> listener) {
         m_listener = std::move(listener);
@@ -62,6 +66,9 @@ class Preview {
     void step(int n);
     QString pathOf(int n) const;
     QStringList aheadOf(int n) const;
+    // Has the pictures a step from the record on show read ahead, unless the preview decodes
+    // nothing now or holds them; forgets those read ahead before.
+    void readAheadAroundShown();
 
     BrowsingModel& browsing;
     const PictureLibrary& library;
@@ -70,6 +77,7 @@ class Preview {
     PagedList& pages;
     PictureReadAhead readAhead;
     bool m_lookedAtElsewhere = false;
+    bool m_readingAheadHeld = false;
     bool m_steppedBack = false; // the last step went back
     std::function<void(const ShownPicture&)> m_listener;
 };

@@ -7,6 +7,7 @@
 #include "library/settings/CategoryFile.h"
 
 #include <mutex>
+#include <optional>
 
 #include <QtTest>
 
@@ -297,6 +298,31 @@ class TestPreview : public QObject {
         ui.nextPictureButton->click();
         QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(40, 20));
         QCOMPARE(reads.of(pathOf(6)), 2);
+    }
+
+    // A start reads the pictures a step would show only once its window is on the screen, and a
+    // step then finds the next one decoded.
+    void startReadsAheadOnceTheWindowIsShown() {
+        LibraryFixture fixture({.records = 3});
+        const auto pathOf = [&](int record) { return fixture.dataPath() + QString::number(record) + ".png"; };
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(LibraryFixture::writePicture(pathOf(n), 10 + n, 6));
+        std::optional<FileReads> whileHidden(std::in_place);
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        // The start shows the default picture.
+        QVERIFY(!drawnPicture(*ui.pictureBox).isNull());
+        // Time enough for a read-ahead of two small files.
+        QTest::qWait(300);
+        QCOMPARE(whileHidden->of(pathOf(2)), 0);
+        QCOMPARE(whileHidden->of(pathOf(3)), 0);
+        whileHidden.reset();
+        harness.window->show();
+        QVERIFY(thumbnailsMade(harness));
+        FileReads reads;
+        ui.nextPictureButton->click();
+        QCOMPARE(drawnPicture(*ui.pictureBox).size(), QSize(12, 6));
+        QCOMPARE(reads.of(pathOf(2)), 0);
     }
 
     // Over the whole screen each step costs one read and one decode, at screen size: the pictures a
