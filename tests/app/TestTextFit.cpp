@@ -3,8 +3,10 @@
 #include "app/InterfaceLanguage.h"
 #include "app/WindowLayout.h"
 #include "app/controls/GroupBox.h"
+#include "app/platform/QtPlatformServices.h"
 
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QtTest>
@@ -217,6 +219,29 @@ class TestTextFit : public QObject {
             list->x() + list->frameWidth() + header->sectionPosition(1) + margin +
             metrics.horizontalAdvance(list->model()->headerData(1, Qt::Horizontal).toString());
         QVERIFY2(titleEnd <= harness->ui().editInPlaceCheckBox->x(), qPrintable(QString::number(titleEnd)));
+    }
+
+    // The window manager cuts a box's title short where the box is narrower than the title beside
+    // the title bar's icon and buttons: a short text must not make the box that narrow.
+    void messageBoxesAreWideEnoughForTheirTitle() {
+        const QString title = QStringLiteral("主人：恭喜你");
+        int width = 0;
+        int titleWidth = 0;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(shown); box && box->isVisible()) {
+                    QFont bold = box->font();
+                    bold.setBold(true);
+                    titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+                    width = box->width();
+                    box->accept();
+                }
+        });
+        QtMessageBox().show(QStringLiteral("好了"), MessageBoxService::Style::Ok, title);
+        QVERIFY(titleWidth > 0);
+        // Room for an icon and three buttons, and the margins between them.
+        QVERIFY2(width >= titleWidth + 6 * QFontMetrics(QApplication::font()).height(),
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -16,6 +17,24 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+
+namespace {
+
+// The window manager cuts a title short where the box is narrower than the title beside the title
+// bar's icon and buttons: a box with a short text ("第41张图片添加成功！") is made wide enough.
+void widenForTitle(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    // The icon, the three buttons and their margins take about as much as eight lines are high.
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    // The box takes its width from its layout when it is shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
+} // namespace
 
 MessageBoxService::Answer QtMessageBox::present(const QString& text, Style style, const QString& title,
                                                 const QString& details) {
@@ -49,6 +68,7 @@ MessageBoxService::Answer QtMessageBox::present(const QString& text, Style style
         box.setStandardButtons(QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     }
+    widenForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -115,7 +135,8 @@ void QtClipboard::setText(const QString& text) {
 }
 
 void QtClipboard::setPicture(const QImage& picture, const QString& path, const QByteArray& animation) {
-    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path, animation), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path, animation),
+                                              QClipboard::Clipboard);
 }
 
 const QMimeData* QtClipboard::content() const {
