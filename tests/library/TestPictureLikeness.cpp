@@ -54,6 +54,30 @@ QImage flat(QColor colour) {
     return picture;
 }
 
+// Words on white, as a screenshot of a chat or a meme has them.
+QImage words(QSize size, const QString& text, QPoint at) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(at, text);
+    return picture;
+}
+
+// A smooth run from one colour to another, along `direction`.
+QImage gradient(QSize size, QColor from, QColor to, QPointF direction) {
+    QImage picture(size, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient run(QPointF(0, 0), QPointF(direction.x() * size.width(), direction.y() * size.height()));
+    run.setColorAt(0, from);
+    run.setColorAt(1, to);
+    painter.fillRect(picture.rect(), run);
+    return picture;
+}
+
 } // namespace
 
 class TestPictureLikeness : public QObject {
@@ -96,6 +120,25 @@ class TestPictureLikeness : public QObject {
         painter.end();
         QTest::newRow("transparent, and the same on white")
             << qtEncoded(logo, "PNG") << qtEncoded(onWhite, "PNG") << Kinship::Alike;
+        // Pictures of much white and a few words, or of a smooth run of colour, have next to no
+        // light and dark running across them, whatever they show.
+        const QImage chat = words(QSize(640, 360), QStringLiteral("Are you coming tonight?"), QPoint(20, 60));
+        QTest::newRow("words on white, shrunk and compressed again")
+            << qtEncoded(chat, "PNG")
+            << qtEncoded(chat.scaled(320, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "JPG", 80)
+            << Kinship::Alike;
+        QTest::newRow("the same words on white, on a picture of another shape")
+            << qtEncoded(words(QSize(400, 400), QStringLiteral("haha"), QPoint(20, 380)), "PNG")
+            << qtEncoded(words(QSize(640, 360), QStringLiteral("haha"), QPoint(20, 340)), "PNG")
+            << Kinship::Different;
+        QTest::newRow("other words on white, at the same place of the same size")
+            << qtEncoded(words(QSize(500, 500), QStringLiteral("Not again"), QPoint(40, 460)), "PNG")
+            << qtEncoded(words(QSize(500, 500), QStringLiteral("Day off today"), QPoint(60, 460)), "PNG")
+            << Kinship::Different;
+        QTest::newRow("two smooth runs of colour")
+            << qtEncoded(gradient(QSize(600, 300), QColor(20, 20, 255), QColor(255, 255, 0), QPointF(0, 1)), "PNG")
+            << qtEncoded(gradient(QSize(600, 300), QColor(200, 220, 120), QColor(60, 60, 140), QPointF(1, 1)), "JPG", 90)
+            << Kinship::Different;
         QTest::newRow("no picture") << png << QByteArray("not a picture") << Kinship::Different;
     }
     void sameAlikeOrDifferent() {

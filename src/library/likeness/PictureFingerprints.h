@@ -32,7 +32,7 @@ class PictureFingerprints : public QObject {
     void keep(int n, const PictureLikeness::Fingerprint& fingerprint);
 
     // How the fingerprints kept now were made: those made otherwise are made anew.
-    static inline const QString kVersion = QStringLiteral("#1");
+    static inline const QString kVersion = QStringLiteral("#2");
 
     // The fingerprints of the records' pictures in record order, as `store` keeps them, made (and
     // kept) now for pictures never fingerprinted or changed since; a null one for a missing or
