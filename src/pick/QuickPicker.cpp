@@ -271,6 +271,16 @@ bool QuickPicker::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_PageDown:
             QCoreApplication::sendEvent(m_grid, event);
             return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            // Where the cursor can go no further that way, the arrow moves in the grid: a row of
+            // hits is walked without leaving the box.
+            if (modifiers == Qt::NoModifier && !m_box->hasSelectedText() &&
+                m_box->cursorPosition() == (key->key() == Qt::Key_Left ? 0 : m_box->text().size())) {
+                QCoreApplication::sendEvent(m_grid, event);
+                return true;
+            }
+            break;
         default:
             break;
         }

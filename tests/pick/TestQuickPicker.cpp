@@ -198,6 +198,10 @@ class TestQuickPicker : public QObject {
 
         QTest::keyClicks(&picker.searchBox(), "kaixin");
         QCOMPARE(picker.hits(), QList<int>{5});
+        // Inside the words typed, the arrows move the cursor.
+        QTest::keyClick(&picker.searchBox(), Qt::Key_Left);
+        QCOMPARE(picker.searchBox().cursorPosition(), 5);
+        QCOMPARE(picker.grid().currentIndex().row(), 0);
         picker.searchBox().setText(QStringLiteral("笑"));
         QCOMPARE(picker.hits(), (QList<int>{2, 5}));
         QCOMPARE(picker.hits(), SearchFilter::hits(harness.library.pictures, u"笑"));
@@ -227,6 +231,7 @@ class TestQuickPicker : public QObject {
         QTest::newRow("a digit in the grid") << "Tab 3" << 3;
         QTest::newRow("Alt and a digit in the box") << "Alt+4" << 4;
         QTest::newRow("Right in the grid") << "Tab Right Right Enter" << 3;
+        QTest::newRow("Right and Left in the box, at the end of its text") << "Right Right Left Enter" << 2;
         QTest::newRow("a click") << "click2" << 2;
     }
     void keysAndClicksPickTheirCell() {
@@ -251,7 +256,9 @@ class TestQuickPicker : public QObject {
                 } else if (key.size() == 1) {
                     press(target, Qt::Key(Qt::Key_0 + key.toInt()), {}, key);
                 } else {
-                    press(target, key == "Enter" ? Qt::Key_Return : key == "Down" ? Qt::Key_Down : Qt::Key_Right);
+                    const QHash<QString, Qt::Key> named{{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down},
+                                                        {"Right", Qt::Key_Right}, {"Left", Qt::Key_Left}};
+                    press(target, named.value(key));
                 }
             }
             QVERIFY(!picker.isOpen());
