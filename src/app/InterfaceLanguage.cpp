@@ -4,11 +4,34 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPalette>
 #include <QTranslator>
 
 #include <cstdio>
 
 namespace InterfaceLanguage {
+
+namespace {
+
+// Glyphs that are not smoothed are drawn in the pen's colour whatever its alpha: a placeholder's
+// half-transparent text would be as black as the text typed. It is given as the grey it stands
+// for, over the background it is drawn on.
+void makePlaceholderTextOpaque() {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor text = palette.color(group, QPalette::PlaceholderText);
+        const QColor base = palette.color(group, QPalette::Base);
+        const qreal cover = text.alphaF();
+        const auto mixed = [cover](qreal over, qreal under) { return over * cover + under * (1 - cover); };
+        palette.setColor(group, QPalette::PlaceholderText,
+                         QColor::fromRgbF(float(mixed(text.redF(), base.redF())),
+                                          float(mixed(text.greenF(), base.greenF())),
+                                          float(mixed(text.blueF(), base.blueF()))));
+    }
+    QApplication::setPalette(palette);
+}
+
+} // namespace
 
 bool useInterfaceFont() {
     const QString family = QString::fromLatin1(kFontFamily);
@@ -19,8 +42,10 @@ bool useInterfaceFont() {
         // them: crisp text as the window's Song style is meant to look, and no outline has to be
         // hinted and rasterised before the window can first be painted. On a scaled screen the
         // text is larger than those glyphs and drawn from outlines, which want smoothing.
-        if (qApp->devicePixelRatio() == 1.0)
+        if (qApp->devicePixelRatio() == 1.0) {
             font.setStyleStrategy(QFont::NoAntialias);
+            makePlaceholderTextOpaque();
+        }
         QApplication::setFont(font);
         return true;
     }

@@ -318,6 +318,30 @@ class TestQuickPicker : public QObject {
         both([](QLineEdit& box) { box.setEnabled(false); });
     }
 
+    // The empty box's hint is told from words typed by its grey, also in the font of scale 1,
+    // whose glyphs are not smoothed and take no half-transparent colour.
+    void searchBoxHintIsGreyNotBlack() {
+        const auto fixture = distinctPictures(3);
+        WindowHarness harness(fixture->path());
+        harness.window->openPicker();
+        QLineEdit& box = harness.window->pickingPictures().picker().searchBox();
+        // Without the focus, so that no cursor is drawn.
+        box.clearFocus();
+        const auto darkestInside = [&box] {
+            const QImage drawn = box.grab().toImage();
+            const qreal scale = drawn.devicePixelRatio();
+            int darkest = 255;
+            for (int y = int(4 * scale); y < drawn.height() - int(4 * scale); ++y)
+                for (int x = int(4 * scale); x < drawn.width() - int(4 * scale); ++x)
+                    darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+            return darkest;
+        };
+        const int hint = darkestInside();
+        box.setText(QStringLiteral("日落"));
+        const int typed = darkestInside();
+        QVERIFY2(hint >= typed + 64, qPrintable(QStringLiteral("hint %1, typed %2").arg(hint).arg(typed)));
+    }
+
     // Esc hides the picker unpicked and gives the focus back; the hot key, pressed in another
     // program, opens it; a removed record leaves the picks.
     void hotKeyOpensAndEscapeDismisses() {
