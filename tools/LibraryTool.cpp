@@ -31,6 +31,8 @@
 
 namespace LibraryTool {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using LibraryLayout::kCapacity;
@@ -39,6 +41,11 @@ using LibraryLayout::kDefaultPictureName;
 using LibraryAccess::dataPath;
 using LibraryAccess::storePath;
 using LibraryAccess::Use;
+
+// "1 problem", "2 problems".
+QString counted(qsizetype n, QLatin1StringView one, QLatin1StringView many) {
+    return QString::number(n) + u' ' + (n == 1 ? one : many);
+}
 
 // Why an entry is not imported, in the tool's words.
 QString skipReason(const PictureImport::Verdict& verdict) {
@@ -269,12 +276,13 @@ int import(const QString& library, const QString& folder, const QString& categor
     }
     const bool full = ordered.size() > room;
     if (full)
-        err << "picture-store: the library holds " << kCapacity << " files now; " << ordered.size() - room
-            << " pictures not imported" << Qt::endl;
+        err << "picture-store: the library holds " << kCapacity << " files now; "
+            << counted(ordered.size() - room, "picture"_L1, "pictures"_L1) << " not imported" << Qt::endl;
     if (skipped > 0)
-        err << "picture-store: " << skipped << " entries of " << folder << " skipped" << Qt::endl;
-    out << "imported " << pictures.size() << " pictures; the library holds " << store.recordCount()
-        << " records" << Qt::endl;
+        err << "picture-store: " << counted(skipped, "entry"_L1, "entries"_L1) << " of " << folder << " skipped"
+            << Qt::endl;
+    out << "imported " << counted(pictures.size(), "picture"_L1, "pictures"_L1) << "; the library holds "
+        << counted(store.recordCount(), "record"_L1, "records"_L1) << Qt::endl;
     return full || skipped > 0 ? 1 : 0;
 }
 
@@ -357,7 +365,7 @@ int check(const QString& library, QTextStream& out, QTextStream& err) {
         else if (name != kDefaultPictureName && !named.contains(name))
             problem(QStringLiteral("file data/%1 belongs to no record").arg(ShownText::escaped(name)));
     }
-    out << (problems ? QStringLiteral("%1 problems found").arg(problems)
+    out << (problems ? counted(problems, "problem"_L1, "problems"_L1) + " found"_L1
                      : QStringLiteral("no problems found"))
         << Qt::endl;
     return problems ? 1 : 0;
@@ -391,7 +399,8 @@ int checkDuplicates(const QString& library, QTextStream& out, QTextStream& err) 
                                                                       : QStringLiteral("hold pictures that look alike"));
             ++found;
         }
-    out << (found ? QStringLiteral("%1 pairs found").arg(found) : QStringLiteral("no duplicates found")) << Qt::endl;
+    out << (found ? counted(found, "pair"_L1, "pairs"_L1) + " found"_L1 : QStringLiteral("no duplicates found"))
+        << Qt::endl;
     return found ? 1 : 0;
 }
 
@@ -432,9 +441,9 @@ int repair(const QString& library, QTextStream& out, QTextStream& err) {
     if (settled.isEmpty() && reinstated == 0 && failed == 0)
         out << "nothing to repair" << Qt::endl;
     if (!settled.isEmpty())
-        out << QStringLiteral("%1 left-over files settled").arg(settledDone) << Qt::endl;
+        out << counted(settledDone, "left-over file"_L1, "left-over files"_L1) + " settled"_L1 << Qt::endl;
     if (reinstated > 0)
-        out << QStringLiteral("%1 records put back").arg(reinstated) << Qt::endl;
+        out << counted(reinstated, "record"_L1, "records"_L1) + " put back"_L1 << Qt::endl;
     return failed ? 1 : 0;
 }
 

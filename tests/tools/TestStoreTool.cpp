@@ -150,6 +150,9 @@ class TestStoreTool : public QObject {
         QCOMPARE(checked.code, 1);
         QVERIFY(checked.out.contains("record 3: picture file \"3.png\" is missing"));
         QVERIFY(checked.out.contains("data/stray.png belongs to no record"));
+        QVERIFY(checked.out.endsWith("2 problems found\n"));
+        QFile::remove(library + "/data/stray.png");
+        QVERIFY(tool({"check", library}).out.endsWith("1 problem found\n"));
     }
 
     void clearErrors() {
