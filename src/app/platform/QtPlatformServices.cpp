@@ -135,8 +135,7 @@ void QtClipboard::setText(const QString& text) {
 }
 
 void QtClipboard::setPicture(const QImage& picture, const QString& path, const QByteArray& animation) {
-    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path, animation),
-                                              QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(pictureMimeData(picture, path, animation), QClipboard::Clipboard);
 }
 
 const QMimeData* QtClipboard::content() const {

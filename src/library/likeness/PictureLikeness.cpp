@@ -23,8 +23,7 @@ QByteArray pixelHash(const QImage& picture) {
     const quint32 size[2] = {qToBigEndian(quint32(words.width())), qToBigEndian(quint32(words.height()))};
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(size), sizeof size));
     for (int y = 0; y < words.height(); ++y)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(words.constScanLine(y)),
-                                    qsizetype(words.width()) * 4));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(words.constScanLine(y)), qsizetype(words.width()) * 4));
     return hash.result();
 }
 
