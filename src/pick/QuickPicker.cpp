@@ -63,7 +63,8 @@ QuickPicker::QuickPicker(PictureLibrary& library, PictureThumbnails& thumbnails,
     setWindowTitle(QStringLiteral("快速选图"));
     setObjectName(QStringLiteral("quickPicker"));
     m_box->setObjectName(QStringLiteral("pickerSearchBox"));
-    m_box->setPlaceholderText(QStringLiteral("输入描述中的字词或拼音，回车复制"));
+    // The numbers on the thumbnails pick with Alt from here, where digits are searched for.
+    m_box->setPlaceholderText(QStringLiteral("输入描述中的字词或拼音，回车复制；Alt+数字复制第几张"));
     m_box->setAccessibleName(QStringLiteral("搜索图片"));
     auto* boxStyle = new KeptPanelStyle;
     boxStyle->setParent(m_box);
