@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "app/WindowOfLibrary.h"
 #include "app/platform/QtPlatformServices.h"
+#include "app/platform/SessionBus.h"
 #include "library/LibraryState.h"
 #include "library/filing/LibraryFolder.h"
 #include "library/pictures/DecodeJob.h"
@@ -68,6 +69,7 @@ int run(int argc, char* argv[]) {
     library.beginOpening(LibraryFolder::path());
 
     QApplication app(argc, argv);
+    SessionBus::connectInTheBackground();
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURE_MANAGER_VERSION));
     QtPlatform platform;
     PlatformServices services = platform.services();
