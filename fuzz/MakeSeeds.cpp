@@ -1,6 +1,7 @@
 // Writes the small seed corpus of every fuzz target into the folder given: one picture of each
 // format the decoder reads, category files, description lines and texts with numbers.
 #include "PictureEncoding.h"
+#include "library/likeness/PictureLikeness.h"
 #include "library/store/PictureStore.h"
 #include "library/store/StorePassword.h"
 
@@ -94,7 +95,7 @@ int main(int argc, char* argv[]) {
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     for (const char* target :
-         {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text", "matcher", "store"})
+         {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text", "matcher", "store", "fingerprint"})
         root.mkpath(QString::fromLatin1(target));
     QImage picture(12, 9, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -208,5 +209,14 @@ int main(int argc, char* argv[]) {
     ok = ok && write(stores + "truncated.edb", store.left(store.size() / 2)) &&
          write(stores + "damaged.edb", damaged) && write(stores + "first-page.edb", store.left(1024)) &&
          write(stores + "huge-header.edb", hugeHeader);
+    // A picture's fingerprint as the store keeps it, the same claiming 65535 x 65535 (its last
+    // eight bytes), and cut off halfway.
+    const QString fingerprints = root.filePath("fingerprint/");
+    const QByteArray fingerprint = PictureLikeness::toBytes(PictureLikeness::fingerprintOf(picture));
+    QByteArray huge = fingerprint;
+    for (qsizetype at = huge.size() - 8; at < huge.size(); at += 4)
+        qToBigEndian(quint32(65535), huge.data() + at);
+    ok = ok && write(fingerprints + "picture.bin", fingerprint) && write(fingerprints + "huge.bin", huge) &&
+         write(fingerprints + "truncated.bin", fingerprint.left(fingerprint.size() / 2));
     return ok ? 0 : 1;
 }
