@@ -1088,6 +1088,17 @@ class TestRealWindow : public QObject {
         const QRect second = picker.grid().visualRect(picker.grid().model()->index(1, 0));
         const QImage thumbnail = picking.thumbnails().thumbnail(1);
         QCOMPARE(grid.pixelColor(second.center()), thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2));
+        // The empty box shows its hint in grey, not in the black of words typed (its cursor, one
+        // line, aside).
+        const QImage box = onScreen(&picker.searchBox());
+        int black = 0, grey = 0;
+        for (int y = 4; y < box.height() - 4; ++y)
+            for (int x = 4; x < box.width() - 4; ++x) {
+                const int level = qGray(box.pixel(x, y));
+                black += level < 64;
+                grey += level >= 64 && level < 200;
+            }
+        QVERIFY2(black < 40 && grey > 100, qPrintable(QStringLiteral("%1 black, %2 grey").arg(black).arg(grey)));
         // Typing goes to its box; Esc puts it away again, the clipboard as it was.
         typeText("lan");
         QTRY_COMPARE(picker.hits(), QList<int>{2});
