@@ -13,7 +13,7 @@ void StartingRead::readOnTheWorker(PictureStore& store, bool opened) {
     if (!opened || dataFiles.size() > LibraryLayout::kCapacity)
         return;
     PictureFiling::finishInterruptedChanges(store, folder, dataFiles);
-    backFromTheTrash = PictureFiling::picturesBackFromTheTrash(store, LibraryFolder::dataDirectory());
+    backFromTheTrash = PictureFiling::picturesBackFromTheTrash(store, folder);
     if (backFromTheTrash->isEmpty())
         records = PictureLibrary::readRecords(store);
 }
