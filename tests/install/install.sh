@@ -62,8 +62,10 @@ cp "$(dirname "$0")/../data/avif/kimono.avif" "$work/avif/"
 # The Debian package, from a packaging build of its own (no tests, no benchmarks), with the font,
 # Qt's translations and the desktop's opener among its dependencies.
 packaging=$work/packaging
+# Installed at a prefix of its own, too, to show where a copy of an installed program looks.
+packaged=$work/packaged
 cmake -S "$(dirname "$0")/../.." -B "$packaging" -DCMAKE_BUILD_TYPE=Release -DPICTURE_MANAGER_TESTS=OFF \
-    -DPICTURE_MANAGER_BENCHMARKS=OFF >/dev/null
+    -DPICTURE_MANAGER_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX="$packaged" >/dev/null
 cmake --build "$packaging" -j"$(nproc)" >/dev/null
 (cd "$packaging" && cpack -G DEB -B "$work/package" >/dev/null)
 package=$(ls "$work"/package/*.deb)
@@ -88,6 +90,25 @@ LD_DEBUG=libs "$work/unpacked/usr/bin/picture-store" import "$work/packaged-libr
     fail "the packaged program did not import the AVIF"
 grep -q "calling init: $work/unpacked/usr/lib/picture-manager/libpicture-codec-heif.so" "$work/loading" ||
     fail "the packaged program does not find its decoder modules"
+# A copy of the installed program in a library's folder (where the program opens the library it
+# lies in) finds the modules at the place it was installed at.
+cmake --install "$packaging" --prefix "$packaged" >/dev/null
+"$packaged/bin/picture-store" init "$work/library-of-a-copy" >/dev/null
+cp "$packaged/bin/picture-store" "$work/library-of-a-copy/"
+"$work/library-of-a-copy/picture-store" import "$work/library-of-a-copy" "$work/avif" >/dev/null 2>"$work/import-said" ||
+    fail "a copy of the installed program did not import the AVIF: $(cat "$work/import-said")"
+[ "$("$packaged/bin/picture-store" list "$work/library-of-a-copy" | wc -l)" -eq 1 ] ||
+    fail "a copy of the installed program did not find its decoder modules"
+! grep -q "无法加载" "$work/import-said" || fail "a copy of the installed program did not find its text engine"
+# A module of another build (here the tested build's) is not loaded: it may call functions the
+# program no longer has.
+cp "$BUILD/codecs/libpicture-codec-heif.so" "$packaged/lib/picture-manager/"
+"$packaged/bin/picture-store" init "$work/library-of-another-build" >/dev/null
+"$packaged/bin/picture-store" import "$work/library-of-another-build" "$work/avif" >/dev/null 2>"$work/import-said" || true
+grep -q "libpicture-codec-heif.so is of another build of the program" "$work/import-said" ||
+    fail "a module of another build was not refused: $(cat "$work/import-said")"
+[ "$("$packaged/bin/picture-store" list "$work/library-of-another-build" | wc -l)" -eq 0 ] ||
+    fail "an AVIF was imported through a module of another build"
 # lintian's errors are faults of the package; its warnings are read, not failed on.
 if command -v lintian >/dev/null; then
     lintian --tag-display-limit 0 "$package" >"$work/lintian" 2>&1 || true

@@ -27,14 +27,6 @@ struct CodecFunctions {
     bool (*isAnimated)(const QByteArray& bytes);
 };
 
-namespace PictureCodecs {
-// Where the program's modules are (the decoders' and the text engine's): installed at a fixed
-// place from the program's own file; for a program of the build (one that lies in the build's
-// folder), in the build's folder of them. Nothing else is looked at, so that no file put anywhere
-// else is ever loaded.
-QString moduleFolder();
-}
-
 // What each module defines, and the loader looks up.
 #define PICTURE_CODEC_MODULE_ENTRY picture_codec_functions
 extern "C" __attribute__((visibility("default"))) const CodecFunctions* PICTURE_CODEC_MODULE_ENTRY();

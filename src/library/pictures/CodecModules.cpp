@@ -1,16 +1,11 @@
 #include "library/pictures/CodecModule.h"
+#include "library/pictures/ModuleLoading.h"
 #include "library/pictures/PictureAnimation.h"
 #include "library/pictures/PictureCodecs.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <cstdio>
 #include <mutex>
-
-#include <dlfcn.h>
 
 // PictureCodecs' functions for the types whose decoders are modules: each loads its module the
 // first time it is called, on whatever thread that is.
@@ -24,15 +19,6 @@ constexpr std::array<const char*, 4> kModuleFiles{"libpicture-codec-webp.so", "l
                                                   "libpicture-codec-tiff.so", "libpicture-codec-jxl.so"};
 
 } // namespace
-
-QString moduleFolder() {
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString installed =
-        QDir::cleanPath(QFileInfo(program).absolutePath() + QStringLiteral("/" PICTURE_CODECS_FROM_PROGRAMS));
-    if (!QFileInfo::exists(installed) && program.startsWith(QStringLiteral(PICTURE_BUILD_DIR "/")))
-        return QStringLiteral(PICTURE_CODEC_BUILD_DIR);
-    return installed;
-}
 
 namespace {
 
@@ -48,13 +34,11 @@ const CodecFunctions* functionsOf(Module module) {
     LoadedModule& loaded = modules[size_t(module)];
     std::call_once(loaded.once, [&loaded, file = kModuleFiles[size_t(module)]] {
         // Kept loaded while the program runs: its pictures and animations may be anywhere.
-        const QByteArray path = QFile::encodeName(moduleFolder() + u'/' + QLatin1StringView(file));
-        void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        const auto entry = handle ? reinterpret_cast<const CodecFunctions* (*)()>(
-                                        ::dlsym(handle, QT_STRINGIFY(PICTURE_CODEC_MODULE_ENTRY)))
-                                  : nullptr;
+        QString why;
+        const auto entry = reinterpret_cast<const CodecFunctions* (*)()>(
+            ModuleLoading::entryOf(QLatin1StringView(file), QT_STRINGIFY(PICTURE_CODEC_MODULE_ENTRY), &why));
         if (!entry) {
-            std::fprintf(stderr, "The decoder module %s cannot be loaded: %s\n", path.constData(), ::dlerror());
+            std::fprintf(stderr, "picture-manager: %s\n", qPrintable(why));
             return;
         }
         loaded.functions = entry();

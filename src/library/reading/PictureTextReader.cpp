@@ -1,16 +1,13 @@
 #include "library/reading/PictureTextReader.h"
 
 #include "library/files/LibraryLayout.h"
-#include "library/pictures/CodecModule.h"
+#include "library/pictures/ModuleLoading.h"
 #include "library/reading/ReadingImage.h"
 #include "library/reading/TextEngineModule.h"
 #include "library/text/ErrorWording.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace {
@@ -30,16 +27,13 @@ const TextEngineFunctions* engineFunctions(QString* error) {
     static const TextEngineFunctions* functions = nullptr;
     static QString loadError;
     std::call_once(once, [] {
-        const QByteArray path = QFile::encodeName(PictureCodecs::moduleFolder() + QStringLiteral("/libpicture-text-engine.so"));
-        void* handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        const auto entry = handle ? reinterpret_cast<const TextEngineFunctions* (*)()>(
-                                        ::dlsym(handle, QT_STRINGIFY(PICTURE_TEXT_MODULE_ENTRY)))
-                                  : nullptr;
+        QString why;
+        const auto entry = reinterpret_cast<const TextEngineFunctions* (*)()>(ModuleLoading::entryOf(
+            QStringLiteral("libpicture-text-engine.so"), QT_STRINGIFY(PICTURE_TEXT_MODULE_ENTRY), &why));
         if (entry)
             functions = entry();
         else
-            loadError = ErrorWording::withDetail(QStringLiteral("文字识别模块无法加载，图片中的文字不能读出。"),
-                                                 QString::fromLocal8Bit(::dlerror()));
+            loadError = ErrorWording::withDetail(QStringLiteral("文字识别模块无法加载，图片中的文字不能读出。"), why);
     });
     *error = loadError;
     return functions;
