@@ -266,7 +266,7 @@ int import(const QString& library, const QString& folder, const QString& categor
     QString reason;
     const int first = PictureFiling::addPictures(store, dataPath(library), pictures, &reason);
     if (!reason.isEmpty())
-        err << "picture-store: " << reason << Qt::endl;
+        err << "picture-store: " << reason << (first == 0 ? "; nothing was imported" : "") << Qt::endl;
     if (first == 0)
         return 1;
     // The fingerprints of the pictures imported, so that the next import knows them.

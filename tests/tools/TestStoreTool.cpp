@@ -427,6 +427,33 @@ class TestStoreTool : public QObject {
         QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 2);
     }
 
+    // A copy that cannot be written (here past the file size the process may write) leaves the
+    // library as it was, and says that nothing was imported, not only what failed.
+    void importThatCannotCopyImportsNothing() {
+        LibraryFixture fixture({.records = 1});
+        const QStringList before = QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden);
+        const QString pictures = m_dir.filePath("too-large");
+        QVERIFY(QDir().mkpath(pictures));
+        QVERIFY(writeDistinctPicture(pictures + "/a-small.png", 1));
+        QImage noise(300, 300, QImage::Format_RGB32);
+        quint32 seed = 1;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+        QVERIFY(noise.save(pictures + "/b-large.png", "PNG"));
+        QVERIFY(QFileInfo(pictures + "/b-large.png").size() > 200 * 1024);
+        QProcess process;
+        process.start("sh", {"-c", "trap '' XFSZ; ulimit -f 200; exec \"$0\" \"$@\"", QStringLiteral(STORE_TOOL),
+                             "import", fixture.path(), pictures, "--no-text"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString said = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(said.contains("b-large.png") && said.contains("; nothing was imported"), qPrintable(said));
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 1);
+        QCOMPARE(QDir(fixture.dataPath()).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(tool({"check", fixture.path()}).code, 0);
+    }
+
     void demoLibraryIsComplete() {
         const QString library = m_dir.filePath("demo");
         QCOMPARE(tool({"demo", library}).code, 0);
