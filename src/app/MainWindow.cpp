@@ -277,6 +277,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_showingFinished)
         return;
+    // A status bar hides its panels under a message only while they are on the screen: a message
+    // given before the window was first shown (the notice of a library that may only be read,
+    // which stands until another) is given again now, or the panels' texts would be drawn over it.
+    if (const QString said = ui.statusBar->currentMessage(); !said.isEmpty()) {
+        ui.statusBar->clearMessage();
+        ui.statusBar->showMessage(said);
+    }
     QTimer::singleShot(kShowingFinishedAfterMs, this, &MainWindow::finishShowing);
     // The window is on the screen once its platform window is exposed.
     if (QWindow* shown = windowHandle())

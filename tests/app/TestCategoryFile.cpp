@@ -4,6 +4,7 @@
 #include "library/settings/Gb18030.h"
 
 #include <QDirIterator>
+#include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
 #include <QtTest>
@@ -119,11 +120,16 @@ class TestCategoryFile : public QObject {
         const QByteArray before = iniBytes(fixture);
         QStringList messages;
         QString notice;
+        QStringList drawnUnderIt;
         int rows = 0;
         {
             const ReadOnlyLibrary readOnly(fixture);
-            WindowHarness harness(fixture.path());
+            WindowHarness harness(fixture.path(), true);
             notice = harness.ui().statusBar->currentMessage();
+            // The notice is drawn alone: the status bar's panels are hidden under it.
+            for (const QLabel* panel : harness.ui().statusBar->findChildren<QLabel*>())
+                if (panel->isVisible())
+                    drawnUnderIt.append(panel->text());
             rows = harness.library.pictures.RecordCount();
             harness.window->close();
             messages = harness.lastMessages(int(harness.scripted.messages.shown.size()));
@@ -131,6 +137,7 @@ class TestCategoryFile : public QObject {
         QCOMPARE(rows, 2);
         QCOMPARE(messages, QStringList());
         QCOMPARE(notice, QStringLiteral("这个图库只能读取：可以浏览、搜索和复制图片，不能添加、修改或删除"));
+        QCOMPARE(drawnUnderIt, QStringList());
         QCOMPARE(iniBytes(fixture), before);
     }
 
