@@ -38,7 +38,7 @@ const CodecFunctions* functionsOf(Module module) {
         const auto entry = reinterpret_cast<const CodecFunctions* (*)()>(
             ModuleLoading::entryOf(QLatin1StringView(file), QT_STRINGIFY(PICTURE_CODEC_MODULE_ENTRY), &why));
         if (!entry) {
-            std::fprintf(stderr, "picture-manager: %s\n", qPrintable(why));
+            std::fprintf(stderr, "The decoder module %s\n", qPrintable(why));
             return;
         }
         loaded.functions = entry();

@@ -39,14 +39,17 @@ void* entryOf(const QString& file, const char* entrySymbol, QString* why) {
         }
         const auto* build = static_cast<const char*>(::dlsym(handle, QT_STRINGIFY(PICTURE_MODULE_BUILD_SYMBOL)));
         void* entry = ::dlsym(handle, entrySymbol);
-        if (build && std::strcmp(build, PICTURE_MODULE_BUILD) == 0 && entry)
+        if (!build || std::strcmp(build, PICTURE_MODULE_BUILD) != 0)
+            problems.append(QStringLiteral("%1 is of another build of the program").arg(path));
+        else if (!entry)
+            problems.append(QStringLiteral("%1 does not define %2").arg(path, QLatin1StringView(entrySymbol)));
+        else
             return entry;
-        problems.append(QStringLiteral("%1 is of another build of the program").arg(path));
         ::dlclose(handle);
     }
     if (problems.isEmpty())
         problems.append(QStringLiteral("it is in none of %1").arg(moduleFolders().join(QStringLiteral(", "))));
-    *why = QStringLiteral("the module %1 cannot be loaded: %2").arg(file, problems.join(QStringLiteral("; ")));
+    *why = QStringLiteral("%1 cannot be loaded: %2").arg(file, problems.join(QStringLiteral("; ")));
     return nullptr;
 }
 

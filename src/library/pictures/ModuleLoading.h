@@ -13,7 +13,8 @@
 namespace ModuleLoading {
 
 // The address of `entrySymbol` in the module `file` of this build, loaded and kept while the
-// program runs; null, with why (naming the module), when no folder holds one that loads.
+// program runs; null, with why (beginning with the module's file name), when no folder holds
+// one that loads.
 void* entryOf(const QString& file, const char* entrySymbol, QString* why);
 
 } // namespace ModuleLoading
