@@ -1,16 +1,14 @@
 #include "library/store/PictureStore.h"
 
+#include "library/store/CipherLibraries.h"
 #include "library/store/StoreSql.h"
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 using namespace StoreSql;
 
 namespace {
 
 struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    void operator()(sqlite3_stmt* statement) const { cipherLibraries().sqlite3_finalize(statement); }
 };
 using Query = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
@@ -27,16 +25,16 @@ Value text(const QString& value) {
 // cannot be prepared (a table not yet made gives that too).
 Query prepare(sqlite3* db, const QByteArray& sql, const QList<Value>& values, QString* error = nullptr) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
         setError(error, lastError(db));
         return nullptr;
     }
     for (int i = 0; i < values.size(); ++i) {
         const QByteArray& bytes = values[i].bytes;
         if (values[i].blob)
-            sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            cipherLibraries().sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         else
-            sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            cipherLibraries().sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     return Query(raw);
 }
@@ -49,7 +47,7 @@ bool runTogether(sqlite3* db, const std::vector<Query>& statements, QString* err
     if (!execute(db, "BEGIN IMMEDIATE", error))
         return false;
     for (const Query& statement : statements)
-        if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+        if (cipherLibraries().sqlite3_step(statement.get()) != SQLITE_DONE) {
             setError(error, lastError(db));
             execute(db, "ROLLBACK", nullptr);
             return false;
@@ -60,7 +58,7 @@ bool runTogether(sqlite3* db, const std::vector<Query>& statements, QString* err
 bool hasTable(sqlite3* db, const SideTable& table) {
     const Query query = prepare(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1",
                                 {{QByteArray(table.name), false}});
-    return query && sqlite3_step(query.get()) == SQLITE_ROW;
+    return query && cipherLibraries().sqlite3_step(query.get()) == SQLITE_ROW;
 }
 
 const QString kNoStore = QStringLiteral("未指定当前数据库或者指定数据库未打开");
@@ -82,10 +80,10 @@ QList<PictureStore::KeptForFile> PictureStore::keptForFiles(FileValues kind) {
                                                " FROM " + table.name,
                                {});
     int step = rows ? SQLITE_DONE : SQLITE_ERROR;
-    while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.get(), 2));
+    while (rows && (step = cipherLibraries().sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(cipherLibraries().sqlite3_column_blob(rows.get(), 2));
         kept.append({columnText(rows.get(), 0), columnText(rows.get(), 1),
-                     QByteArray(bytes, sqlite3_column_bytes(rows.get(), 2))});
+                     QByteArray(bytes, cipherLibraries().sqlite3_column_bytes(rows.get(), 2))});
     }
     // What could be read is given: what is missing is made again.
     if (!readToTheEnd(step))
@@ -123,7 +121,7 @@ QStringList PictureStore::pickedFiles() {
     if (!isOpen() || !hasTable(m_db.get(), kPickedTable))
         return picked;
     const Query rows = prepare(m_db.get(), "SELECT file_name FROM picked ORDER BY rowid DESC", {});
-    while (rows && sqlite3_step(rows.get()) == SQLITE_ROW && picked.size() < kPicksKept)
+    while (rows && cipherLibraries().sqlite3_step(rows.get()) == SQLITE_ROW && picked.size() < kPicksKept)
         picked.append(columnText(rows.get(), 0));
     return picked;
 }

@@ -1,6 +1,7 @@
 #include "library/store/PictureStore.h"
 
 #include "library/files/FileOps.h"
+#include "library/store/CipherLibraries.h"
 #include "library/store/StoreKey.h"
 #include "library/store/StorePassword.h"
 #include "library/store/StoreSql.h"
@@ -8,9 +9,6 @@
 
 #include <QFileInfo>
 #include <QSet>
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +46,15 @@ bool applyKey(sqlite3* db, const QString& file, const QString& password) {
 }
 
 // A new store file is never made over an existing file, nor without a password.
+// Whether SQLCipher could be loaded (see CipherLibraries.h), saying why not.
+bool cipherLibrariesLoaded(QString* error) {
+    QString why;
+    if (CipherLibraries::load(&why))
+        return true;
+    setError(error, ErrorWording::withDetail(QStringLiteral("无法加载加密数据库程序库 SQLCipher"), why));
+    return false;
+}
+
 bool mayMakeStoreFile(const QString& file, const QString& password, QString* error) {
     if (QFileInfo::exists(file)) {
         setError(error, QStringLiteral("文件已存在：") + file);
@@ -84,10 +91,10 @@ const QString kNotOurStore = QStringLiteral("文件不是本程序的图片数�
 } // namespace
 
 void PictureStore::DatabaseCloser::operator()(sqlite3* db) const {
-    sqlite3_close(db);
+    cipherLibraries().sqlite3_close(db);
 }
 void PictureStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
+    cipherLibraries().sqlite3_finalize(statement);
 }
 
 QList<PictureStore::Field> PictureStore::pictureFields() {
@@ -100,7 +107,7 @@ QList<PictureStore::Field> PictureStore::pictureFields() {
 
 bool PictureStore::create(const QString& file, const QString& password, const QList<Field>& fields,
                           QString* error) {
-    if (!mayMakeStoreFile(file, password, error))
+    if (!cipherLibrariesLoaded(error) || !mayMakeStoreFile(file, password, error))
         return false;
     // Only its owner may read a store, whatever the umask: under the default password anyone
     // could read the records otherwise.
@@ -109,7 +116,7 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
     // A store that could not be made whole is no store: nothing of it stays behind.
     RemoveUnlessMade cleanUp{file};
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
+    const int rc = cipherLibraries().sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
     if (rc != SQLITE_OK) {
@@ -171,19 +178,21 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
         setError(error, QStringLiteral("这不是一个文件"));
         return false;
     }
+    if (!cipherLibrariesLoaded(error))
+        return false;
     // Taken before SQLite opens the file, so that nothing it writes (the rollback of an add cut
     // short) could make a changed file look as it was left.
     const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(file);
     const bool asLeft = stamp && !checkedStamp.isEmpty() && stamp->text() == checkedStamp;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = cipherLibraries().sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK || !applyKey(raw, file, password)) {
         setError(error, raw ? lastError(raw) : QStringLiteral("无法打开文件"));
         close();
         return false;
     }
-    sqlite3_busy_timeout(raw, 2000);
+    cipherLibraries().sqlite3_busy_timeout(raw, 2000);
     QString failure;
     // The checks at open hold the lock throughout, so that the decrypted pages stay cached between
     // them; the first of them reads the file, so a password that does not fit shows here or in
@@ -194,7 +203,7 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
                         execute(raw, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM fields", &failure);
     if (!opened) {
         setError(error, failure);
-        const bool rejected = sqlite3_extended_errcode(raw) == SQLITE_NOTADB;
+        const bool rejected = cipherLibraries().sqlite3_extended_errcode(raw) == SQLITE_NOTADB;
         close();
         m_passwordRejected = rejected;
         return false;
@@ -224,7 +233,7 @@ bool PictureStore::readToTheEnd(int lastStep) {
 bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
+    int rc = cipherLibraries().sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
     Statement master(raw);
     if (rc != SQLITE_OK) {
         setError(error, lastError(db));
@@ -233,7 +242,7 @@ bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     QString recordsSql;
     bool fieldsTable = false;
     int objects = 0, sideTables = 0;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    while ((rc = cipherLibraries().sqlite3_step(raw)) == SQLITE_ROW) {
         ++objects;
         const QString type = columnText(raw, 0), name = columnText(raw, 1), sql = columnText(raw, 2);
         if (type == u"table" && name == u"fields" && sql == QLatin1String(kFieldsTableSql))
@@ -257,18 +266,18 @@ bool PictureStore::checkSchema(bool wholeFile, QString* error) {
         return false;
     }
 
-    rc = sqlite3_prepare_v2(db, "SELECT number, name, type FROM fields ORDER BY number", -1, &raw, nullptr);
+    rc = cipherLibraries().sqlite3_prepare_v2(db, "SELECT number, name, type FROM fields ORDER BY number", -1, &raw, nullptr);
     Statement fieldRows(raw);
     QList<Field> fields;
     int step = SQLITE_DONE;
-    while (rc == SQLITE_OK && (step = sqlite3_step(raw)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK && (step = cipherLibraries().sqlite3_step(raw)) == SQLITE_ROW) {
         const QString type = columnText(raw, 2);
-        if (sqlite3_column_type(raw, 0) != SQLITE_INTEGER || sqlite3_column_int64(raw, 0) < 1 ||
-            sqlite3_column_int64(raw, 0) > 1000 || (type != u"text" && type != u"logical")) {
+        if (cipherLibraries().sqlite3_column_type(raw, 0) != SQLITE_INTEGER || cipherLibraries().sqlite3_column_int64(raw, 0) < 1 ||
+            cipherLibraries().sqlite3_column_int64(raw, 0) > 1000 || (type != u"text" && type != u"logical")) {
             setError(error, kNotOurStore);
             return false;
         }
-        fields.append({sqlite3_column_int(raw, 0), columnText(raw, 1),
+        fields.append({cipherLibraries().sqlite3_column_int(raw, 0), columnText(raw, 1),
                        type == u"text" ? FieldType::Text : FieldType::Logical});
     }
     if (rc != SQLITE_OK || step != SQLITE_DONE) {
@@ -281,25 +290,25 @@ bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     }
 
     if (wholeFile) {
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+        rc = cipherLibraries().sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
         Statement check(raw);
-        if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != u"ok") {
+        if (rc != SQLITE_OK || cipherLibraries().sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != u"ok") {
             setError(error, QStringLiteral("文件已损坏"));
             return false;
         }
     }
 
-    rc = sqlite3_prepare_v2(
+    rc = cipherLibraries().sqlite3_prepare_v2(
         db, "SELECT count(*), coalesce(max(number), 0), coalesce(min(number), 1) FROM records", -1, &raw,
         nullptr);
     Statement count(raw);
-    if (rc != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW) {
+    if (rc != SQLITE_OK || cipherLibraries().sqlite3_step(raw) != SQLITE_ROW) {
         setError(error, lastError(db));
         return false;
     }
-    const qint64 records = sqlite3_column_int64(raw, 0);
+    const qint64 records = cipherLibraries().sqlite3_column_int64(raw, 0);
     // Records are numbered 1..count without gaps; anything else is not a store this program made.
-    if (records != sqlite3_column_int64(raw, 1) || sqlite3_column_int64(raw, 2) != 1 || records > 1000000) {
+    if (records != cipherLibraries().sqlite3_column_int64(raw, 1) || cipherLibraries().sqlite3_column_int64(raw, 2) != 1 || records > 1000000) {
         setError(error, QStringLiteral("文件已损坏（记录编号不连续）"));
         return false;
     }
@@ -312,7 +321,7 @@ bool PictureStore::isOpen() const {
     return bool(m_db);
 }
 bool PictureStore::isReadOnly() const {
-    return m_db && sqlite3_db_readonly(m_db.get(), "main") == 1;
+    return m_db && cipherLibraries().sqlite3_db_readonly(m_db.get(), "main") == 1;
 }
 int PictureStore::recordCount() const {
     return m_count;
@@ -338,14 +347,14 @@ bool PictureStore::addBlankRecord(QString* error) {
     if (!isOpen())
         return false;
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw, nullptr) !=
+    if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw, nullptr) !=
         SQLITE_OK) {
         setError(error, lastError(m_db.get()));
         return false;
     }
     Statement insert(raw);
-    sqlite3_bind_int(raw, 1, m_count + 1);
-    if (sqlite3_step(raw) != SQLITE_DONE) {
+    cipherLibraries().sqlite3_bind_int(raw, 1, m_count + 1);
+    if (cipherLibraries().sqlite3_step(raw) != SQLITE_DONE) {
         setError(error, lastError(m_db.get()));
         return false;
     }
@@ -395,11 +404,11 @@ sqlite3_stmt* PictureStore::cachedStatement(std::map<int, Statement>& cache, con
     if (!statement) {
         const QByteArray sql = QString::fromLatin1(sqlPattern).arg(columnName(field)).toUtf8();
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
             return nullptr;
         statement.reset(raw);
     }
-    sqlite3_reset(statement.get());
+    cipherLibraries().sqlite3_reset(statement.get());
     return statement.get();
 }
 
@@ -410,10 +419,10 @@ sqlite3_stmt* PictureStore::stepToCurrent(int field, FieldType type) {
         cachedStatement(m_readStatements, "SELECT %1 FROM records WHERE number=?1", field);
     if (!statement)
         return nullptr;
-    sqlite3_bind_int(statement, 1, m_current);
-    if (sqlite3_step(statement) == SQLITE_ROW)
+    cipherLibraries().sqlite3_bind_int(statement, 1, m_current);
+    if (cipherLibraries().sqlite3_step(statement) == SQLITE_ROW)
         return statement;
-    sqlite3_reset(statement);
+    cipherLibraries().sqlite3_reset(statement);
     return nullptr;
 }
 
@@ -422,7 +431,7 @@ QString PictureStore::readText(int field) {
     if (!row)
         return QString();
     const QString value = columnText(row, 0);
-    sqlite3_reset(row);
+    cipherLibraries().sqlite3_reset(row);
     return value;
 }
 
@@ -433,11 +442,11 @@ void PictureStore::readColumn(int field, FieldType type, const std::function<voi
     const QByteArray sql =
         QStringLiteral("SELECT %1 FROM records ORDER BY number").arg(columnName(field)).toUtf8();
     // A column that cannot be read at all is as short as one that stops halfway.
-    int step = sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr);
+    int step = cipherLibraries().sqlite3_prepare_v2(m_db.get(), sql.constData(), -1, &raw, nullptr);
     Statement column(raw);
     int rows = 0;
     if (step == SQLITE_OK)
-        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        while ((step = cipherLibraries().sqlite3_step(raw)) == SQLITE_ROW) {
             take(raw);
             ++rows;
         }
@@ -460,7 +469,7 @@ QList<bool> PictureStore::readLogicalColumn(int field) {
     QList<bool> values;
     values.reserve(m_count);
     readColumn(field, FieldType::Logical,
-               [&values](sqlite3_stmt* row) { values.append(sqlite3_column_int64(row, 0) != 0); });
+               [&values](sqlite3_stmt* row) { values.append(cipherLibraries().sqlite3_column_int64(row, 0) != 0); });
     return values;
 }
 
@@ -468,8 +477,8 @@ bool PictureStore::readLogical(int field) {
     sqlite3_stmt* row = stepToCurrent(field, FieldType::Logical);
     if (!row)
         return false;
-    const bool value = sqlite3_column_int64(row, 0) != 0;
-    sqlite3_reset(row);
+    const bool value = cipherLibraries().sqlite3_column_int64(row, 0) != 0;
+    cipherLibraries().sqlite3_reset(row);
     return value;
 }
 
@@ -486,16 +495,16 @@ bool PictureStore::write(int field, FieldType type, const QVariant& value, QStri
         setError(error, lastError(m_db.get()));
         return false;
     }
-    sqlite3_bind_int(statement, 1, m_current);
+    cipherLibraries().sqlite3_bind_int(statement, 1, m_current);
     const QByteArray text = value.toString().toUtf8();
     if (type == FieldType::Text)
-        sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        cipherLibraries().sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     else
-        sqlite3_bind_int(statement, 2, value.toBool() ? 1 : 0);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        cipherLibraries().sqlite3_bind_int(statement, 2, value.toBool() ? 1 : 0);
+    const bool done = cipherLibraries().sqlite3_step(statement) == SQLITE_DONE;
     if (!done)
         setError(error, lastError(m_db.get()));
-    sqlite3_reset(statement);
+    cipherLibraries().sqlite3_reset(statement);
     return done;
 }
 
@@ -547,7 +556,7 @@ bool PictureStore::insertRecords(int first, const QList<QList<QVariant>>& record
     }
     const QString sql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(columns, places);
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK) {
         setError(error, lastError(m_db.get()));
         return false;
     }
@@ -569,17 +578,17 @@ bool PictureStore::insertRecords(int first, const QList<QList<QVariant>>& record
     }
     int number = first - 1;
     for (const QList<QVariant>& values : records) {
-        sqlite3_reset(raw);
-        sqlite3_bind_int(raw, 1, ++number);
+        cipherLibraries().sqlite3_reset(raw);
+        cipherLibraries().sqlite3_bind_int(raw, 1, ++number);
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].type == FieldType::Text) {
                 const QByteArray text = values[i].toString().toUtf8();
-                sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                cipherLibraries().sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()), SQLITE_TRANSIENT);
             } else {
-                sqlite3_bind_int(raw, int(i + 2), values[i].toBool() ? 1 : 0);
+                cipherLibraries().sqlite3_bind_int(raw, int(i + 2), values[i].toBool() ? 1 : 0);
             }
         }
-        if (sqlite3_step(raw) != SQLITE_DONE) {
+        if (cipherLibraries().sqlite3_step(raw) != SQLITE_DONE) {
             setError(error, lastError(m_db.get()));
             execute(m_db.get(), "ROLLBACK", nullptr);
             return false;
@@ -629,7 +638,7 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
     if (!ensureTable(db, kRemovedTable.name, kRemovedTable.createSql, error))
         return false;
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO removed VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &raw, nullptr) !=
+    if (cipherLibraries().sqlite3_prepare_v2(db, "INSERT INTO removed VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &raw, nullptr) !=
         SQLITE_OK) {
         setError(error, lastError(db));
         return false;
@@ -638,13 +647,13 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
     const QByteArray texts[] = {removed.trashed.file.toUtf8(), removed.trashed.info.toUtf8(),
                                 removed.fileName.toUtf8(), removed.category.toUtf8(),
                                 removed.description.toUtf8()};
-    sqlite3_bind_text(raw, 1, texts[0].constData(), int(texts[0].size()), SQLITE_STATIC);
-    sqlite3_bind_text(raw, 2, texts[1].constData(), int(texts[1].size()), SQLITE_STATIC);
-    sqlite3_bind_int(raw, 3, removed.record);
+    cipherLibraries().sqlite3_bind_text(raw, 1, texts[0].constData(), int(texts[0].size()), SQLITE_STATIC);
+    cipherLibraries().sqlite3_bind_text(raw, 2, texts[1].constData(), int(texts[1].size()), SQLITE_STATIC);
+    cipherLibraries().sqlite3_bind_int(raw, 3, removed.record);
     for (int i = 2; i < 5; ++i)
-        sqlite3_bind_text(raw, i + 2, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
-    sqlite3_bind_int(raw, 7, removed.favourite ? 1 : 0);
-    if (sqlite3_step(raw) != SQLITE_DONE) {
+        cipherLibraries().sqlite3_bind_text(raw, i + 2, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+    cipherLibraries().sqlite3_bind_int(raw, 7, removed.favourite ? 1 : 0);
+    if (cipherLibraries().sqlite3_step(raw) != SQLITE_DONE) {
         setError(error, lastError(db));
         return false;
     }
@@ -654,27 +663,27 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
 QList<PictureStore::RemovedRecord> PictureStore::keptRemoved() {
     QList<RemovedRecord> kept;
     sqlite3_stmt* raw = nullptr;
-    if (!isOpen() || sqlite3_prepare_v2(m_db.get(),
+    if (!isOpen() || cipherLibraries().sqlite3_prepare_v2(m_db.get(),
                                         "SELECT trash_file, trash_info, number, file_name, category, "
                                         "description, favourite FROM removed ORDER BY rowid",
                                         -1, &raw, nullptr) != SQLITE_OK)
         return kept; // none kept yet: the table is made at the first
     Statement rows(raw);
-    while (sqlite3_step(raw) == SQLITE_ROW)
-        kept.append({sqlite3_column_int(raw, 2), columnText(raw, 3), columnText(raw, 4), columnText(raw, 5),
-                     sqlite3_column_int(raw, 6) != 0, {columnText(raw, 0), columnText(raw, 1)}});
+    while (cipherLibraries().sqlite3_step(raw) == SQLITE_ROW)
+        kept.append({cipherLibraries().sqlite3_column_int(raw, 2), columnText(raw, 3), columnText(raw, 4), columnText(raw, 5),
+                     cipherLibraries().sqlite3_column_int(raw, 6) != 0, {columnText(raw, 0), columnText(raw, 1)}});
     return kept;
 }
 
 bool PictureStore::forgetRemoved(const QString& trashFile, QString* error) {
     sqlite3_stmt* raw = nullptr;
     if (!isOpen() ||
-        sqlite3_prepare_v2(m_db.get(), "DELETE FROM removed WHERE trash_file=?1", -1, &raw, nullptr) != SQLITE_OK)
+        cipherLibraries().sqlite3_prepare_v2(m_db.get(), "DELETE FROM removed WHERE trash_file=?1", -1, &raw, nullptr) != SQLITE_OK)
         return true; // nothing kept
     Statement forget(raw);
     const QByteArray file = trashFile.toUtf8();
-    sqlite3_bind_text(raw, 1, file.constData(), int(file.size()), SQLITE_STATIC);
-    if (sqlite3_step(raw) != SQLITE_DONE) {
+    cipherLibraries().sqlite3_bind_text(raw, 1, file.constData(), int(file.size()), SQLITE_STATIC);
+    if (cipherLibraries().sqlite3_step(raw) != SQLITE_DONE) {
         setError(error, lastError(m_db.get()));
         return false;
     }
@@ -690,23 +699,23 @@ bool PictureStore::copyTo(const QString& file, const QString& password, QString*
         return false;
     // An attached file opens as the store did, without creating: the copy starts as an empty file,
     // readable by those who could read the store and nobody else.
-    const FileOps::Mode mode = FileOps::modeOf(QFile::decodeName(sqlite3_db_filename(m_db.get(), "main")))
+    const FileOps::Mode mode = FileOps::modeOf(QFile::decodeName(cipherLibraries().sqlite3_db_filename(m_db.get(), "main")))
                                    .value_or(FileOps::kOwnerOnly);
     if (!makeEmptyStoreFile(file, mode, error))
         return false;
     RemoveUnlessMade cleanUp{file};
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &raw, nullptr) != SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &raw, nullptr) != SQLITE_OK) {
         setError(error, lastError(db));
         return false;
     }
     Statement attach(raw);
     const QByteArray path = QFile::encodeName(file);
     QByteArray key = password.toUtf8();
-    sqlite3_bind_text(raw, 1, path.constData(), int(path.size()), SQLITE_STATIC);
-    sqlite3_bind_text(raw, 2, key.constData(), int(key.size()), SQLITE_STATIC);
-    const bool attached = sqlite3_step(raw) == SQLITE_DONE;
+    cipherLibraries().sqlite3_bind_text(raw, 1, path.constData(), int(path.size()), SQLITE_STATIC);
+    cipherLibraries().sqlite3_bind_text(raw, 2, key.constData(), int(key.size()), SQLITE_STATIC);
+    const bool attached = cipherLibraries().sqlite3_step(raw) == SQLITE_DONE;
     if (!attached)
         setError(error, lastError(db));
     attach.reset();

@@ -1,19 +1,11 @@
 #include "library/store/StoreKey.h"
 
 #include "library/files/FileOps.h"
+#include "library/store/CipherLibraries.h"
 #ifdef PICTURE_MANAGER_SHA_ROUNDS
 #include "library/store/HmacSha1Rounds.h"
 #endif
 #include "library/store/StorePassword.h"
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
-
-// SHA1_Transform is the one way OpenSSL offers to hash a single block from a kept state; the
-// derivation is nothing but such blocks (two a round), so the digest interface's setting up and
-// padding of every message would be most of its cost.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <array>
@@ -40,19 +32,19 @@ struct HmacStates {
     explicit HmacStates(QByteArrayView password) {
         std::array<unsigned char, kBlockSize> key{};
         if (password.size() > kBlockSize)
-            SHA1(reinterpret_cast<const unsigned char*>(password.data()), size_t(password.size()),
+            cipherLibraries().SHA1(reinterpret_cast<const unsigned char*>(password.data()), size_t(password.size()),
                  key.data());
         else
             std::memcpy(key.data(), password.data(), size_t(password.size()));
         std::array<unsigned char, kBlockSize> padded{};
         for (int i = 0; i < kBlockSize; ++i)
             padded[i] = key[i] ^ 0x36;
-        SHA1_Init(&inner);
-        SHA1_Update(&inner, padded.data(), padded.size());
+        cipherLibraries().SHA1_Init(&inner);
+        cipherLibraries().SHA1_Update(&inner, padded.data(), padded.size());
         for (int i = 0; i < kBlockSize; ++i)
             padded[i] = key[i] ^ 0x5c;
-        SHA1_Init(&outer);
-        SHA1_Update(&outer, padded.data(), padded.size());
+        cipherLibraries().SHA1_Init(&outer);
+        cipherLibraries().SHA1_Update(&outer, padded.data(), padded.size());
         explicit_bzero(key.data(), key.size());
         explicit_bzero(padded.data(), padded.size());
     }
@@ -80,18 +72,20 @@ Digest firstRound(const HmacStates& hmac, QByteArrayView salt, quint32 index) {
     const unsigned char indexBytes[] = {(unsigned char)(index >> 24), (unsigned char)(index >> 16),
                                         (unsigned char)(index >> 8), (unsigned char)index};
     SHA_CTX state = hmac.inner;
-    SHA1_Update(&state, salt.data(), size_t(salt.size()));
-    SHA1_Update(&state, indexBytes, sizeof indexBytes);
+    cipherLibraries().SHA1_Update(&state, salt.data(), size_t(salt.size()));
+    cipherLibraries().SHA1_Update(&state, indexBytes, sizeof indexBytes);
     Digest u{};
-    SHA1_Final(u.data(), &state);
+    cipherLibraries().SHA1_Final(u.data(), &state);
     state = hmac.outer;
-    SHA1_Update(&state, u.data(), u.size());
-    SHA1_Final(u.data(), &state);
+    cipherLibraries().SHA1_Update(&state, u.data(), u.size());
+    cipherLibraries().SHA1_Final(u.data(), &state);
     explicit_bzero(&state, sizeof state);
     return u;
 }
 
-// Block `index` (from 1) of the derived key: U1, then Uj = HMAC(P, Uj-1), XORed.
+// Block `index` (from 1) of the derived key: U1, then Uj = HMAC(P, Uj-1), XORed. Each later round
+// is two single blocks hashed from kept states (SHA1_Transform): the digest interface's setting up
+// and padding of every message would be most of its cost.
 Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, int iterations) {
     Digest u = firstRound(hmac, salt, index);
     Digest sum = u;
@@ -106,10 +100,10 @@ Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, 
     SHA_CTX state;
     for (int round = 1; round < iterations; ++round) {
         state = hmac.inner;
-        SHA1_Transform(&state, block.data());
+        cipherLibraries().SHA1_Transform(&state, block.data());
         putDigest(state, block.data());
         state = hmac.outer;
-        SHA1_Transform(&state, block.data());
+        cipherLibraries().SHA1_Transform(&state, block.data());
         putDigest(state, block.data());
         for (int i = 0; i < kDigestSize; ++i)
             sum[i] ^= block[i];
@@ -173,10 +167,10 @@ void deriveInPairs(const HmacStates& hmac, QByteArrayView salt, int iterations, 
 QByteArray pragmaValue(sqlite3* db, const char* pragma) {
     sqlite3_stmt* statement = nullptr;
     QByteArray value;
-    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+    if (cipherLibraries().sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK &&
+        cipherLibraries().sqlite3_step(statement) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char*>(cipherLibraries().sqlite3_column_text(statement, 0)));
+    cipherLibraries().sqlite3_finalize(statement);
     return value;
 }
 
@@ -233,8 +227,8 @@ std::optional<QByteArray> StoreKey::rawKey(sqlite3* db, const QString& file, QBy
 
 bool StoreKey::applyKey(sqlite3* db, const QString& file, QByteArrayView password) {
     std::optional<QByteArray> raw = rawKey(db, file, password);
-    const bool keyed = raw ? sqlite3_key_v2(db, "main", raw->constData(), int(raw->size())) == SQLITE_OK
-                           : sqlite3_key_v2(db, "main", password.data(), int(password.size())) == SQLITE_OK;
+    const bool keyed = raw ? cipherLibraries().sqlite3_key_v2(db, "main", raw->constData(), int(raw->size())) == SQLITE_OK
+                           : cipherLibraries().sqlite3_key_v2(db, "main", password.data(), int(password.size())) == SQLITE_OK;
     if (raw)
         wipePassword(*raw);
     return keyed;
