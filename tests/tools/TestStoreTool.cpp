@@ -454,6 +454,29 @@ class TestStoreTool : public QObject {
         QCOMPARE(tool({"check", fixture.path()}).code, 0);
     }
 
+    // SQLCipher is loaded when a store is opened: where it cannot be (here a broken file in its
+    // place), the opening says so and leaves the store as it is.
+    void storeLibraryThatCannotBeLoadedIsSaid() {
+        LibraryFixture fixture({.records = 1});
+        const QByteArray before = readBytes(fixture.storePath());
+        const QString broken = m_dir.filePath("broken-libraries");
+        QVERIFY(QDir().mkpath(broken));
+        QFile fake(broken + "/libsqlcipher.so.0");
+        QVERIFY(fake.open(QIODevice::WriteOnly) && fake.write("not a library") > 0);
+        fake.close();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_LIBRARY_PATH", broken);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(STORE_TOOL), {"list", fixture.path()});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString said = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(said.contains("无法加载加密数据库程序库 SQLCipher") && said.contains("libsqlcipher.so.0"),
+                 qPrintable(said));
+        QCOMPARE(readBytes(fixture.storePath()), before);
+    }
+
     void demoLibraryIsComplete() {
         const QString library = m_dir.filePath("demo");
         QCOMPARE(tool({"demo", library}).code, 0);
