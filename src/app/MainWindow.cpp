@@ -374,8 +374,8 @@ void MainWindow::pastePicture() {
 
 void MainWindow::offerToAdd(const QString& path) {
     if (!QFileInfo(path).isDir()) {
-        pictureAdder.dropped({QUrl::fromLocalFile(path)});
-        sayForAWhile(QStringLiteral("要添加这张图片，请写上描述、选好分类，再点“添加”"));
+        if (pictureAdder.dropped({QUrl::fromLocalFile(path)}))
+            sayForAWhile(QStringLiteral("要添加这张图片，请写上描述、选好分类，再点“添加”"));
         return;
     }
     const QString question =

@@ -5,9 +5,11 @@
 #include "app/controls/FileDialogControl.h"
 #include "app/controls/PictureBox.h"
 #include "browse/Preview.h"
+#include "edit/FileRefusal.h"
 #include "library/LibraryState.h"
 #include "library/files/FileOps.h"
 #include "library/filing/PictureFiling.h"
+#include "library/filing/PictureImport.h"
 #include "library/likeness/PictureFingerprints.h"
 #include "library/pictures/DecodeJob.h"
 #include "library/platform/MessageBoxService.h"
@@ -135,16 +137,28 @@ void PictureAdder::browse() {
     take(path);
 }
 
-void PictureAdder::take(const QString& path) {
+bool PictureAdder::canBeShown(const QString& file) {
+    const PictureImport::Verdict verdict = PictureImport::judgeFile(file);
+    if (verdict.reason != PictureImport::Verdict::TooLarge)
+        return true;
+    messages.show(FileRefusal::whyNotTaken(verdict) + QStringLiteral("，不能添加。"), MessageBoxService::Style::Ok,
+                  QStringLiteral("注意："));
+    return false;
+}
+
+bool PictureAdder::take(const QString& path) {
     if (!PictureFiling::hasPictureExtension(path)) {
         messages.show(QStringLiteral("暂不支持该格式图片 请选择其他图片！！！"));
-        return;
+        return false;
     }
+    if (!canBeShown(path))
+        return false;
     m_pastedFile.clear();
     ui.addPathBox->writeText(path);
     ui.pictureBox->setPictureBytes(FileOps::readWholeFile(ui.addPathBox->text()));
     startCheck(PictureSource::ofFile(path));
     startReading(PictureSource::ofFile(path));
+    return true;
 }
 
 void PictureAdder::paste(const PastedPicture& pasted) {
@@ -168,6 +182,8 @@ void PictureAdder::paste(const PastedPicture& pasted) {
                       MessageBoxService::Style::Warning, QStringLiteral("注意："));
         return;
     }
+    if (!canBeShown(file))
+        return;
     m_pastedFile = file;
     ui.addPathBox->writeText(QStringLiteral("（剪贴板中的图片，%1）").arg(extension.mid(1).toUpper()));
     ui.pictureBox->setPictureBytes(pasted.bytes);
@@ -179,15 +195,15 @@ QString PictureAdder::chosenFile() const {
     return m_pastedFile.isEmpty() ? ui.addPathBox->text() : m_pastedFile;
 }
 
-void PictureAdder::dropped(const QList<QUrl>& addresses) {
+bool PictureAdder::dropped(const QList<QUrl>& addresses) {
     const QString path =
         addresses.size() == 1 && addresses[0].isLocalFile() ? addresses[0].toLocalFile() : QString();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
         messages.show(QStringLiteral("一次只能拖入一个本机上的图片文件"), MessageBoxService::Style::Ok,
                       QStringLiteral("注意："));
-        return;
+        return false;
     }
-    take(path);
+    return take(path);
 }
 
 void PictureAdder::add() {

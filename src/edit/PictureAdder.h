@@ -52,16 +52,20 @@ class PictureAdder {
 
     void browse();
     void add();
-    // Files dropped on the add area: one local file is taken as if chosen in 浏览.
-    void dropped(const QList<QUrl>& addresses);
+    // Files dropped on the add area: one local file is taken as if chosen in 浏览. Whether it was.
+    bool dropped(const QList<QUrl>& addresses);
     // A picture from the clipboard: a file is taken as 浏览 takes it; a picture's bytes are kept,
     // in the form they came in, in a folder of the program's own that only the user may enter,
     // until they are added as an ordinary file of the library.
     void paste(const PastedPicture& pasted);
 
   private:
-    // The type check, then the path into addPathBox and the picture into the preview.
-    void take(const QString& path);
+    // The checks, then the path into addPathBox and the picture into the preview; whether the
+    // picture was taken.
+    bool take(const QString& path);
+    // Whether the picture of `file` can be shown, saying why not: one larger than any decode may
+    // be is not taken, as an import does not take it.
+    bool canBeShown(const QString& file);
     // Whether the library has room for one more picture now; says why not when it has none.
     bool haveRoom();
     // The file 添加 adds: the one chosen, or the pasted picture's.

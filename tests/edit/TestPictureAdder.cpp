@@ -343,6 +343,50 @@ class TestPictureAdder : public QObject {
         QCOMPARE(harness.library.pictures.RecordCount(), 5);
     }
 
+    // A picture larger than any decode may be cannot be shown, and is not taken however it comes
+    // (as an import does not take it); what was chosen before stays chosen.
+    void pictureTooLargeToShowIsNotTaken_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("browsed") << "browse";
+        QTest::newRow("dropped") << "drop";
+        QTest::newRow("pasted") << "paste";
+    }
+    void pictureTooLargeToShowIsNotTaken() {
+        QFETCH(QString, way);
+        const QByteArray huge = pngClaiming(qtEncoded(filled(QSize(40, 30), Qt::blue), "PNG"), 11000, 11000);
+        const QString path = m_sources.filePath("huge.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(huge) == huge.size());
+        file.close();
+        LibraryFixture fixture({.records = 1});
+        WindowHarness harness(fixture.path());
+        MainWindowControls& ui = harness.ui();
+        fillInputs(harness, source("chosen-before.png"));
+        if (way == u"browse") {
+            harness.scripted.fileDialog.answers.push_back(path);
+            ui.browseButton->click();
+        } else if (way == u"drop") {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            QWidget* addArea = harness.window->findChild<QWidget*>(QStringLiteral("分组框2"));
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(addArea, &enter);
+            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(addArea, &drop);
+        } else {
+            harness.scripted.clipboard.held = std::make_unique<QMimeData>();
+            harness.scripted.clipboard.held->setData("image/png", huge);
+            harness.window->pastePicture();
+        }
+        QCOMPARE(harness.lastMessages(), QStringList{"图片太大（11000×11000），程序显示不了，不能添加。"});
+        QCOMPARE(ui.addPathBox->text(), source("chosen-before.png"));
+        clickAdd(harness);
+        QCOMPARE(harness.lastMessages(), QStringList{"第2张图片添加成功！"});
+        QFile added(fixture.dataPath() + "2.png");
+        QVERIFY(added.open(QIODevice::ReadOnly));
+        QCOMPARE(PictureDecoder::decode(added.readAll()).image.size(), QSize(30, 20));
+    }
+
     // A picture the library holds already (here in another file) is refused, naming its record,
     // which is shown when the user wants; one that only looks like a record's (shrunk) is added
     // when the user wants it. The pictures of the library are told by the fingerprints made in the

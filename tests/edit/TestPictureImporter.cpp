@@ -1,5 +1,6 @@
 #include "CaptionedPictures.h"
 #include "LibraryFixture.h"
+#include "PictureEncoding.h"
 #include "WindowHarness.h"
 #include "app/CommandLine.h"
 #include "library/store/PictureStore.h"
@@ -8,6 +9,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -146,6 +148,22 @@ class TestPictureImporter : public QObject {
         QCOMPARE(harness.library.pictures.RecordCount(), 1);
         QCOMPARE(harness.scripted.messages.shown.size(), 0);
         QCOMPARE(drawnPicture(*harness.ui().pictureBox).size(), QSize(9, 7));
+        const QString askedToDescribe = QStringLiteral("要添加这张图片，请写上描述、选好分类，再点“添加”");
+        QCOMPARE(harness.ui().statusBar->currentMessage(), askedToDescribe);
+
+        // One too large to show is not taken, and nobody is asked to describe it.
+        harness.ui().statusBar->clearMessage();
+        const QString huge = pictures.filePath("huge.png");
+        QFile small(picture);
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngClaiming(small.readAll(), 11000, 11000));
+        file.close();
+        harness.window->offerToAdd(huge);
+        QCOMPARE(harness.lastMessages(), QStringList{"图片太大（11000×11000），程序显示不了，不能添加。"});
+        QCOMPARE(harness.ui().addPathBox->text(), picture);
+        QCOMPARE(harness.ui().statusBar->currentMessage(), QString());
     }
 
     // Dropped pictures are described by their text (their names when they have none); one the
