@@ -22,7 +22,7 @@ class MessageBoxService;
 class Preview;
 class DecodeJob;
 class PictureFingerprints;
-class PictureSource;
+struct PictureSource;
 class TextReading;
 struct PastedPicture;
 
