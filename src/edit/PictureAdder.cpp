@@ -141,8 +141,8 @@ bool PictureAdder::canBeShown(const QString& file) {
     const PictureImport::Verdict verdict = PictureImport::judgeFile(file);
     if (verdict.reason != PictureImport::Verdict::TooLarge)
         return true;
-    messages.show(FileRefusal::whyNotTaken(verdict) + QStringLiteral("，不能添加。"), MessageBoxService::Style::Ok,
-                  QStringLiteral("注意："));
+    messages.show(FileRefusal::whyNotTaken(verdict) + QStringLiteral("，不能添加。"),
+                  MessageBoxService::Style::Ok, QStringLiteral("注意："));
     return false;
 }
 

@@ -41,7 +41,8 @@ Batch collect(const QList<QUrl>& addresses) {
         if (verdict.importable())
             batch.pictures.append(path);
         else
-            batch.skipped.append(QFileInfo(path).fileName() + QStringLiteral("：") + FileRefusal::whyNotTaken(verdict));
+            batch.skipped.append(QFileInfo(path).fileName() + QStringLiteral("：") +
+                                 FileRefusal::whyNotTaken(verdict));
     };
     for (const QUrl& address : addresses) {
         if (!address.isLocalFile()) {

@@ -443,8 +443,8 @@ class TestStoreTool : public QObject {
         QVERIFY(noise.save(pictures + "/b-large.png", "PNG"));
         QVERIFY(QFileInfo(pictures + "/b-large.png").size() > 200 * 1024);
         QProcess process;
-        process.start("sh", {"-c", "trap '' XFSZ; ulimit -f 200; exec \"$0\" \"$@\"", QStringLiteral(STORE_TOOL),
-                             "import", fixture.path(), pictures, "--no-text"});
+        process.start("sh", {"-c", "trap '' XFSZ; ulimit -f 200; exec \"$0\" \"$@\"",
+                             QStringLiteral(STORE_TOOL), "import", fixture.path(), pictures, "--no-text"});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 1);
         const QString said = QString::fromUtf8(process.readAllStandardError());

@@ -2,4 +2,5 @@
 // modules of its own build.
 #include "library/pictures/ModuleLoading.h"
 
-extern "C" __attribute__((visibility("default"))) const char PICTURE_MODULE_BUILD_SYMBOL[] = PICTURE_MODULE_BUILD;
+extern "C" __attribute__((visibility("default"))) const char PICTURE_MODULE_BUILD_SYMBOL[] =
+    PICTURE_MODULE_BUILD;

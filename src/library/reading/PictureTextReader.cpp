@@ -33,7 +33,8 @@ const TextEngineFunctions* engineFunctions(QString* error) {
         if (entry)
             functions = entry();
         else
-            loadError = ErrorWording::withDetail(QStringLiteral("文字识别模块无法加载，图片中的文字不能读出。"), why);
+            loadError =
+                ErrorWording::withDetail(QStringLiteral("文字识别模块无法加载，图片中的文字不能读出。"), why);
     });
     *error = loadError;
     return functions;

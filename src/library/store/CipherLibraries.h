@@ -15,38 +15,38 @@
 
 #include <QString>
 
-#define PICTURE_SQLCIPHER_FUNCTIONS(X)                                                                     \
-    X(sqlite3_bind_blob)                                                                                   \
-    X(sqlite3_bind_int)                                                                                    \
-    X(sqlite3_bind_text)                                                                                   \
-    X(sqlite3_busy_timeout)                                                                                \
-    X(sqlite3_close)                                                                                       \
-    X(sqlite3_column_blob)                                                                                 \
-    X(sqlite3_column_bytes)                                                                                \
-    X(sqlite3_column_int)                                                                                  \
-    X(sqlite3_column_int64)                                                                                \
-    X(sqlite3_column_text)                                                                                 \
-    X(sqlite3_column_type)                                                                                 \
-    X(sqlite3_db_filename)                                                                                 \
-    X(sqlite3_db_readonly)                                                                                 \
-    X(sqlite3_errmsg)                                                                                      \
-    X(sqlite3_exec)                                                                                        \
-    X(sqlite3_extended_errcode)                                                                            \
-    X(sqlite3_finalize)                                                                                    \
-    X(sqlite3_free)                                                                                        \
-    X(sqlite3_key)                                                                                         \
-    X(sqlite3_key_v2)                                                                                      \
-    X(sqlite3_open_v2)                                                                                     \
-    X(sqlite3_prepare_v2)                                                                                  \
-    X(sqlite3_reset)                                                                                       \
-    X(sqlite3_step)                                                                                        \
+#define PICTURE_SQLCIPHER_FUNCTIONS(X)                                                                       \
+    X(sqlite3_bind_blob)                                                                                     \
+    X(sqlite3_bind_int)                                                                                      \
+    X(sqlite3_bind_text)                                                                                     \
+    X(sqlite3_busy_timeout)                                                                                  \
+    X(sqlite3_close)                                                                                         \
+    X(sqlite3_column_blob)                                                                                   \
+    X(sqlite3_column_bytes)                                                                                  \
+    X(sqlite3_column_int)                                                                                    \
+    X(sqlite3_column_int64)                                                                                  \
+    X(sqlite3_column_text)                                                                                   \
+    X(sqlite3_column_type)                                                                                   \
+    X(sqlite3_db_filename)                                                                                   \
+    X(sqlite3_db_readonly)                                                                                   \
+    X(sqlite3_errmsg)                                                                                        \
+    X(sqlite3_exec)                                                                                          \
+    X(sqlite3_extended_errcode)                                                                              \
+    X(sqlite3_finalize)                                                                                      \
+    X(sqlite3_free)                                                                                          \
+    X(sqlite3_key)                                                                                           \
+    X(sqlite3_key_v2)                                                                                        \
+    X(sqlite3_open_v2)                                                                                       \
+    X(sqlite3_prepare_v2)                                                                                    \
+    X(sqlite3_reset)                                                                                         \
+    X(sqlite3_step)                                                                                          \
     X(sqlite3_system_errno)
 
-#define PICTURE_CRYPTO_FUNCTIONS(X)                                                                        \
-    X(SHA1)                                                                                                \
-    X(SHA1_Init)                                                                                           \
-    X(SHA1_Update)                                                                                         \
-    X(SHA1_Final)                                                                                          \
+#define PICTURE_CRYPTO_FUNCTIONS(X)                                                                          \
+    X(SHA1)                                                                                                  \
+    X(SHA1_Init)                                                                                             \
+    X(SHA1_Update)                                                                                           \
+    X(SHA1_Final)                                                                                            \
     X(SHA1_Transform)
 
 struct CipherLibraries {

@@ -25,16 +25,19 @@ Value text(const QString& value) {
 // cannot be prepared (a table not yet made gives that too).
 Query prepare(sqlite3* db, const QByteArray& sql, const QList<Value>& values, QString* error = nullptr) {
     sqlite3_stmt* raw = nullptr;
-    if (cipherLibraries().sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) !=
+        SQLITE_OK) {
         setError(error, lastError(db));
         return nullptr;
     }
     for (int i = 0; i < values.size(); ++i) {
         const QByteArray& bytes = values[i].bytes;
         if (values[i].blob)
-            cipherLibraries().sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            cipherLibraries().sqlite3_bind_blob(raw, i + 1, bytes.constData(), int(bytes.size()),
+                                                SQLITE_TRANSIENT);
         else
-            cipherLibraries().sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            cipherLibraries().sqlite3_bind_text(raw, i + 1, bytes.constData(), int(bytes.size()),
+                                                SQLITE_TRANSIENT);
     }
     return Query(raw);
 }

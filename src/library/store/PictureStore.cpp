@@ -117,7 +117,7 @@ bool PictureStore::create(const QString& file, const QString& password, const QL
     RemoveUnlessMade cleanUp{file};
     sqlite3* raw = nullptr;
     const int rc = cipherLibraries().sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
     if (rc != SQLITE_OK) {
         setError(error, raw ? lastError(raw) : QStringLiteral("无法创建文件 ") + file);
@@ -185,7 +185,8 @@ bool PictureStore::open(const QString& file, const QString& password, QString* e
     const std::optional<FileOps::FileStamp> stamp = FileOps::stampOf(file);
     const bool asLeft = stamp && !checkedStamp.isEmpty() && stamp->text() == checkedStamp;
     sqlite3* raw = nullptr;
-    const int rc = cipherLibraries().sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = cipherLibraries().sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
+                                                     SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw);
     if (rc != SQLITE_OK || !applyKey(raw, file, password)) {
         setError(error, raw ? lastError(raw) : QStringLiteral("无法打开文件"));
@@ -233,7 +234,8 @@ bool PictureStore::readToTheEnd(int lastStep) {
 bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
-    int rc = cipherLibraries().sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw, nullptr);
+    int rc = cipherLibraries().sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &raw,
+                                                  nullptr);
     Statement master(raw);
     if (rc != SQLITE_OK) {
         setError(error, lastError(db));
@@ -266,14 +268,17 @@ bool PictureStore::checkSchema(bool wholeFile, QString* error) {
         return false;
     }
 
-    rc = cipherLibraries().sqlite3_prepare_v2(db, "SELECT number, name, type FROM fields ORDER BY number", -1, &raw, nullptr);
+    rc = cipherLibraries().sqlite3_prepare_v2(db, "SELECT number, name, type FROM fields ORDER BY number", -1,
+                                              &raw, nullptr);
     Statement fieldRows(raw);
     QList<Field> fields;
     int step = SQLITE_DONE;
     while (rc == SQLITE_OK && (step = cipherLibraries().sqlite3_step(raw)) == SQLITE_ROW) {
         const QString type = columnText(raw, 2);
-        if (cipherLibraries().sqlite3_column_type(raw, 0) != SQLITE_INTEGER || cipherLibraries().sqlite3_column_int64(raw, 0) < 1 ||
-            cipherLibraries().sqlite3_column_int64(raw, 0) > 1000 || (type != u"text" && type != u"logical")) {
+        if (cipherLibraries().sqlite3_column_type(raw, 0) != SQLITE_INTEGER ||
+            cipherLibraries().sqlite3_column_int64(raw, 0) < 1 ||
+            cipherLibraries().sqlite3_column_int64(raw, 0) > 1000 ||
+            (type != u"text" && type != u"logical")) {
             setError(error, kNotOurStore);
             return false;
         }
@@ -292,7 +297,8 @@ bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     if (wholeFile) {
         rc = cipherLibraries().sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
         Statement check(raw);
-        if (rc != SQLITE_OK || cipherLibraries().sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != u"ok") {
+        if (rc != SQLITE_OK || cipherLibraries().sqlite3_step(raw) != SQLITE_ROW ||
+            columnText(raw, 0) != u"ok") {
             setError(error, QStringLiteral("文件已损坏"));
             return false;
         }
@@ -308,7 +314,8 @@ bool PictureStore::checkSchema(bool wholeFile, QString* error) {
     }
     const qint64 records = cipherLibraries().sqlite3_column_int64(raw, 0);
     // Records are numbered 1..count without gaps; anything else is not a store this program made.
-    if (records != cipherLibraries().sqlite3_column_int64(raw, 1) || cipherLibraries().sqlite3_column_int64(raw, 2) != 1 || records > 1000000) {
+    if (records != cipherLibraries().sqlite3_column_int64(raw, 1) ||
+        cipherLibraries().sqlite3_column_int64(raw, 2) != 1 || records > 1000000) {
         setError(error, QStringLiteral("文件已损坏（记录编号不连续）"));
         return false;
     }
@@ -347,8 +354,8 @@ bool PictureStore::addBlankRecord(QString* error) {
     if (!isOpen())
         return false;
     sqlite3_stmt* raw = nullptr;
-    if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw, nullptr) !=
-        SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), "INSERT INTO records(number) VALUES(?1)", -1, &raw,
+                                             nullptr) != SQLITE_OK) {
         setError(error, lastError(m_db.get()));
         return false;
     }
@@ -468,8 +475,9 @@ QStringList PictureStore::readTextColumn(int field) {
 QList<bool> PictureStore::readLogicalColumn(int field) {
     QList<bool> values;
     values.reserve(m_count);
-    readColumn(field, FieldType::Logical,
-               [&values](sqlite3_stmt* row) { values.append(cipherLibraries().sqlite3_column_int64(row, 0) != 0); });
+    readColumn(field, FieldType::Logical, [&values](sqlite3_stmt* row) {
+        values.append(cipherLibraries().sqlite3_column_int64(row, 0) != 0);
+    });
     return values;
 }
 
@@ -498,7 +506,8 @@ bool PictureStore::write(int field, FieldType type, const QVariant& value, QStri
     cipherLibraries().sqlite3_bind_int(statement, 1, m_current);
     const QByteArray text = value.toString().toUtf8();
     if (type == FieldType::Text)
-        cipherLibraries().sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        cipherLibraries().sqlite3_bind_text(statement, 2, text.constData(), int(text.size()),
+                                            SQLITE_TRANSIENT);
     else
         cipherLibraries().sqlite3_bind_int(statement, 2, value.toBool() ? 1 : 0);
     const bool done = cipherLibraries().sqlite3_step(statement) == SQLITE_DONE;
@@ -556,7 +565,8 @@ bool PictureStore::insertRecords(int first, const QList<QList<QVariant>>& record
     }
     const QString sql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(columns, places);
     sqlite3_stmt* raw = nullptr;
-    if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) !=
+        SQLITE_OK) {
         setError(error, lastError(m_db.get()));
         return false;
     }
@@ -583,7 +593,8 @@ bool PictureStore::insertRecords(int first, const QList<QList<QVariant>>& record
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
             if (m_fields[i].type == FieldType::Text) {
                 const QByteArray text = values[i].toString().toUtf8();
-                cipherLibraries().sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                cipherLibraries().sqlite3_bind_text(raw, int(i + 2), text.constData(), int(text.size()),
+                                                    SQLITE_TRANSIENT);
             } else {
                 cipherLibraries().sqlite3_bind_int(raw, int(i + 2), values[i].toBool() ? 1 : 0);
             }
@@ -638,8 +649,8 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
     if (!ensureTable(db, kRemovedTable.name, kRemovedTable.createSql, error))
         return false;
     sqlite3_stmt* raw = nullptr;
-    if (cipherLibraries().sqlite3_prepare_v2(db, "INSERT INTO removed VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &raw, nullptr) !=
-        SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(db, "INSERT INTO removed VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1,
+                                             &raw, nullptr) != SQLITE_OK) {
         setError(error, lastError(db));
         return false;
     }
@@ -651,7 +662,8 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
     cipherLibraries().sqlite3_bind_text(raw, 2, texts[1].constData(), int(texts[1].size()), SQLITE_STATIC);
     cipherLibraries().sqlite3_bind_int(raw, 3, removed.record);
     for (int i = 2; i < 5; ++i)
-        cipherLibraries().sqlite3_bind_text(raw, i + 2, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+        cipherLibraries().sqlite3_bind_text(raw, i + 2, texts[i].constData(), int(texts[i].size()),
+                                            SQLITE_STATIC);
     cipherLibraries().sqlite3_bind_int(raw, 7, removed.favourite ? 1 : 0);
     if (cipherLibraries().sqlite3_step(raw) != SQLITE_DONE) {
         setError(error, lastError(db));
@@ -663,22 +675,28 @@ bool PictureStore::keepRemoved(const RemovedRecord& removed, QString* error) {
 QList<PictureStore::RemovedRecord> PictureStore::keptRemoved() {
     QList<RemovedRecord> kept;
     sqlite3_stmt* raw = nullptr;
-    if (!isOpen() || cipherLibraries().sqlite3_prepare_v2(m_db.get(),
-                                        "SELECT trash_file, trash_info, number, file_name, category, "
-                                        "description, favourite FROM removed ORDER BY rowid",
-                                        -1, &raw, nullptr) != SQLITE_OK)
+    if (!isOpen() ||
+        cipherLibraries().sqlite3_prepare_v2(m_db.get(),
+                                             "SELECT trash_file, trash_info, number, file_name, category, "
+                                             "description, favourite FROM removed ORDER BY rowid",
+                                             -1, &raw, nullptr) != SQLITE_OK)
         return kept; // none kept yet: the table is made at the first
     Statement rows(raw);
     while (cipherLibraries().sqlite3_step(raw) == SQLITE_ROW)
-        kept.append({cipherLibraries().sqlite3_column_int(raw, 2), columnText(raw, 3), columnText(raw, 4), columnText(raw, 5),
-                     cipherLibraries().sqlite3_column_int(raw, 6) != 0, {columnText(raw, 0), columnText(raw, 1)}});
+        kept.append({cipherLibraries().sqlite3_column_int(raw, 2),
+                     columnText(raw, 3),
+                     columnText(raw, 4),
+                     columnText(raw, 5),
+                     cipherLibraries().sqlite3_column_int(raw, 6) != 0,
+                     {columnText(raw, 0), columnText(raw, 1)}});
     return kept;
 }
 
 bool PictureStore::forgetRemoved(const QString& trashFile, QString* error) {
     sqlite3_stmt* raw = nullptr;
     if (!isOpen() ||
-        cipherLibraries().sqlite3_prepare_v2(m_db.get(), "DELETE FROM removed WHERE trash_file=?1", -1, &raw, nullptr) != SQLITE_OK)
+        cipherLibraries().sqlite3_prepare_v2(m_db.get(), "DELETE FROM removed WHERE trash_file=?1", -1, &raw,
+                                             nullptr) != SQLITE_OK)
         return true; // nothing kept
     Statement forget(raw);
     const QByteArray file = trashFile.toUtf8();
@@ -699,14 +717,16 @@ bool PictureStore::copyTo(const QString& file, const QString& password, QString*
         return false;
     // An attached file opens as the store did, without creating: the copy starts as an empty file,
     // readable by those who could read the store and nobody else.
-    const FileOps::Mode mode = FileOps::modeOf(QFile::decodeName(cipherLibraries().sqlite3_db_filename(m_db.get(), "main")))
-                                   .value_or(FileOps::kOwnerOnly);
+    const FileOps::Mode mode =
+        FileOps::modeOf(QFile::decodeName(cipherLibraries().sqlite3_db_filename(m_db.get(), "main")))
+            .value_or(FileOps::kOwnerOnly);
     if (!makeEmptyStoreFile(file, mode, error))
         return false;
     RemoveUnlessMade cleanUp{file};
     sqlite3* db = m_db.get();
     sqlite3_stmt* raw = nullptr;
-    if (cipherLibraries().sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &raw, nullptr) != SQLITE_OK) {
+    if (cipherLibraries().sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &raw, nullptr) !=
+        SQLITE_OK) {
         setError(error, lastError(db));
         return false;
     }

@@ -32,8 +32,8 @@ struct HmacStates {
     explicit HmacStates(QByteArrayView password) {
         std::array<unsigned char, kBlockSize> key{};
         if (password.size() > kBlockSize)
-            cipherLibraries().SHA1(reinterpret_cast<const unsigned char*>(password.data()), size_t(password.size()),
-                 key.data());
+            cipherLibraries().SHA1(reinterpret_cast<const unsigned char*>(password.data()),
+                                   size_t(password.size()), key.data());
         else
             std::memcpy(key.data(), password.data(), size_t(password.size()));
         std::array<unsigned char, kBlockSize> padded{};
@@ -98,12 +98,13 @@ Digest derivedBlock(const HmacStates& hmac, QByteArrayView salt, quint32 index, 
     block[kBlockSize - 2] = (unsigned char)(bits >> 8);
     block[kBlockSize - 1] = (unsigned char)bits;
     SHA_CTX state;
+    const auto transform = cipherLibraries().SHA1_Transform;
     for (int round = 1; round < iterations; ++round) {
         state = hmac.inner;
-        cipherLibraries().SHA1_Transform(&state, block.data());
+        transform(&state, block.data());
         putDigest(state, block.data());
         state = hmac.outer;
-        cipherLibraries().SHA1_Transform(&state, block.data());
+        transform(&state, block.data());
         putDigest(state, block.data());
         for (int i = 0; i < kDigestSize; ++i)
             sum[i] ^= block[i];
@@ -169,7 +170,8 @@ QByteArray pragmaValue(sqlite3* db, const char* pragma) {
     QByteArray value;
     if (cipherLibraries().sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK &&
         cipherLibraries().sqlite3_step(statement) == SQLITE_ROW)
-        value = QByteArray(reinterpret_cast<const char*>(cipherLibraries().sqlite3_column_text(statement, 0)));
+        value =
+            QByteArray(reinterpret_cast<const char*>(cipherLibraries().sqlite3_column_text(statement, 0)));
     cipherLibraries().sqlite3_finalize(statement);
     return value;
 }
@@ -227,8 +229,10 @@ std::optional<QByteArray> StoreKey::rawKey(sqlite3* db, const QString& file, QBy
 
 bool StoreKey::applyKey(sqlite3* db, const QString& file, QByteArrayView password) {
     std::optional<QByteArray> raw = rawKey(db, file, password);
-    const bool keyed = raw ? cipherLibraries().sqlite3_key_v2(db, "main", raw->constData(), int(raw->size())) == SQLITE_OK
-                           : cipherLibraries().sqlite3_key_v2(db, "main", password.data(), int(password.size())) == SQLITE_OK;
+    const bool keyed =
+        raw ? cipherLibraries().sqlite3_key_v2(db, "main", raw->constData(), int(raw->size())) == SQLITE_OK
+            : cipherLibraries().sqlite3_key_v2(db, "main", password.data(), int(password.size())) ==
+                  SQLITE_OK;
     if (raw)
         wipePassword(*raw);
     return keyed;
