@@ -1,17 +1,15 @@
 #include "LibraryFixture.h"
+#include "ReadOnlyLibrary.h"
 #include "WindowHarness.h"
 #include "library/settings/CategoryFile.h"
 #include "library/settings/Gb18030.h"
 
-#include <QDirIterator>
 #include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
 #include <QtTest>
 
 #include <csignal>
-
-#include <unistd.h>
 
 namespace {
 
@@ -29,39 +27,6 @@ QByteArray iniBytes(const LibraryFixture& fixture) {
 QString padded(const QString& name) {
     return QStringLiteral("       ") + name + QStringLiteral("       ");
 }
-
-// While it lasts, the library's folders and files may be read but not written. Root writes
-// everywhere: it then acts as another user, who may only read the library.
-class ReadOnlyLibrary {
-  public:
-    explicit ReadOnlyLibrary(const LibraryFixture& fixture) {
-        QDirIterator files(fixture.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        m_paths = {fixture.path()};
-        while (files.hasNext())
-            m_paths.append(files.next());
-        for (const QString& path : m_paths) {
-            m_kept.append(QFile::permissions(path));
-            const bool folder = QFileInfo(path).isDir();
-            QFile::setPermissions(path, folder ? kReadable | kSearchable : kReadable);
-        }
-        if (m_root)
-            m_actingAsAnother = ::seteuid(65534) == 0;
-    }
-    ~ReadOnlyLibrary() {
-        if (m_actingAsAnother)
-            (void)::seteuid(0);
-        for (qsizetype i = 0; i < m_paths.size(); ++i)
-            QFile::setPermissions(m_paths[i], m_kept[i]);
-    }
-
-  private:
-    static constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    static constexpr QFile::Permissions kSearchable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    const bool m_root = ::geteuid() == 0;
-    bool m_actingAsAnother = false;
-    QStringList m_paths;
-    QList<QFile::Permissions> m_kept;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "FakeProgram.h"
 #include "LibraryFixture.h"
 #include "PictureEncoding.h"
+#include "ReadOnlyLibrary.h"
 #include "ScriptedServices.h"
 #include "app/InterfaceLanguage.h"
 #include "app/MainWindow.h"
@@ -22,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -653,6 +655,39 @@ class TestRealWindow : public QObject {
                  0);
         QCOMPARE(redPixels(window, hits),
                  redPixels(ui.hitCountLabel->grab().toImage(), ui.hitCountLabel->rect()));
+    }
+
+    // The notice of a library that may only be read stands alone in the status bar: the panels it
+    // replaces ("制作者：苇岚" at the right end among them) are not drawn under it.
+    void readOnlyNoticeIsDrawnAloneInTheStatusBar() {
+        LibraryFixture fixture({.records = 2});
+        QImage bar;
+        QString notice;
+        int noticeEnd = 0;
+        {
+            // The screenshot is saved once the test is itself again: acting as another user, it
+            // may not write to the build's folder.
+            const ReadOnlyLibrary readOnly(fixture);
+            RealWindow real(fixture.path());
+            QVERIFY(QTest::qWaitForWindowExposed(real.window.get()));
+            QTest::qWait(300);
+            const QStatusBar* statusBar = real.window->controls().statusBar;
+            notice = statusBar->currentMessage();
+            noticeEnd = 8 + statusBar->fontMetrics().horizontalAdvance(notice);
+            bar = onScreen(real.window->controls().statusBar);
+        }
+        bar.save(SCREENSHOT_DIR "/read-only-notice.png");
+        QCOMPARE(notice, QStringLiteral("这个图库只能读取：可以浏览、搜索和复制图片，不能添加、修改或删除"));
+        QVERIFY(noticeEnd > 100 && noticeEnd < bar.width() - 100);
+        const auto darkPixels = [&bar](int left, int right) {
+            int count = 0;
+            for (int y = 3; y < bar.height() - 3; ++y)
+                for (int x = left; x < right; ++x)
+                    count += qGray(bar.pixel(x, y)) < 100;
+            return count;
+        };
+        QVERIFY(darkPixels(0, noticeEnd) > 100);
+        QCOMPARE(darkPixels(noticeEnd + 8, bar.width() - 4), 0);
     }
 
     // On a red picture the red serial and description over it are read by their white ring, and
