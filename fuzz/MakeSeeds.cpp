@@ -95,7 +95,8 @@ int main(int argc, char* argv[]) {
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     for (const char* target :
-         {"picture_decoder", "profile", "import_csv", "text_rules", "shown_text", "matcher", "store", "fingerprint"})
+         {"picture_decoder", "picture_judging", "profile", "import_csv", "text_rules", "shown_text", "matcher", "store",
+          "fingerprint"})
         root.mkpath(QString::fromLatin1(target));
     QImage picture(12, 9, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -218,5 +219,10 @@ int main(int argc, char* argv[]) {
         qToBigEndian(quint32(65535), huge.data() + at);
     ok = ok && write(fingerprints + "picture.bin", fingerprint) && write(fingerprints + "huge.bin", huge) &&
          write(fingerprints + "truncated.bin", fingerprint.left(fingerprint.size() / 2));
+    // The pictures again as files to judge: every type whole, claiming 65535 x 65535 and cut off.
+    for (const QString& name : QDir(pictures).entryList(QDir::Files)) {
+        QFile::remove(root.filePath("picture_judging/" + name));
+        ok = ok && QFile::copy(pictures + name, root.filePath("picture_judging/" + name));
+    }
     return ok ? 0 : 1;
 }
