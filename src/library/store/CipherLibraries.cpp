@@ -13,13 +13,12 @@ struct Loaded {
     QString problem;
 };
 
-// A symbol of `handle` into `function`; false, saying which, when the library lacks it.
+// A symbol of `handle` into `function`; says which when the library lacks it.
 template <typename Function>
-bool take(void* handle, const char* library, const char* name, Function& function, QString& problem) {
+void take(void* handle, const char* library, const char* name, Function& function, QString& problem) {
     function = reinterpret_cast<Function>(::dlsym(handle, name));
     if (!function && problem.isEmpty())
         problem = QStringLiteral("%1 lacks %2").arg(QLatin1StringView(library), QLatin1StringView(name));
-    return function != nullptr;
 }
 
 // The library kept loaded while the program runs; null, saying why, when it cannot be loaded.
