@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cstring>
-
 #include <dlfcn.h>
 
 namespace ModuleLoading {
@@ -24,6 +22,21 @@ QStringList moduleFolders() {
     return folders;
 }
 
+// Whether the module's file carries this build's mark. It is read from the file, not from the
+// loaded module: loading one runs its initialisers, and a module of another build may not even
+// load beside this program (one built with the sanitizers aborts the program).
+bool isOfThisBuild(const QString& path) {
+    QFile module(path);
+    if (!module.open(QIODevice::ReadOnly))
+        return false;
+    const uchar* bytes = module.map(0, module.size());
+    if (!bytes)
+        return false;
+    // The mark with its ending nul, so that no longer mark is taken for it.
+    static constexpr char mark[] = PICTURE_MODULE_MARK;
+    return QByteArrayView(bytes, module.size()).indexOf(QByteArrayView(mark, sizeof mark)) >= 0;
+}
+
 } // namespace
 
 void* entryOf(const QString& file, const char* entrySymbol, QString* why) {
@@ -32,21 +45,18 @@ void* entryOf(const QString& file, const char* entrySymbol, QString* why) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
+        if (!isOfThisBuild(path)) {
+            problems.append(QStringLiteral("%1 is of another build of the program").arg(path));
+            continue;
+        }
         void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             problems.append(QString::fromLocal8Bit(::dlerror()));
             continue;
         }
-        const auto* build =
-            static_cast<const char*>(::dlsym(handle, QT_STRINGIFY(PICTURE_MODULE_BUILD_SYMBOL)));
-        void* entry = ::dlsym(handle, entrySymbol);
-        if (!build || std::strcmp(build, PICTURE_MODULE_BUILD) != 0)
-            problems.append(QStringLiteral("%1 is of another build of the program").arg(path));
-        else if (!entry)
-            problems.append(
-                QStringLiteral("%1 does not define %2").arg(path, QLatin1StringView(entrySymbol)));
-        else
+        if (void* entry = ::dlsym(handle, entrySymbol))
             return entry;
+        problems.append(QStringLiteral("%1 does not define %2").arg(path, QLatin1StringView(entrySymbol)));
         ::dlclose(handle);
     }
     if (problems.isEmpty())

@@ -19,5 +19,5 @@ void* entryOf(const QString& file, const char* entrySymbol, QString* why);
 
 } // namespace ModuleLoading
 
-// Every module carries its build's mark under this name (library/pictures/ModuleBuild.cpp).
-#define PICTURE_MODULE_BUILD_SYMBOL picture_module_build
+// Every module carries its build's mark as this text (library/pictures/ModuleBuild.cpp).
+#define PICTURE_MODULE_MARK "picture-module-build:" PICTURE_MODULE_BUILD
