@@ -21,6 +21,11 @@ case "${1:-}" in
         cd build-sanitize
         export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0
         export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+        # This compiler's AddressSanitizer allocator is not safe across fork: with no session bus,
+        # libdbus forks to start one (dbus-launch), and the child can hang on the allocator's lock,
+        # and the program's window with it. The sanitized programs run without a session bus
+        # unless one is there; the tests of the portal start their own.
+        export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
         ;;
     *)
         echo "usage: ./test.sh [--sanitize]" >&2
