@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <array>
 #include <cstdio>
 
 using namespace CaptionedPictures;
@@ -37,8 +38,9 @@ QList<Sample> captionedSamples() {
     for (int i = 0; i < 50; ++i) {
         const bool english = i % 5 == 4;
         const QString text = english ? kEnglish[i % kEnglish.size()] : kChinese[i % kChinese.size()];
-        const Look look = i % 2 == 0 ? Look::DarkOnLight : Look::WhiteOutlinedOnPhoto;
-        const QString family = i % 3 == 2 ? kSerif : kSans;
+        const Look look =
+            std::array{Look::DarkOnLight, Look::WhiteOutlinedOnPhoto, Look::DarkOnGradient}[i % 3];
+        const QString family = i % 7 >= 4 ? kSerif : kSans;
         const int size = sizes[i % sizes.size()] + (look == Look::WhiteOutlinedOnPhoto ? 12 : 0);
         samples.append({captioned({text, family, size, i % 4 >= 2, look}, QSize(1920, 1080), i), text});
     }

@@ -32,6 +32,12 @@ class TestPictureText : public QObject {
             QStringLiteral("我太难了"));
         add("English, outlined", captioned({QStringLiteral("When you finally fix the bug"), kSans, 48, true, Look::WhiteOutlinedOnPhoto}, hd, 5),
             QStringLiteral("When you finally fix the bug"));
+        add("dark on a gradient",
+            captioned({QStringLiteral("我们明天见"), kSans, 40, false, Look::DarkOnGradient}, hd, 8),
+            QStringLiteral("我们明天见"));
+        add("English, bold, dark on a gradient",
+            captioned({QStringLiteral("Coffee first"), kSerif, 48, true, Look::DarkOnGradient}, hd, 2),
+            QStringLiteral("Coffee first"));
         add("mixed, on two lines",
             captioned({QStringLiteral("周末愉快 Have a nice weekend 下周见"), kSans, 40, false, Look::DarkOnLight}, QSize(640, 480), 6),
             QStringLiteral("周末愉快Have a nice weekend下周见"));

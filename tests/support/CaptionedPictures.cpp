@@ -98,6 +98,14 @@ QImage captioned(const Caption& caption, QSize size, int seed) {
     QImage image = caption.look == Look::WhiteOutlinedOnPhoto ? photo(size, seed) : QImage(size, QImage::Format_RGB32);
     if (caption.look == Look::DarkOnLight)
         image.fill(QColor::fromHsv(seed * 37 % 360, 12, 245));
+    if (caption.look == Look::DarkOnGradient) {
+        // Down to a colour as dark as half white under the caption: a ground the engine's one
+        // threshold for the whole picture splits through the middle.
+        QLinearGradient ground(0, 0, size.width() / 4.0, size.height());
+        ground.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 40, 250));
+        ground.setColorAt(1, QColor::fromHsv((seed * 37 + 120) % 360, 170, 150));
+        QPainter(&image).fillRect(image.rect(), ground);
+    }
     QFont font(caption.family);
     font.setPixelSize(caption.pixelSize);
     font.setBold(caption.bold);

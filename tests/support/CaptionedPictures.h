@@ -8,8 +8,9 @@
 namespace CaptionedPictures {
 
 enum class Look {
-    DarkOnLight,         // dark letters on a light, plain ground (a screenshot, a card)
-    WhiteOutlinedOnPhoto // white letters with a dark outline over a photo (a meme)
+    DarkOnLight,          // dark letters on a light, plain ground (a screenshot, a card)
+    WhiteOutlinedOnPhoto, // white letters with a dark outline over a photo (a meme)
+    DarkOnGradient        // dark letters on a ground going from a light tint to a deep colour (a sticker)
 };
 
 struct Caption {

@@ -23,6 +23,9 @@ std::unique_ptr<tesseract::TessBaseAPI> loaded(const char* languages) {
     engine->SetVariable("debug_file", "/dev/null");
     if (engine->Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0)
         return nullptr;
+    // Letters are told from their ground near them (Sauvola's threshold), not by one threshold for
+    // the whole picture: on a ground going from light to dark, that one cuts through the letters.
+    engine->SetVariable("thresholding_method", "2");
     return engine;
 }
 
