@@ -22,19 +22,22 @@ QStringList moduleFolders() {
     return folders;
 }
 
-// Whether the module's file carries this build's mark. It is read from the file, not from the
-// loaded module: loading one runs its initialisers, and a module of another build may not even
-// load beside this program (one built with the sanitizers aborts the program).
-bool isOfThisBuild(const QString& path) {
+// Why the module's file is not taken; empty when it carries this build's mark. The mark is read
+// from the file, not from the loaded module: loading one runs its initialisers, and a module of
+// another build may not even load beside this program (one built with the sanitizers aborts it).
+QString whyNotOfThisBuild(const QString& path) {
     QFile module(path);
     if (!module.open(QIODevice::ReadOnly))
-        return false;
-    const uchar* bytes = module.map(0, module.size());
-    if (!bytes)
-        return false;
+        return QStringLiteral("%1 cannot be read: %2").arg(path, module.errorString());
     // The mark with its ending nul, so that no longer mark is taken for it.
     static constexpr char mark[] = PICTURE_MODULE_MARK;
-    return QByteArrayView(bytes, module.size()).indexOf(QByteArrayView(mark, sizeof mark)) >= 0;
+    const qint64 size = module.size();
+    const uchar* bytes = size > 0 ? module.map(0, size) : nullptr;
+    if (size > 0 && !bytes)
+        return QStringLiteral("%1 cannot be read: %2").arg(path, module.errorString());
+    if (!bytes || QByteArrayView(bytes, size).indexOf(QByteArrayView(mark, sizeof mark)) < 0)
+        return QStringLiteral("%1 is of another build of the program").arg(path);
+    return {};
 }
 
 } // namespace
@@ -45,8 +48,8 @@ void* entryOf(const QString& file, const char* entrySymbol, QString* why) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
-        if (!isOfThisBuild(path)) {
-            problems.append(QStringLiteral("%1 is of another build of the program").arg(path));
+        if (const QString why = whyNotOfThisBuild(path); !why.isEmpty()) {
+            problems.append(why);
             continue;
         }
         void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
