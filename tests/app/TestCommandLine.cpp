@@ -84,7 +84,7 @@ class TestCommandLine : public QObject {
         QTest::addColumn<bool>("paste");
         const std::optional<QKeyCombination> ctrlAltP = HotKeySetting::kStandardPick;
         const std::optional<QKeyCombination> none;
-        const std::optional<QKeyCombination> f8(QKeyCombination(Qt::Key_F8));
+        const std::optional<QKeyCombination> f8{QKeyCombination(Qt::Key_F8)};
         QTest::newRow("defaults") << QStringList{} << "-" << "-" << ctrlAltP << false << false;
         QTest::newRow("option") << QStringList{"--pick-hotkey", "f8"} << "-" << "-" << f8 << false << false;
         QTest::newRow("setting") << QStringList{} << "F8" << "-" << f8 << false << false;
