@@ -2,7 +2,7 @@
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libjpeg-dev libpng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev libx11-dev libxtst-dev libxcb1-dev
           libxdamage-dev libgdk-pixbuf-2.0-dev qt6-svg-dev xvfb xauth xdotool xclip x11-utils dbus-daemon weston qt6-wayland wl-clipboard imagemagick fonts-arphic-uming qt6-translations-l10n
-          libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-eng fonts-wqy-microhei
+          libtesseract-dev libleptonica-dev tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-eng fonts-wqy-microhei
           desktop-file-utils appstream dpkg-dev file bc lintian unicode-data bzip2)
 
 install_missing_packages() {

@@ -4,7 +4,10 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <leptonica/allheaders.h>
+
 #include <memory>
+#include <mutex>
 
 // The text engine's module: Tesseract's LSTM engine with Debian's language data.
 namespace {
@@ -30,6 +33,10 @@ std::unique_ptr<tesseract::TessBaseAPI> loaded(const char* languages) {
 }
 
 void* open(QString* error) {
+    // Nor are the remarks of Leptonica, which prepares the picture for the engine (on boxes of a
+    // small picture's threshold that fall outside it).
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { setMsgSeverity(L_SEVERITY_NONE); });
     auto engines = std::make_unique<Engines>();
     engines->simplified = loaded("chi_sim+eng");
     if (!engines->simplified) {
