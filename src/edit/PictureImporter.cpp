@@ -24,7 +24,7 @@ using TextRules::integerToText;
 
 namespace {
 
-// At most this many left-out files are named in the final message; the rest are counted.
+// At most this many files of a list in the final message are named; the rest are counted.
 constexpr int kNamedSkips = 20;
 // The looking's progress is shown once it takes longer than this, and updated this often.
 constexpr int kShownAfterMs = 500;
@@ -60,18 +60,30 @@ Batch collect(const QList<QUrl>& addresses) {
     return batch;
 }
 
-// Why a picture of the batch is left out as held already: the same pixels as a record's, or as a
-// picture before it in the batch (`made`, of `taken`); empty when it is not.
-QString heldAlready(const PictureLikeness::Fingerprint& fingerprint, const PictureFingerprints& fingerprints,
-                    const QList<PictureLikeness::Fingerprint>& made, const QList<PictureFiling::NewPicture>& taken) {
+// Why a picture of the batch is left out as held already: the same pixels as a record's (the
+// first of `kin`, the records it is kin of), or as a picture before it in the batch (`made`, of
+// `taken`); empty when it is not.
+QString heldAlready(const PictureLikeness::Fingerprint& fingerprint,
+                    const QList<PictureFingerprints::Kin>& kin,
+                    const QList<PictureLikeness::Fingerprint>& made,
+                    const QList<PictureFiling::NewPicture>& taken) {
     using PictureLikeness::Kinship;
-    const QList<PictureFingerprints::Kin> kin = fingerprints.kinOf(fingerprint);
     if (!kin.isEmpty() && kin.first().kinship == Kinship::Same)
         return QStringLiteral("这张图片已在图库中：第%1张").arg(kin.first().record);
     for (qsizetype i = 0; i < made.size(); ++i)
         if (PictureLikeness::kinship(fingerprint, made[i]) == Kinship::Same)
             return QStringLiteral("与%1是同一张图片").arg(QFileInfo(taken[i].sourcePath).fileName());
     return {};
+}
+
+// `lines` under `heading` with their count, at most kNamedSkips of them named.
+QString namedList(const QString& heading, const QStringList& lines) {
+    QString text = QStringLiteral("\r\n\r\n%1（%2个）：").arg(heading).arg(lines.size());
+    for (const QString& line : lines.mid(0, kNamedSkips))
+        text += QStringLiteral("\r\n") + line;
+    if (lines.size() > kNamedSkips)
+        text += QStringLiteral("\r\n……");
+    return text;
 }
 
 } // namespace
@@ -156,13 +168,20 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
         batch.pictures.isEmpty() ? std::vector<PictureLooking::Looked>() : lookAt(batch.pictures);
     QList<PictureFiling::NewPicture> pictures;
     QList<PictureLikeness::Fingerprint> made;
+    QStringList alike; // the pictures taken that look like a record's, as they are named
     for (qsizetype i = 0; i < batch.pictures.size(); ++i) {
         const QString& path = batch.pictures[i];
         const PictureLikeness::Fingerprint& fingerprint = looked[size_t(i)].fingerprint;
-        if (const QString held = heldAlready(fingerprint, fingerprints, made, pictures); !held.isEmpty()) {
+        const QList<PictureFingerprints::Kin> kin = fingerprints.kinOf(fingerprint);
+        if (const QString held = heldAlready(fingerprint, kin, made, pictures); !held.isEmpty()) {
             batch.skipped.append(QFileInfo(path).fileName() + QStringLiteral("：") + held);
             continue;
         }
+        // A picture that only looks like a record's (shrunk, compressed again) is added, as the
+        // batch is not stopped for a question, and named.
+        if (!kin.isEmpty())
+            alike.append(QFileInfo(path).fileName() +
+                         QStringLiteral("：与第%1张很像").arg(kin.first().record));
         const QString& text = looked[size_t(i)].text;
         pictures.append({path, category, text.isEmpty() ? QFileInfo(path).completeBaseName() : text, false});
         made.append(fingerprint);
@@ -201,13 +220,10 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
                              : QStringLiteral("没有添加图片。");
     if (!problem.isEmpty())
         text += QStringLiteral("\r\n") + problem;
-    if (!batch.skipped.isEmpty()) {
-        text += QStringLiteral("\r\n\r\n没有添加的文件（%1个）：").arg(batch.skipped.size());
-        for (const QString& skipped : batch.skipped.mid(0, kNamedSkips))
-            text += QStringLiteral("\r\n") + skipped;
-        if (batch.skipped.size() > kNamedSkips)
-            text += QStringLiteral("\r\n……");
-    }
+    if (first > 0 && !alike.isEmpty())
+        text += namedList(QStringLiteral("添加了、但与图库中的图片很像的"), alike);
+    if (!batch.skipped.isEmpty())
+        text += namedList(QStringLiteral("没有添加的文件"), batch.skipped);
     messages.show(text,
                   first > 0 && problem.isEmpty() ? MessageBoxService::Style::Ok
                                                  : MessageBoxService::Style::Warning,

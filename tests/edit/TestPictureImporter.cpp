@@ -167,7 +167,8 @@ class TestPictureImporter : public QObject {
     }
 
     // Dropped pictures are described by their text (their names when they have none); one the
-    // library holds, or one twice in the batch, is left out and named.
+    // library holds, or one twice in the batch, is left out and named; one that only looks like a
+    // record's is added and named.
     void droppedPicturesAreDescribedByTheirTextAndNoneTwice() {
         using namespace CaptionedPictures;
         LibraryFixture fixture({.records = 0, .defaultPicture = false});
@@ -188,6 +189,23 @@ class TestPictureImporter : public QObject {
         drop(harness, {pictures.filePath("c.png"), pictures.filePath("d.png")});
         QCOMPARE(harness.library.pictures.DescriptionColumn(), (QStringList{"今天天气真好", "c", "d"}));
         QVERIFY2(harness.lastMessages().join("").contains(QStringLiteral("c.png：这张图片已在图库中：第2张")),
+                 qPrintable(harness.lastMessages().join("")));
+
+        QImage photo(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x, (y * 3) % 256, (x * y) % 256));
+        QVERIFY(photo.save(pictures.filePath("e.png")));
+        QVERIFY(photo.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(pictures.filePath("f.png")));
+        drop(harness, {pictures.filePath("e.png"), pictures.filePath("c.png")});
+        QCOMPARE(harness.library.pictures.RecordCount(), 4);
+        QVERIFY(!harness.lastMessages().join("").contains(QStringLiteral("很像")));
+        drop(harness, {pictures.filePath("f.png"), pictures.filePath("d.png")});
+        QCOMPARE(harness.library.pictures.RecordCount(), 5);
+        QVERIFY2(harness.lastMessages().join("").contains(
+                     QStringLiteral("添加了、但与图库中的图片很像的（1个）：\r\nf.png：与第4张很像\r\n\r\n"
+                                    "没有添加的文件（1个）：\r\nd.png：这张图片已在图库中：第3张")),
                  qPrintable(harness.lastMessages().join("")));
     }
 
