@@ -106,9 +106,9 @@ QStringList picturesToImport(const QString& folder, const QString& descriptionsC
 }
 
 // The pictures to import but those the library holds already or that came before in the import
-// (the same pixels, in whatever file), each named on `err`; one that looks like a record's is
-// imported and named. `made` are the pictures' fingerprints; `fingerprints` gets those of the
-// pictures kept, in their order.
+// (the same pixels, in whatever file), each named on `err`; one that looks like a record's, or
+// like one before it in the import, is imported and named. `made` are the pictures'
+// fingerprints; `fingerprints` gets those of the pictures kept, in their order.
 QList<PictureFiling::NewPicture> withoutPicturesHeld(PictureStore& store, const QString& dataDirectory,
                                                      const QList<PictureFiling::NewPicture>& pictures,
                                                      const std::vector<PictureLooking::Looked>& made,
@@ -138,12 +138,19 @@ QList<PictureFiling::NewPicture> withoutPicturesHeld(PictureStore& store, const 
             ++*skipped;
             continue;
         }
-        for (qsizetype record = 0; record < held.size(); ++record)
-            if (PictureLikeness::kinship(fingerprint, held[record]) == Kinship::Alike) {
-                err << "picture-store: " << name << " looks like the picture of record " << record + 1
-                    << "; imported" << Qt::endl;
-                break;
-            }
+        const auto alike = [&](const PictureLikeness::Fingerprint& other) {
+            return PictureLikeness::kinship(fingerprint, other) == Kinship::Alike;
+        };
+        if (const qsizetype record = std::find_if(held.cbegin(), held.cend(), alike) - held.cbegin();
+            record < held.size())
+            err << "picture-store: " << name << " looks like the picture of record " << record + 1
+                << "; imported" << Qt::endl;
+        else if (const qsizetype earlier =
+                     std::find_if(fingerprints.cbegin(), fingerprints.cend(), alike) - fingerprints.cbegin();
+                 earlier < fingerprints.size())
+            err << "picture-store: " << name << " looks like "
+                << ShownText::escaped(QFileInfo(kept[earlier].sourcePath).fileName()) << "; imported"
+                << Qt::endl;
         kept.append(picture);
         fingerprints.append(fingerprint);
     }

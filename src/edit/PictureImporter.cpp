@@ -76,6 +76,17 @@ QString heldAlready(const PictureLikeness::Fingerprint& fingerprint,
     return {};
 }
 
+// The file name of the first picture of the batch before this one (`made`, of `taken`) that the
+// picture of `fingerprint` looks like; empty when there is none.
+QString lookedLikeEarlier(const PictureLikeness::Fingerprint& fingerprint,
+                          const QList<PictureLikeness::Fingerprint>& made,
+                          const QList<PictureFiling::NewPicture>& taken) {
+    for (qsizetype i = 0; i < made.size(); ++i)
+        if (PictureLikeness::kinship(fingerprint, made[i]) == PictureLikeness::Kinship::Alike)
+            return QFileInfo(taken[i].sourcePath).fileName();
+    return {};
+}
+
 // `lines` under `heading` with their count, at most kNamedSkips of them named.
 QString namedList(const QString& heading, const QStringList& lines) {
     QString text = QStringLiteral("\r\n\r\n%1（%2个）：").arg(heading).arg(lines.size());
@@ -168,7 +179,7 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
         batch.pictures.isEmpty() ? std::vector<PictureLooking::Looked>() : lookAt(batch.pictures);
     QList<PictureFiling::NewPicture> pictures;
     QList<PictureLikeness::Fingerprint> made;
-    QStringList alike; // the pictures taken that look like a record's, as they are named
+    QStringList alike; // the pictures taken that look like another, as they are named
     for (qsizetype i = 0; i < batch.pictures.size(); ++i) {
         const QString& path = batch.pictures[i];
         const PictureLikeness::Fingerprint& fingerprint = looked[size_t(i)].fingerprint;
@@ -177,11 +188,13 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
             batch.skipped.append(QFileInfo(path).fileName() + QStringLiteral("：") + held);
             continue;
         }
-        // A picture that only looks like a record's (shrunk, compressed again) is added, as the
-        // batch is not stopped for a question, and named.
+        // A picture that only looks like a record's or one before it in the batch (shrunk,
+        // compressed again) is added, as the batch is not stopped for a question, and named.
+        const QString name = QFileInfo(path).fileName();
         if (!kin.isEmpty())
-            alike.append(QFileInfo(path).fileName() +
-                         QStringLiteral("：与第%1张很像").arg(kin.first().record));
+            alike.append(name + QStringLiteral("：与第%1张很像").arg(kin.first().record));
+        else if (const QString earlier = lookedLikeEarlier(fingerprint, made, pictures); !earlier.isEmpty())
+            alike.append(name + QStringLiteral("：与%1很像").arg(earlier));
         const QString& text = looked[size_t(i)].text;
         pictures.append({path, category, text.isEmpty() ? QFileInfo(path).completeBaseName() : text, false});
         made.append(fingerprint);
@@ -221,7 +234,7 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
     if (!problem.isEmpty())
         text += QStringLiteral("\r\n") + problem;
     if (first > 0 && !alike.isEmpty())
-        text += namedList(QStringLiteral("添加了、但与图库中的图片很像的"), alike);
+        text += namedList(QStringLiteral("添加了、但与别的图片很像的"), alike);
     if (!batch.skipped.isEmpty())
         text += namedList(QStringLiteral("没有添加的文件"), batch.skipped);
     messages.show(text,

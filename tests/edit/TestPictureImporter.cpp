@@ -204,8 +204,19 @@ class TestPictureImporter : public QObject {
         drop(harness, {pictures.filePath("f.png"), pictures.filePath("d.png")});
         QCOMPARE(harness.library.pictures.RecordCount(), 5);
         QVERIFY2(harness.lastMessages().join("").contains(
-                     QStringLiteral("添加了、但与图库中的图片很像的（1个）：\r\nf.png：与第4张很像\r\n\r\n"
+                     QStringLiteral("添加了、但与别的图片很像的（1个）：\r\nf.png：与第4张很像\r\n\r\n"
                                     "没有添加的文件（1个）：\r\nd.png：这张图片已在图库中：第3张")),
+                 qPrintable(harness.lastMessages().join("")));
+
+        // And one like a picture before it in the batch.
+        const QImage other = photo.mirrored(true, false);
+        QVERIFY(other.save(pictures.filePath("g.png")));
+        QVERIFY(other.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(pictures.filePath("h.png")));
+        drop(harness, {pictures.filePath("g.png"), pictures.filePath("h.png")});
+        QCOMPARE(harness.library.pictures.RecordCount(), 7);
+        QVERIFY2(harness.lastMessages().join("").contains(
+                     QStringLiteral("添加了、但与别的图片很像的（1个）：\r\nh.png：与g.png很像")),
                  qPrintable(harness.lastMessages().join("")));
     }
 

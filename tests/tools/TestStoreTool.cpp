@@ -356,8 +356,8 @@ class TestStoreTool : public QObject {
     }
 
     // import leaves out a picture the library holds already (the same pixels in another file) and
-    // one that came before in the same import, naming each; one that looks like a record's is
-    // imported and named. What it imports is known to the next import.
+    // one that came before in the same import, naming each; one that looks like a record's, or
+    // like one before it, is imported and named. What it imports is known to the next import.
     void importLeavesOutPicturesHeld() {
         LibraryFixture fixture({.records = 2});
         const auto pattern = [](int seed) {
@@ -373,21 +373,27 @@ class TestStoreTool : public QObject {
         QVERIFY(pattern(5).save(folder.filePath("b.png")));
         QVERIFY(pattern(5).save(folder.filePath("c.png"), "PNG", 0));
         QVERIFY(pattern(2).scaled(60, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(folder.filePath("d.png")));
+        QVERIFY(pattern(5)
+                    .scaled(60, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(folder.filePath("e.png")));
         const Run imported = tool({"import", fixture.path(), folder.path()});
         QCOMPARE(imported.code, 1);
-        QCOMPARE(imported.err, QStringLiteral("picture-store: skipped a.png: the library holds the same picture as record 1\n"
-                                              "picture-store: skipped c.png: the same picture as b.png\n"
-                                              "picture-store: d.png looks like the picture of record 1; imported\n"
-                                              "picture-store: 2 entries of %1 skipped\n")
-                                   .arg(folder.path()));
-        QCOMPARE(imported.out, QStringLiteral("imported 2 pictures; the library holds 4 records\n"));
+        QCOMPARE(
+            imported.err,
+            QStringLiteral("picture-store: skipped a.png: the library holds the same picture as record 1\n"
+                           "picture-store: skipped c.png: the same picture as b.png\n"
+                           "picture-store: d.png looks like the picture of record 1; imported\n"
+                           "picture-store: e.png looks like b.png; imported\n"
+                           "picture-store: 2 entries of %1 skipped\n")
+                .arg(folder.path()));
+        QCOMPARE(imported.out, QStringLiteral("imported 3 pictures; the library holds 5 records\n"));
 
         QTemporaryDir again;
         QVERIFY(QFile::copy(folder.filePath("c.png"), again.filePath("c.png")));
         const Run second = tool({"import", fixture.path(), again.path()});
         QVERIFY2(second.err.startsWith("picture-store: skipped c.png: the library holds the same picture as record 3\n"),
                  qPrintable(second.err));
-        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 4);
+        QCOMPARE(tool({"list", fixture.path()}).out.count('\n'), 5);
     }
 
     // repair puts back the record of a deleted picture that came back from the trash.
