@@ -48,8 +48,8 @@ void* entryOf(const QString& file, const char* entrySymbol, QString* why) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
-        if (const QString why = whyNotOfThisBuild(path); !why.isEmpty()) {
-            problems.append(why);
+        if (const QString refusal = whyNotOfThisBuild(path); !refusal.isEmpty()) {
+            problems.append(refusal);
             continue;
         }
         void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -33,8 +33,9 @@ std::unique_ptr<tesseract::TessBaseAPI> loaded(const char* languages) {
 }
 
 void* open(QString* error) {
-    // Nor are the remarks of Leptonica, which prepares the picture for the engine (on boxes of a
-    // small picture's threshold that fall outside it).
+    // Leptonica, which prepares the picture for the engine, remarks on the error output on boxes
+    // of a small picture's threshold that fall outside it; like the engine's own, those remarks
+    // are not the user's concern.
     static std::once_flag quiet;
     std::call_once(quiet, [] { setMsgSeverity(L_SEVERITY_NONE); });
     auto engines = std::make_unique<Engines>();
