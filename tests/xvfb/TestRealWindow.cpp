@@ -1030,7 +1030,10 @@ class TestRealWindow : public QObject {
         LibraryFixture fixture({.records = 3});
         QTemporaryDir sources;
         const QString copied = sources.filePath("caption.png");
-        QVERIFY(captioned({QStringLiteral("今天天气真好"), kSans, 40, false, Look::DarkOnLight}, QSize(800, 450), 1).save(copied));
+        // On a ground from light to dark, which one threshold for the whole picture cannot read.
+        QVERIFY(captioned({QStringLiteral("今天天气真好"), kSans, 48, true, Look::DarkOnGradient},
+                          QSize(800, 450), 2)
+                    .save(copied));
         QCOMPARE(QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", copied}), 0);
         RealWindow real(fixture.path());
         QVERIFY(real.shownWithFocus());
@@ -1038,6 +1041,17 @@ class TestRealWindow : public QObject {
         ui.addCategoryBox->insertValueItem(0, QStringLiteral("       风景       "), 1);
         pasteWithTheKey(ui, QStringLiteral("（剪贴板中的图片，PNG）"));
         QTRY_COMPARE_WITH_TIMEOUT(ui.addDescriptionBox->text(), QStringLiteral("今天天气真好"), 20000);
+        // The screen shows it in 图片描述: its dark letters are drawn there.
+        const auto letterPixels = [&] {
+            const QImage shown = onScreen(ui.addDescriptionBox);
+            int dark = 0;
+            for (int y = 3; y < shown.height() - 3; ++y)
+                for (int x = 3; x < shown.width() - 3; ++x)
+                    dark += qGray(shown.pixel(x, y)) < 100;
+            return dark;
+        };
+        QTRY_VERIFY2(letterPixels() > 60, qPrintable(QString::number(letterPixels())));
+        onScreen(real.window.get()).save(SCREENSHOT_DIR "/pasted-caption-read.png");
         ui.addCategoryBox->setCurrentItem(0);
         clickOn(ui.addButton);
         QTRY_COMPARE(real.scripted.messages.shown.size(), 1);
