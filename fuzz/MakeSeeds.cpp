@@ -94,9 +94,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char* target :
-         {"picture_decoder", "picture_judging", "profile", "import_csv", "text_rules", "shown_text", "matcher", "store",
-          "fingerprint"})
+    for (const char* target : {"picture_decoder", "picture_judging", "text_reading", "profile", "import_csv",
+                               "text_rules", "shown_text", "matcher", "store", "fingerprint"})
         root.mkpath(QString::fromLatin1(target));
     QImage picture(12, 9, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -219,10 +218,16 @@ int main(int argc, char* argv[]) {
         qToBigEndian(quint32(65535), huge.data() + at);
     ok = ok && write(fingerprints + "picture.bin", fingerprint) && write(fingerprints + "huge.bin", huge) &&
          write(fingerprints + "truncated.bin", fingerprint.left(fingerprint.size() / 2));
-    // The pictures again as files to judge: every type whole, claiming 65535 x 65535 and cut off.
-    for (const QString& name : QDir(pictures).entryList(QDir::Files)) {
-        QFile::remove(root.filePath("picture_judging/" + name));
-        ok = ok && QFile::copy(pictures + name, root.filePath("picture_judging/" + name));
-    }
+    // The pictures again as files to judge and to read: every type whole, claiming 65535 x 65535
+    // and cut off; for the reading also pictures one pixel thin, each way.
+    for (const char* target : {"picture_judging/", "text_reading/"})
+        for (const QString& name : QDir(pictures).entryList(QDir::Files)) {
+            QFile::remove(root.filePath(target + name));
+            ok = ok && QFile::copy(pictures + name, root.filePath(target + name));
+        }
+    const QImage thin = picture.scaled(96, 1);
+    ok = ok && write(root.filePath("text_reading/wide-line.png"), encoded(thin, "png")) &&
+         write(root.filePath("text_reading/tall-line.png"),
+               encoded(thin.transformed(QTransform().rotate(90)), "png"));
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -26,9 +27,6 @@ std::unique_ptr<tesseract::TessBaseAPI> loaded(const char* languages) {
     engine->SetVariable("debug_file", "/dev/null");
     if (engine->Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0)
         return nullptr;
-    // Letters are told from their ground near them (Sauvola's threshold), not by one threshold for
-    // the whole picture: on a ground going from light to dark, that one cuts through the letters.
-    engine->SetVariable("thresholding_method", "2");
     return engine;
 }
 
@@ -62,6 +60,9 @@ tesseract::TessBaseAPI* engineFor(Engines& engines, TextScript script) {
     return engines.traditional.get();
 }
 
+// The thinnest picture read with Sauvola's threshold; this engine's window fails under 7 pixels.
+constexpr int kThinnestForNearbyThreshold = 16;
+
 // The words the engine recognised last, line by line.
 QList<RecognisedText::Line> linesOf(tesseract::TessBaseAPI& engine) {
     QList<RecognisedText::Line> lines;
@@ -86,6 +87,12 @@ std::optional<QList<RecognisedText::Line>> recognise(void* opened, const QImage&
         return std::nullopt;
     tesseract::TessBaseAPI& engine = *found;
     engine.SetPageSegMode(layout == TextLayout::Page ? tesseract::PSM_AUTO : tesseract::PSM_SINGLE_BLOCK);
+    // Letters are told from their ground near them (Sauvola's threshold), not by one threshold for
+    // the whole picture: on a ground going from light to dark, that one cuts through the letters.
+    // Its window needs a few pixels each way: this engine fails a picture thinner than that (and
+    // keeps what it had made of it), so a strip is thresholded as a whole.
+    engine.SetVariable("thresholding_method",
+                       std::min(grey.width(), grey.height()) >= kThinnestForNearbyThreshold ? "2" : "0");
     engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     // Screen pictures carry no resolution; the engine wants one to size what it looks for.
     engine.SetSourceResolution(96);
