@@ -182,15 +182,15 @@ void PictureImporter::importDropped(const QList<QUrl>& addresses) {
     QStringList alike; // the pictures taken that look like another, as they are named
     for (qsizetype i = 0; i < batch.pictures.size(); ++i) {
         const QString& path = batch.pictures[i];
+        const QString name = QFileInfo(path).fileName();
         const PictureLikeness::Fingerprint& fingerprint = looked[size_t(i)].fingerprint;
         const QList<PictureFingerprints::Kin> kin = fingerprints.kinOf(fingerprint);
         if (const QString held = heldAlready(fingerprint, kin, made, pictures); !held.isEmpty()) {
-            batch.skipped.append(QFileInfo(path).fileName() + QStringLiteral("：") + held);
+            batch.skipped.append(name + QStringLiteral("：") + held);
             continue;
         }
         // A picture that only looks like a record's or one before it in the batch (shrunk,
         // compressed again) is added, as the batch is not stopped for a question, and named.
-        const QString name = QFileInfo(path).fileName();
         if (!kin.isEmpty())
             alike.append(name + QStringLiteral("：与第%1张很像").arg(kin.first().record));
         else if (const QString earlier = lookedLikeEarlier(fingerprint, made, pictures); !earlier.isEmpty())

@@ -45,7 +45,6 @@ bool applyKey(sqlite3* db, const QString& file, const QString& password) {
     return keyed;
 }
 
-// A new store file is never made over an existing file, nor without a password.
 // Whether SQLCipher could be loaded (see CipherLibraries.h), saying why not.
 bool cipherLibrariesLoaded(QString* error) {
     QString why;
@@ -55,6 +54,7 @@ bool cipherLibrariesLoaded(QString* error) {
     return false;
 }
 
+// A new store file is never made over an existing file, nor without a password.
 bool mayMakeStoreFile(const QString& file, const QString& password, QString* error) {
     if (QFileInfo::exists(file)) {
         setError(error, QStringLiteral("文件已存在：") + file);
